@@ -1,0 +1,53 @@
+# Set-up, build and run on a fresh Debian machine as root.
+#   make run    build and start the suite (desktop window where a display exists,
+#               text console otherwise); extra options go in ARGS="..."
+#   make test   the whole test suite: Debug, ASan+UBSan and TSan builds
+#   make bench  the benchmarks in a Release build
+#   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
+
+PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
+            libbenchmark-dev qt6-base-dev nlohmann-json3-dev libcli11-dev \
+            clang libclang-rt-14-dev fonts-dejavu-core
+JOBS ?= $(shell nproc)
+ARGS ?=
+FUZZ_SECONDS ?= 20
+CTEST_ARGS ?=
+
+.PHONY: setup run test test-debug test-asan test-tsan bench fuzz build-% clean
+
+setup:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  export DEBIAN_FRONTEND=noninteractive; \
+	  apt-get update -qq && apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build-%: setup
+	cmake --preset $* >/dev/null
+	cmake --build --preset $* -j $(JOBS)
+
+run: build-debug
+	./build/debug/bin/tavrix-suite $(ARGS)
+
+test-debug: build-debug
+	ctest --preset debug -j $(JOBS) $(CTEST_ARGS)
+
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS) $(CTEST_ARGS)
+
+test-tsan: build-tsan
+	ctest --preset tsan -j $(JOBS) $(CTEST_ARGS)
+
+test: test-debug test-asan test-tsan
+
+bench: build-release
+	./build/release/bin/tavrix-bench
+
+fuzz: setup
+	./fuzz/run $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build
