@@ -1,0 +1,61 @@
+#pragma once
+// What a thread's inbox holds. Only the runtime's own loops read an inbox;
+// modules send with Post() and Notify() (Thread.h) and displays with
+// PostInput() (display/Display.h).
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include "runtime/display/Input.h"
+#include "runtime/thread/Thread.h"
+
+namespace runtime {
+
+using WindowId = std::uint64_t;
+
+struct EventMessage {
+  int event = 0;
+  int control = 0;
+  ThreadNumber from = kNoThread;
+};
+
+struct NotifyMessage {
+  std::uint32_t code = 0;
+  std::int32_t parameter = 0;
+  ThreadNumber from = kNoThread;
+};
+
+struct InputMessage {
+  WindowId window = 0;
+  Input input;
+};
+
+using Message = std::variant<EventMessage, NotifyMessage, InputMessage>;
+
+// For the calling thread's own loop. WaitMessage() blocks until a message is
+// there; while it waits with an empty inbox the thread counts as idle.
+Message WaitMessage();
+std::optional<Message> TryMessage();
+std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout);
+
+// Queues input from a display for `window` on `thread`. Used by
+// runtime::PostInput, which knows the window's thread.
+void PostInputTo(ThreadNumber thread, WindowId window, Input input);
+
+// Modal waits (a message box): the calling thread blocks and counts as idle
+// until Answer() is called for the same ticket from another thread.
+struct ModalTicket {
+  ThreadNumber thread = kNoThread;
+  std::uint64_t id = 0;
+};
+ModalTicket BeginModal();
+// Blocks the calling thread until the ticket is answered; returns the answer.
+int WaitModal(const ModalTicket& ticket);
+// From any thread; false when the ticket is unknown or already answered. The
+// waiting thread counts as busy again before this returns, so a WaitIdle()
+// that follows waits for it to act on the answer.
+bool AnswerModal(const ModalTicket& ticket, int answer);
+
+}  // namespace runtime

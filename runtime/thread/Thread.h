@@ -1,0 +1,86 @@
+#pragma once
+// Threads of the runtime.
+//
+// Every runtime thread has a number (a LONG): 1 is the main program's thread,
+// the first thread that touches the runtime or calls AdoptMainThread(); every
+// thread started with Start() gets the next number, and numbers are never
+// reused. Each runtime thread has one inbox that holds, in arrival order, the
+// events posted to its windows, the notifications sent to it and the input a
+// display sends to its windows. Post() and Notify() return at once and never
+// block on the receiver; what is sent to a thread that has ended is dropped.
+//
+// All functions here may be called from any thread. A thread that the runtime
+// did not start (a test's main thread, a display's GUI thread) is adopted with
+// a number of its own the first time it calls into the runtime.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+
+using ThreadNumber = std::int32_t;
+inline constexpr ThreadNumber kNoThread = 0;
+inline constexpr ThreadNumber kMainThread = 1;
+
+// Entry points of procedures that Start() runs.
+using Procedure = void (*)();
+using TextProcedure = void (*)(const char* text);
+
+// Gives an entry point the name under which traces report its starts
+// ("Berko:BrwARH"). Libraries name their procedures when they are loaded.
+void NameProcedure(Procedure procedure, std::string_view name);
+void NameProcedure(TextProcedure procedure, std::string_view name);
+std::string ProcedureName(Procedure procedure);
+std::string ProcedureName(TextProcedure procedure);
+
+// Runs a procedure on a new thread and returns the new thread's number at once,
+// without waiting for the procedure. The stack request is honoured but never
+// below StackFloor(). Returns kNoThread when the thread could not be started;
+// nothing of it then exists.
+ThreadNumber Start(Procedure procedure, std::size_t stack_bytes);
+ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string_view text);
+// The general form behind both: `name` and `parameter` are what traces report.
+ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_t stack_bytes,
+                   std::optional<std::string> parameter = std::nullopt);
+
+// The smallest stack a started thread gets, whatever it asked for. Larger in
+// sanitizer builds, whose instrumentation needs the room.
+std::size_t StackFloor();
+
+// The calling thread's number; adopts a thread the runtime does not know yet.
+ThreadNumber ThisThread();
+// Makes the calling thread thread 1. Must be the first call into the runtime
+// of the process, or come from the thread that already is thread 1.
+void AdoptMainThread();
+
+// Queues event `event` for the windows of `thread`, addressed to control
+// `control` (0: the window itself). Returns at once.
+void Post(int event, int control, ThreadNumber thread);
+// Queues notification `code` with `parameter` for `thread`. Returns at once.
+void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t parameter);
+
+// Lifetime of started threads, for hosts and tests.
+bool IsAlive(ThreadNumber thread);
+std::vector<ThreadNumber> LiveThreads();  // started threads whose procedure has not ended
+bool WaitEnded(ThreadNumber thread, std::chrono::milliseconds deadline);
+bool WaitAllEnded(std::chrono::milliseconds deadline);
+
+// True once every started thread that is alive is idle: blocked waiting for
+// its inbox with the inbox empty, or blocked in a modal message. Adopted
+// threads (the caller's own) never count. Returns false when the deadline
+// passes first. Anything posted before the call is taken into account.
+bool WaitIdle(std::chrono::milliseconds deadline);
+
+namespace testing {
+// Makes the next `count` calls of Start() fail as if the system had refused
+// the thread. For tests of what callers do when a start fails.
+void FailNextStarts(int count);
+}  // namespace testing
+
+}  // namespace runtime
