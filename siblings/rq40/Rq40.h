@@ -1,0 +1,79 @@
+#pragma once
+// The suite's shared data library: the signed-in user's context, the request
+// passed between procedures, the registry of running procedures and the
+// managers of the data files. Process-wide values are Shared<> (serialised
+// inside); per-thread values are reached through the runtime's per-thread
+// lookup and touch only the calling thread's copy.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "classlib/ErrorClass.h"
+#include "classlib/FileManager.h"
+#include "classlib/INIClass.h"
+#include "runtime/text/String.h"
+#include "runtime/thread/Thread.h"
+#include "siblings/rq40/Registry.h"
+#include "siblings/rq40/Shared.h"
+
+namespace rq40 {
+
+struct KVBGroup {
+  Shared<runtime::CString<31>> USUARIO;    // zero-terminated
+  Shared<runtime::String<12>> APLICACION;
+  Shared<runtime::String<4>> GRUPO;
+  Shared<runtime::String<25>> PROCESO;
+  Shared<std::uint8_t> A_ADI;
+  Shared<std::uint8_t> A_MOD;
+  Shared<std::uint8_t> A_BOR;
+  Shared<std::uint8_t> A_VERONLY;
+  Shared<runtime::CString<21>> OCULTAARBOL;  // zero-terminated; "1...": hide the tree after a start
+  Shared<runtime::String<60>> CNFOPCION;
+};
+
+struct GLOGroup {
+  Shared<runtime::String<1>> BOTON;
+  Registry QVARIA;
+};
+
+extern KVBGroup KVB;
+extern GLOGroup GLO;
+
+// A per-thread value that reads and writes like a plain variable on the
+// calling thread. Another thread may read it through ValuesOf().
+template <class T>
+class PerThreadValue {
+ public:
+  explicit PerThreadValue(int which) : which_(which) {}
+  PerThreadValue& operator=(T value);
+  operator T() const;
+  T* operator&();  // the calling thread's copy, for handing on by reference
+
+ private:
+  int which_;
+};
+
+extern PerThreadValue<std::uint8_t> GLOBALREQUEST;
+extern PerThreadValue<std::uint8_t> GLOBALRESPONSE;
+extern PerThreadValue<std::int32_t> VCRREQUEST;
+
+// The per-thread values of another thread, read safely; nullopt when that
+// thread has no values (not started, or ended).
+struct ThreadValues {
+  std::uint8_t GLOBALREQUEST = 0;
+  std::uint8_t GLOBALRESPONSE = 0;
+  std::int32_t VCRREQUEST = 0;
+};
+std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread);
+
+// The managers of the suite's 345 data files, one set per thread.
+inline constexpr std::size_t kFileManagers = 345;
+std::array<classlib::FileManager, kFileManagers>& FileManagers();  // the calling thread's
+const char* FileLabel(std::size_t index);                           // three or four letters
+
+void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+void KILL();
+
+}  // namespace rq40
