@@ -1,0 +1,14 @@
+#pragma once
+// What the library exports to the suite's main program, with C linkage so that
+// the main program finds them with dlsym: INIT once with the suite's error and
+// INI managers (either may be null), TreeApp any number of times on threads of
+// the caller's choosing, KILL once at the end.
+
+#include "classlib/ErrorClass.h"
+#include "classlib/INIClass.h"
+
+extern "C" {
+void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+void KILL();
+void TreeApp();
+}

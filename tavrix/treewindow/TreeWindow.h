@@ -1,0 +1,69 @@
+#pragma once
+// The tree window's manager. Its routines share the window's state (TreeState)
+// instead of taking arguments; all of them run on the window's thread.
+// Operations are implemented where their subsystem lives:
+//   treewindow/  Init, Kill, Run(number, request), the control-level rights
+//   menu/        the catalogue, the access filter and the folding
+//   launch/      TakeAccepted, TakeNewSelection, the launcher, the help commands
+//   search/      FindNextEntry, TakeWindowEvent
+
+#include <cstdint>
+
+#include "classlib/ToolbarClass.h"
+#include "classlib/WindowManager.h"
+#include "runtime/window/Window.h"
+#include "tavrix/treewindow/TreeState.h"
+
+namespace tavrix {
+
+class TreeWindow final : public classlib::WindowManager {
+ public:
+  TreeWindow(TreeState& state, runtime::Window& window, classlib::ToolbarClass& toolbar);
+
+  classlib::Level Init() override;
+  classlib::Level Kill() override;
+  using classlib::WindowManager::Run;
+  classlib::Level Run(std::uint16_t number, std::uint8_t request) override;
+  classlib::Level TakeAccepted() override;
+  classlib::Level TakeNewSelection() override;
+  classlib::Level TakeWindowEvent() override;
+
+  // Menu catalogue.
+  void BuildMenuTree();
+  void AddAdminEntries();
+  void AddHelpEntries();
+  void AddSeparatorEntry();
+  void ColourMenuEntry();
+  void AddMenuEntry();
+  // Folding.
+  void CollapseAll();
+  void ExpandAll();
+  void ExpandEntries();
+  // Launching.
+  void LaunchEntry();
+  void StartMenuProcedure();
+  void StartPolicyTree();
+  void FindRunningProcedure();
+  void AddRunningProcedure();
+  void WakeRunningProcedure();
+  void StartHelpProcedure();
+  // Search.
+  void FindNextEntry();
+  // Control-level rights, part of Init.
+  void ApplyControlRights();
+
+  TreeState& State() { return state_; }
+  runtime::Window& TheWindow() { return window_; }
+
+ private:
+  classlib::Level TakeSecurityDefinition();  // Alt+F12
+
+  TreeState& state_;
+  runtime::Window& window_;
+  classlib::ToolbarClass& toolbar_;
+  // Set by the Yes of the search's question: the search that its posted
+  // accepted event runs begins with row 1.
+  bool search_from_first_row_ = false;
+};
+
+}  // namespace tavrix
