@@ -23,9 +23,7 @@ std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout) {
 
 void PostInputTo(ThreadNumber thread, WindowId window, Input input) {
   // Receiver gone: the input is dropped.
-  if (auto record = ThreadRegistry::Get().Find(thread)) {
-    record->Push(InputMessage{window, std::move(input)});
-  }
+  ThreadContext::Current().Posts().Deliver(thread, InputMessage{window, std::move(input)});
 }
 
 ModalTicket BeginModal() {

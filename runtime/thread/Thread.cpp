@@ -28,21 +28,31 @@ Fate FateOf(const std::shared_ptr<detail::ThreadRecord>& record) {
 }  // namespace
 
 void Post(int event, int control, ThreadNumber thread) {
-  const ThreadNumber from = ThisThread();
-  auto record = ThreadRegistry::Get().Find(thread);
-  // Traced before the receiver can see the event, so that what it does about
-  // the event never shows up ahead of the post.
-  if (Tracing()) detail::TracePost(event, control, thread, from, FateOf(record));
-  // Receiver gone: the event is dropped.
-  if (record) record->Push(EventMessage{event, control, from});
+  detail::ThreadContext& context = detail::ThreadContext::Current();
+  const ThreadNumber from = context.Number();
+  if (Tracing()) {
+    auto record = ThreadRegistry::Get().Find(thread);
+    // Traced before the receiver can see the event, so that what it does
+    // about the event never shows up ahead of the post.
+    detail::TracePost(event, control, thread, from, FateOf(record));
+    // Receiver gone: the event is dropped.
+    if (record) record->Push(EventMessage{event, control, from});
+    return;
+  }
+  context.Posts().Deliver(thread, EventMessage{event, control, from});
 }
 
 void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t parameter) {
-  const ThreadNumber from = ThisThread();
-  auto record = ThreadRegistry::Get().Find(thread);
-  if (Tracing()) detail::TraceNotify(code, parameter, thread, from, FateOf(record));
-  // Receiver gone: the notification is dropped.
-  if (record) record->Push(NotifyMessage{code, parameter, from});
+  detail::ThreadContext& context = detail::ThreadContext::Current();
+  const ThreadNumber from = context.Number();
+  if (Tracing()) {
+    auto record = ThreadRegistry::Get().Find(thread);
+    detail::TraceNotify(code, parameter, thread, from, FateOf(record));
+    // Receiver gone: the notification is dropped.
+    if (record) record->Push(NotifyMessage{code, parameter, from});
+    return;
+  }
+  context.Posts().Deliver(thread, NotifyMessage{code, parameter, from});
 }
 
 bool IsAlive(ThreadNumber thread) { return ThreadCensus::Get().IsAlive(thread); }

@@ -6,8 +6,10 @@
 //
 // The busy count is an atomic so that the hot path (a post waking a sleeping
 // receiver, a receiver going back to sleep) takes no lock unless the count
-// reaches zero. It is changed only under the thread's own record lock
-// (ThreadRecord), which is why it never goes below zero.
+// reaches zero. A started thread's count falls when it has marked itself
+// asleep (or modal) and rises again from the one post (or answer) that finds
+// it so, before that post lets it run; so each fall is matched by a rise that
+// comes before the thread's next fall, and the count never goes below zero.
 
 #include <atomic>
 #include <chrono>

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/thread/RecordCache.h"
 #include "runtime/thread/ThreadRecord.h"
 
 namespace runtime::detail {
@@ -34,6 +35,8 @@ class ThreadContext {
 
   ThreadRecord& Record() const { return *record_; }
   ThreadNumber Number() const { return record_->Number(); }
+  // Where this thread's posts go through (RecordCache).
+  RecordCache& Posts() { return posts_; }
 
   // Per-thread values by slot (SlotTable).
   void* BuiltValue(std::size_t slot) const {
@@ -49,11 +52,14 @@ class ThreadContext {
  private:
   static ThreadContext& Adopt(ThreadNumber number);
 
-  static constinit thread_local ThreadContext* current_;
+  // Initial-exec: one read relative to the thread pointer on every call into
+  // the runtime. The runtime is loaded with the program, never opened later.
+  [[gnu::tls_model("initial-exec")]] static constinit thread_local ThreadContext* current_;
 
   std::shared_ptr<ThreadRecord> record_;
   std::vector<void*> values_;       // by slot; null where not built
   std::vector<std::size_t> built_;  // slots in the order their values were built
+  RecordCache posts_;
 };
 
 }  // namespace runtime::detail

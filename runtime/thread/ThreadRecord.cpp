@@ -1,9 +1,10 @@
 #include "runtime/thread/ThreadRecord.h"
 
-#include <atomic>
+#include <algorithm>
 #include <utility>
 
 #include "runtime/thread/Fatal.h"
+#include "runtime/thread/SpinBeforeSleep.h"
 #include "runtime/thread/ThreadCensus.h"
 
 namespace runtime::detail {
@@ -21,75 +22,73 @@ ThreadRecord::ThreadRecord(ThreadNumber number, Origin origin, std::string name)
       name_(std::move(name)),
       state_(origin == Origin::Started ? ThreadState::Starting : ThreadState::Running) {}
 
-void ThreadRecord::MoveTo(ThreadState to) {
-  CheckTransition(number_, state_, to);
-  Activity before = ActivityOf(state_);
-  state_ = to;
-  if (origin_ != Origin::Started) return;
-  Activity after = ActivityOf(to);
+void ThreadRecord::MoveTo(ThreadState to, Counted counted) {
+  const ThreadState from = state_.load(std::memory_order_relaxed);
+  CheckTransition(number_, from, to);
+  state_.store(to, std::memory_order_relaxed);
+  if (origin_ != Origin::Started || counted == Counted::ByWaker) return;
+  const Activity before = ActivityOf(from);
+  const Activity after = ActivityOf(to);
   if (before == Activity::Busy && after != Activity::Busy) ThreadCensus::Get().BecameIdle();
   if (before != Activity::Busy && after == Activity::Busy) ThreadCensus::Get().BecameBusy();
 }
 
-Delivery ThreadRecord::Push(Message message) {
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    // Receiver gone, drop the message.
-    if (state_ == ThreadState::Ended) return Delivery::Dropped;
-    inbox_.push_back(std::move(message));
-    if (state_ == ThreadState::Waiting) {
-      // Busy again before the post returns; a modal owner stays idle and finds
-      // the message after its answer.
-      MoveTo(ThreadState::Running);
-      wake = true;
-    }
+Delivery ThreadRecord::Push(Message&& message) {
+  switch (inbox_.Push(std::move(message))) {
+    case Pushed::Dropped:
+      // Receiver gone, drop the message.
+      return Delivery::Dropped;
+    case Pushed::Queued:
+      // The owner is awake and will find it; a modal owner stays idle and
+      // finds it after its answer.
+      return Delivery::Queued;
+    case Pushed::QueuedForSleeper:
+      // Busy again before the post returns, and before the owner can run.
+      if (origin_ == Origin::Started) ThreadCensus::Get().BecameBusy();
+      inbox_.Wake();
+      return Delivery::Queued;
   }
-  if (wake) wake_.notify_one();
   return Delivery::Queued;
 }
 
-bool ThreadRecord::Accepting() const {
-  std::lock_guard lock(mutex_);
-  return state_ != ThreadState::Ended;
-}
+bool ThreadRecord::Accepting() const { return !inbox_.Closed(); }
 
-Message ThreadRecord::Next() {
-  if (taken_.empty()) taken_.swap(inbox_);
-  Message message = std::move(taken_.front());
-  taken_.pop_front();
-  return message;
+bool ThreadRecord::Sleep(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  // Idle only once asleep, so that a post from now on finds the owner asleep
+  // and counts it busy again; that count may come before this one.
+  MoveTo(ThreadState::Waiting);
+  if (!deadline) {
+    inbox_.AwaitWake();
+  } else if (!inbox_.AwaitWakeUntil(*deadline)) {
+    if (inbox_.CancelSleep()) {
+      MoveTo(ThreadState::Running);
+      return false;
+    }
+    // A post found us asleep as the deadline passed; its wake is on the way.
+    inbox_.AwaitWake();
+  }
+  MoveTo(ThreadState::Running, Counted::ByWaker);
+  return true;
 }
 
 Message ThreadRecord::Wait() {
-  if (!taken_.empty()) return Next();
-  std::unique_lock lock(mutex_);
-  if (inbox_.empty()) {
-    MoveTo(ThreadState::Waiting);
-    // The poster moves us back to Running before it wakes us.
-    wake_.wait(lock, [this] { return !inbox_.empty(); });
+  for (;;) {
+    if (std::optional<Message> message = inbox_.Take()) return std::move(*message);
+    if (inbox_.Spin(SpinBeforeSleep())) continue;
+    if (inbox_.BeginSleep()) Sleep(std::nullopt);
   }
-  return Next();
 }
 
-std::optional<Message> ThreadRecord::Take() {
-  if (!taken_.empty()) return Next();
-  std::lock_guard lock(mutex_);
-  if (inbox_.empty()) return std::nullopt;
-  return Next();
-}
+std::optional<Message> ThreadRecord::Take() { return inbox_.Take(); }
 
 std::optional<Message> ThreadRecord::WaitFor(std::chrono::milliseconds timeout) {
-  if (!taken_.empty()) return Next();
-  std::unique_lock lock(mutex_);
-  if (inbox_.empty()) {
-    MoveTo(ThreadState::Waiting);
-    if (!wake_.wait_for(lock, timeout, [this] { return !inbox_.empty(); })) {
-      MoveTo(ThreadState::Running);
-      return std::nullopt;
-    }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (std::optional<Message> message = inbox_.Take()) return message;
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (inbox_.Spin(std::min<std::chrono::nanoseconds>(SpinBeforeSleep(), left))) continue;
+    if (inbox_.BeginSleep() && !Sleep(deadline)) return std::nullopt;
   }
-  return Next();
 }
 
 std::uint64_t ThreadRecord::BeginModal() {
@@ -106,7 +105,7 @@ int ThreadRecord::WaitModal(std::uint64_t ticket) {
     MoveTo(ThreadState::Modal);
     modal_waiting_ = ticket;
     // The answerer moves us back to Running before it wakes us.
-    wake_.wait(lock, [&] { return modals_[ticket].has_value(); });
+    changed_.wait(lock, [&] { return modals_[ticket].has_value(); });
     modal_waiting_ = 0;
   }
   int answer = *modals_[ticket];
@@ -121,12 +120,12 @@ bool ThreadRecord::AnswerModal(std::uint64_t ticket, int answer) {
     auto it = modals_.find(ticket);
     if (it == modals_.end() || it->second.has_value()) return false;
     it->second = answer;
-    if (state_ == ThreadState::Modal && modal_waiting_ == ticket) {
+    if (state_.load(std::memory_order_relaxed) == ThreadState::Modal && modal_waiting_ == ticket) {
       MoveTo(ThreadState::Running);
       wake = true;
     }
   }
-  if (wake) wake_.notify_one();
+  if (wake) changed_.notify_one();
   return true;
 }
 
@@ -135,29 +134,21 @@ void ThreadRecord::Launch() {
     std::lock_guard lock(mutex_);
     launched_ = true;
   }
-  wake_.notify_one();
+  changed_.notify_one();
 }
 
 void ThreadRecord::AwaitLaunch() {
   std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return launched_; });
+  changed_.wait(lock, [this] { return launched_; });
 }
 
-void ThreadRecord::MarkRunning() {
-  std::lock_guard lock(mutex_);
-  MoveTo(ThreadState::Running);
-}
+void ThreadRecord::MarkRunning() { MoveTo(ThreadState::Running); }
 
 void ThreadRecord::End() {
-  std::deque<Message> undelivered;
-  {
-    std::lock_guard lock(mutex_);
-    MoveTo(ThreadState::Ended);
-    undelivered.swap(inbox_);
-    modals_.clear();
-  }
-  taken_.clear();
-  // Destroyed here, outside the lock: a message may own heap text.
+  inbox_.Close();
+  std::lock_guard lock(mutex_);
+  MoveTo(ThreadState::Ended);
+  modals_.clear();
 }
 
 }  // namespace runtime::detail

@@ -3,19 +3,21 @@
 // its inbox and its open modal tickets. Any thread may post into it; only the
 // owner thread takes messages out and waits on modal tickets.
 //
-// The record lock guards the state and the inbox together, so that a post
-// that finds the owner asleep makes it busy (ThreadCensus) before the post
-// returns, and WaitIdle() after a post always waits for the owner to act.
+// A post that finds the owner asleep on its empty inbox makes it busy
+// (ThreadCensus) before the post returns, so WaitIdle() after a post always
+// waits for the owner to act; the owner goes idle only once it has marked
+// itself asleep, after which any post finds it so (Inbox).
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "runtime/thread/Inbox.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/ThreadState.h"
 
@@ -37,11 +39,11 @@ class ThreadRecord {
   const std::string& Name() const { return name_; }
 
   // Any thread. Dropped once the thread has ended.
-  Delivery Push(Message message);
+  Delivery Push(Message&& message);
   bool Accepting() const;
 
-  // Owner thread only. The owner takes all that is queued under one lock, so
-  // that a busy sender and its receiver contend for the lock once per batch.
+  // Owner thread only. An owner that finds its inbox empty spins for a few
+  // microseconds (SpinBeforeSleep.h) before it sleeps.
   Message Wait();
   std::optional<Message> Take();
   std::optional<Message> WaitFor(std::chrono::milliseconds timeout);
@@ -64,25 +66,30 @@ class ThreadRecord {
   void End();
 
  private:
-  void MoveTo(ThreadState to);  // with mutex_ held
-  Message Next();               // from taken_, refilled from inbox_ with mutex_ held
+  // Who counts a move in the census: the mover, or the post that woke the
+  // owner and counted it busy already.
+  enum class Counted { ByMover, ByWaker };
+  void MoveTo(ThreadState to, Counted counted = Counted::ByMover);
+  // The owner's sleep on an empty inbox, until a post wakes it or, with a
+  // deadline, until that passes; false for the deadline.
+  bool Sleep(std::optional<std::chrono::steady_clock::time_point> deadline);
 
   const ThreadNumber number_;
   const Origin origin_;
   const std::string name_;
 
+  Inbox inbox_;
+  // Moved by the owner, and from Modal by an answerer with mutex_ held; the
+  // owner is in Modal only with mutex_ held too, so an answerer that sees it
+  // there under the lock sees it truly.
+  std::atomic<ThreadState> state_;
+
   mutable std::mutex mutex_;
-  // The owner sleeps here: for a message, a modal answer or its launch.
-  std::condition_variable wake_;
-  ThreadState state_;                                          // guarded by mutex_
-  std::deque<Message> inbox_;                                  // guarded by mutex_
+  // The owner sleeps here for a modal answer or for its launch.
+  std::condition_variable changed_;
   std::unordered_map<std::uint64_t, std::optional<int>> modals_;  // guarded by mutex_
   std::uint64_t modal_waiting_ = 0;                            // guarded by mutex_; 0: none
   bool launched_ = false;                                      // guarded by mutex_
-
-  // Messages the owner has taken from inbox_ in one go and not yet handed
-  // out; always older than anything in inbox_. Owner thread only, no lock.
-  std::deque<Message> taken_;
 };
 
 }  // namespace runtime::detail

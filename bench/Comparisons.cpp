@@ -1,0 +1,133 @@
+#include "Comparisons.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+namespace bench {
+
+namespace {
+
+Figure Shows(std::string benchmark, Shown shown) {
+  Figure figure;
+  figure.benchmark = std::move(benchmark);
+  figure.shown = shown;
+  return figure;
+}
+Figure Rate(std::string benchmark) { return Shows(std::move(benchmark), Shown::Rate); }
+Figure PerItem(std::string benchmark) { return Shows(std::move(benchmark), Shown::PerItem); }
+
+struct Shown_ {
+  std::optional<double> value;
+  std::string text;  // value with unit, or why there is none
+};
+
+Shown_ Show(const Figure& figure, const Results& results) {
+  if (auto error = results.Error(figure.benchmark)) return {std::nullopt, "error: " + *error};
+  std::optional<double> raw = results.Median(figure.benchmark, figure.counter);
+  if (!raw) return {std::nullopt, "not run"};
+  char text[64];
+  double value = *raw;
+  switch (figure.shown) {
+    case Shown::Rate:
+      value = *raw / 1e6;
+      std::snprintf(text, sizeof text, "%.3g M/s", value);
+      break;
+    case Shown::PerItem:
+      if (*raw <= 0) return {std::nullopt, "no items"};
+      value = 1e6 / *raw;
+      std::snprintf(text, sizeof text, "%.3g us", value);
+      break;
+    case Shown::Raw:
+      std::snprintf(text, sizeof text, "%.4g %s", value, figure.unit.c_str());
+      break;
+  }
+  std::string shown = text;
+  if (std::optional<double> spread = results.Spread(figure.benchmark, figure.counter)) {
+    std::snprintf(text, sizeof text, " ±%.0f%%", *spread * 100);
+    shown += text;
+  }
+  return {value, shown};
+}
+
+std::string GoalText(const Comparison& comparison) {
+  if (comparison.goal.bound == Bound::None) return "(reported)";
+  char text[48];
+  const char* op = comparison.goal.bound == Bound::AtLeast ? ">=" : "<=";
+  if (comparison.reference) {
+    std::snprintf(text, sizeof text, "%s %gx", op, comparison.goal.limit);
+  } else {
+    std::snprintf(text, sizeof text, "%s %g %s", op, comparison.goal.limit,
+                  comparison.ours.unit.c_str());
+  }
+  return text;
+}
+
+std::string Verdict(const Goal& goal, std::optional<double> held) {
+  if (goal.bound == Bound::None) return "";
+  if (!held) return "?";
+  const bool met = goal.bound == Bound::AtLeast ? *held >= goal.limit : *held <= goal.limit;
+  return met ? "met" : "MISSED";
+}
+
+}  // namespace
+
+const std::vector<Comparison>& AllComparisons() {
+  static const std::vector<Comparison> comparisons = {
+      {"post 1->1, ours / Qt glib", Rate("post/1to1/ours"), Rate("post/1to1/qt_glib"),
+       {Bound::AtLeast, 50}},
+      {"post 1->1, ours / Qt unix", Rate("post/1to1/ours"), Rate("post/1to1/qt_unix"), {}},
+      {"post 1->1, ours / mutex+cv", Rate("post/1to1/ours"), Rate("post/1to1/mutex_cv"),
+       {Bound::AtLeast, 1}},
+      {"post 8->4, ours / Qt glib", Rate("post/8to4/ours"), Rate("post/8to4/qt_glib"),
+       {Bound::AtLeast, 8}},
+      {"post 8->4, ours / Qt unix", Rate("post/8to4/ours"), Rate("post/8to4/qt_unix"), {}},
+      {"post 8->4, ours / mutex+cv", Rate("post/8to4/ours"), Rate("post/8to4/mutex_cv"),
+       {Bound::AtLeast, 1}},
+      {"round trip asleep, ours / futex", PerItem("roundtrip/ours_sleeping"),
+       PerItem("roundtrip/futex_floor"), {Bound::AtMost, 1.05}},
+      {"round trip spin, ours / atomic", PerItem("roundtrip/ours_spinning"),
+       PerItem("roundtrip/atomic_floor"), {Bound::AtMost, 3}},
+      {"round trip, ours spin / Qt glib", PerItem("roundtrip/ours_spinning"),
+       PerItem("roundtrip/qt_glib"), {}},
+      {"round trip, ours spin / Qt unix", PerItem("roundtrip/ours_spinning"),
+       PerItem("roundtrip/qt_unix"), {}},
+      {"round trip, ours asleep / Qt glib", PerItem("roundtrip/ours_sleeping"),
+       PerItem("roundtrip/qt_glib"), {}},
+  };
+  return comparisons;
+}
+
+void PrintComparisons(const std::vector<Comparison>& comparisons, const Results& results,
+                      const std::vector<std::string>& context, std::ostream& out) {
+  out << "\n";
+  for (const std::string& line : context) out << line << "\n";
+  char line[256];
+  std::snprintf(line, sizeof line, "%-36s %-20s %-20s %9s %-10s %s", "comparison", "ours",
+                "reference", "ratio", "goal", "");
+  out << line << "\n" << std::string(104, '-') << "\n";
+  for (const Comparison& comparison : comparisons) {
+    const Shown_ ours = Show(comparison.ours, results);
+    Shown_ reference{std::nullopt, ""};
+    std::optional<double> held = ours.value;
+    std::string ratio = "";
+    if (comparison.reference) {
+      reference = Show(*comparison.reference, results);
+      held.reset();
+      if (ours.value && reference.value && *reference.value > 0) {
+        held = *ours.value / *reference.value;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3gx", *held);
+        ratio = text;
+      }
+    }
+    std::snprintf(line, sizeof line, "%-36s %-20s %-20s %9s %-10s %s", comparison.what.c_str(),
+                  ours.text.c_str(), reference.text.c_str(), ratio.c_str(),
+                  GoalText(comparison).c_str(), Verdict(comparison.goal, held).c_str());
+    out << line << "\n";
+  }
+  out << "ratio: ours / reference in the units shown (rates: higher is faster; times: lower "
+         "is faster); ± is the spread over repetitions.\n";
+}
+
+}  // namespace bench

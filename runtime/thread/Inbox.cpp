@@ -1,0 +1,271 @@
+#include "runtime/thread/Inbox.h"
+
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "runtime/thread/Fatal.h"
+#include "runtime/thread/SpinBeforeSleep.h"
+
+namespace runtime::detail {
+
+namespace {
+
+// A wait for another thread that is a few instructions from done: spin
+// first, then let the processor go, since that thread may have lost it.
+void Backoff(int& round) {
+  if (++round < 64) {
+    CpuRelax();
+  } else {
+    std::this_thread::yield();
+  }
+}
+
+void PutWords(std::uint32_t (&words)[3], std::int32_t a, std::int32_t b, std::int32_t c) {
+  words[0] = static_cast<std::uint32_t>(a);
+  words[1] = static_cast<std::uint32_t>(b);
+  words[2] = static_cast<std::uint32_t>(c);
+}
+
+std::int32_t Word(const std::uint32_t (&words)[3], int i) {
+  return static_cast<std::int32_t>(words[i]);
+}
+
+// Asks for the cache line at `address` with the intent to write it.
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("prfchw")]]
+#endif
+inline void PrefetchForWrite(const void* address) {
+  __builtin_prefetch(address, 1, 3);
+}
+
+constexpr std::uint32_t kLineBytes = 64;
+// Far enough that the line is owned when the push gets there, which takes
+// a few hundred nanoseconds when another processor read it last.
+constexpr std::uint32_t kSlotsAhead = 8 * kLineBytes / 16;
+
+}  // namespace
+
+Inbox::Inbox() : tail_(0), tail_block_(new Block()), head_block_(tail_block_.load()) {}
+
+Inbox::~Inbox() {
+  if (head_block_ != nullptr) Close();
+  // A push that lost its race for a block's last slot may have given its
+  // spare back after Close().
+  delete spare_.load(std::memory_order_acquire);
+}
+
+void Inbox::Write(Slot& slot, std::uint64_t position, Message&& message) {
+  Kind kind = kEvent;
+  if (auto* event = std::get_if<EventMessage>(&message)) {
+    PutWords(slot.words, event->event, event->control, event->from);
+  } else if (auto* notify = std::get_if<NotifyMessage>(&message)) {
+    kind = kNotify;
+    PutWords(slot.words, static_cast<std::int32_t>(notify->code),
+                            notify->parameter, notify->from);
+  } else {
+    kind = kInput;
+    auto* input = new InputMessage(std::move(std::get<InputMessage>(message)));
+    std::memcpy(slot.words, &input, sizeof input);
+  }
+  slot.stamp.store(Stamp(position, kind), std::memory_order_release);
+}
+
+Message Inbox::Read(const Slot& slot, std::uint32_t stamp) {
+  switch (static_cast<Kind>(stamp & 3u)) {
+    case kEvent:
+      return EventMessage{Word(slot.words, 0), Word(slot.words, 1), Word(slot.words, 2)};
+    case kNotify:
+      return NotifyMessage{slot.words[0], Word(slot.words, 1), Word(slot.words, 2)};
+    case kInput: {
+      InputMessage* input = nullptr;
+      std::memcpy(&input, slot.words, sizeof input);
+      Message message(std::move(*input));
+      delete input;
+      return message;
+    }
+  }
+  Fatal("inbox: a slot of no known kind");
+}
+
+void Inbox::Discard(const Slot& slot, std::uint32_t stamp) {
+  if (static_cast<Kind>(stamp & 3u) != kInput) return;
+  InputMessage* input = nullptr;
+  std::memcpy(&input, slot.words, sizeof input);
+  delete input;
+}
+
+Inbox::Block* Inbox::TakeBlock() {
+  Block* block = spare_.exchange(nullptr, std::memory_order_acquire);
+  return block != nullptr ? block : new Block();
+}
+
+void Inbox::GiveBack(Block* block) {
+  block->next.store(nullptr, std::memory_order_relaxed);
+  Block* none = nullptr;
+  if (!spare_.compare_exchange_strong(none, block, std::memory_order_release,
+                                      std::memory_order_relaxed)) {
+    delete block;
+  }
+}
+
+Pushed Inbox::Push(Message&& message) {
+  // Made ready before this push takes the last slot of a block, so that the
+  // others wait only for three stores while it links the next block in.
+  Block* next_block = nullptr;
+  int round = 0;
+  std::uint64_t tail = tail_.load(std::memory_order_acquire);
+  // Read after the tail: while the compare-and-swap below succeeds, the tail
+  // has not left this block, so the block is still the tail's.
+  Block* block = tail_block_.load(std::memory_order_acquire);
+  for (;;) {
+    if ((tail & kClosed) != 0) {
+      delete next_block;
+      return Pushed::Dropped;
+    }
+    const std::uint64_t position = PositionOf(tail);
+    const std::uint32_t offset = OffsetOf(position);
+    if (offset == kSlots) {
+      // Another push is linking the next block in.
+      Backoff(round);
+      tail = tail_.load(std::memory_order_acquire);
+      block = tail_block_.load(std::memory_order_acquire);
+      continue;
+    }
+    const bool last_slot = offset + 1 == kSlots;
+    if (last_slot && next_block == nullptr) next_block = TakeBlock();
+    // Claiming a place also takes the sleeping flag: whoever clears it wakes.
+    const std::uint64_t claimed = (tail + kOnePosition) & ~kSleeping;
+    if (!tail_.compare_exchange_weak(tail, claimed, std::memory_order_acq_rel,
+                                     std::memory_order_acquire)) {
+      block = tail_block_.load(std::memory_order_acquire);
+      continue;
+    }
+    if (offset % (kLineBytes / sizeof(Slot)) == 0 && offset + kSlotsAhead < kSlots) {
+      PrefetchForWrite(&block->slots[offset + kSlotsAhead]);
+    }
+    if (last_slot) {
+      for (std::uint32_t ahead = 0; ahead < kSlotsAhead; ahead += kLineBytes / sizeof(Slot)) {
+        PrefetchForWrite(&next_block->slots[ahead]);
+      }
+      // The link first: once the tail has moved on, a Close() may free
+      // every block except the one still holding this push's slot.
+      block->next.store(next_block, std::memory_order_release);
+      tail_block_.store(next_block, std::memory_order_release);
+      tail_.fetch_add(kOnePosition, std::memory_order_release);
+      next_block = nullptr;
+    } else if (next_block != nullptr) {
+      GiveBack(next_block);
+    }
+    Write(block->slots[offset], position, std::move(message));
+    return (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued;
+  }
+}
+
+void Inbox::Wake() {
+  wake_.Store(1);
+  wake_.WakeOne();
+}
+
+bool Inbox::Closed() const { return (tail_.load(std::memory_order_acquire) & kClosed) != 0; }
+
+std::uint32_t Inbox::AwaitHead(const Slot*& slot) {
+  slot = &head_block_->slots[OffsetOf(head_)];
+  int round = 0;
+  // The place is claimed; its pusher may not have written it yet.
+  std::uint32_t stamp = slot->stamp.load(std::memory_order_acquire);
+  while (!Holds(stamp, head_)) {
+    Backoff(round);
+    stamp = slot->stamp.load(std::memory_order_acquire);
+  }
+  return stamp;
+}
+
+void Inbox::StepHead() {
+  if (OffsetOf(++head_) != kSlots) return;
+  // The pusher of the last slot linked the next block before writing it.
+  Block* next = head_block_->next.load(std::memory_order_acquire);
+  if (next == nullptr) Fatal("inbox: a full block without a successor");
+  GiveBack(head_block_);
+  head_block_ = next;
+  ++head_;
+}
+
+std::optional<Message> Inbox::Take() {
+  // The tail is not read here: while messages stream in, its line stays with
+  // the pushers.
+  const Slot& slot = head_block_->slots[OffsetOf(head_)];
+  const std::uint32_t stamp = slot.stamp.load(std::memory_order_acquire);
+  if (!Holds(stamp, head_)) return std::nullopt;
+  Message message = Read(slot, stamp);
+  StepHead();
+  return message;
+}
+
+bool Inbox::Spin(std::chrono::nanoseconds spin) const {
+  const Slot& slot = head_block_->slots[OffsetOf(head_)];
+  auto written = [&] { return Holds(slot.stamp.load(std::memory_order_acquire), head_); };
+  if (written()) return true;
+  if (spin <= std::chrono::nanoseconds::zero()) return false;
+  const auto until = std::chrono::steady_clock::now() + spin;
+  for (;;) {
+    for (int i = 0; i < 32; ++i) {
+      if (written()) return true;
+      CpuRelax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
+bool Inbox::BeginSleep() {
+  // Only an open inbox with nothing claimed past the head may sleep.
+  std::uint64_t empty = head_ << kFlagBits;
+  return tail_.compare_exchange_strong(empty, empty | kSleeping, std::memory_order_acq_rel,
+                                       std::memory_order_acquire);
+}
+
+void Inbox::AwaitWake() {
+  while (wake_.Load() == 0) wake_.Wait(0);
+  wake_.Store(0);
+}
+
+bool Inbox::AwaitWakeUntil(std::chrono::steady_clock::time_point deadline) {
+  while (wake_.Load() == 0) {
+    if (!wake_.WaitUntil(0, deadline)) {
+      if (wake_.Load() == 0) return false;
+      break;
+    }
+  }
+  wake_.Store(0);
+  return true;
+}
+
+bool Inbox::CancelSleep() {
+  std::uint64_t sleeping = (head_ << kFlagBits) | kSleeping;
+  return tail_.compare_exchange_strong(sleeping, head_ << kFlagBits, std::memory_order_acq_rel,
+                                       std::memory_order_acquire);
+}
+
+void Inbox::Close() {
+  std::uint64_t tail = tail_.fetch_or(kClosed, std::memory_order_acq_rel);
+  int round = 0;
+  // A push that took a block's last slot has yet to move the tail past the
+  // lap's end; no other push can claim a place from now on.
+  while (OffsetOf(PositionOf(tail)) == kSlots) {
+    Backoff(round);
+    tail = tail_.load(std::memory_order_acquire);
+  }
+  // Destroyed, never delivered: an input owns heap text.
+  const std::uint64_t end = PositionOf(tail);
+  while (head_ != end) {
+    const Slot* slot = nullptr;
+    const std::uint32_t stamp = AwaitHead(slot);
+    Discard(*slot, stamp);
+    StepHead();
+  }
+  delete head_block_;
+  head_block_ = nullptr;
+  delete spare_.exchange(nullptr, std::memory_order_acquire);
+}
+
+}  // namespace runtime::detail

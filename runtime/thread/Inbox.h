@@ -1,0 +1,135 @@
+#pragma once
+// A thread's inbox: any thread pushes, only the owner takes, in the order in
+// which the pushes claimed their places. A push takes no lock and costs one
+// compare-and-swap on the inbox's tail when the owner is awake; it asks the
+// system to wake the owner only when the owner sleeps.
+//
+// Messages live in blocks of 16-byte slots that are linked as the inbox
+// grows; the owner hands an emptied block back for the next one, so a steady
+// flow allocates nothing. Events and notifications are held in the slot
+// itself, four to a cache line, so that a stream of posts moves few lines
+// between processors; input from a display, rare by comparison, is held on
+// the heap. A push asks for the lines a few posts ahead of it in advance:
+// its compare-and-swap has to wait for its earlier writes to own their
+// lines, and a line fetched ahead is owned by then. The owner only reads slots: each slot is stamped with the
+// position of the message in it, so nothing has to be cleared for the next
+// round.
+//
+// The tail word holds the position of the next free slot and two flags: the
+// owner is asleep, the inbox is closed. Because the owner goes to sleep with
+// a compare-and-swap on that same word, a push either sees it asleep (and
+// must wake it) or is seen by it before it sleeps; no wake can be lost and no
+// post to an awake owner pays for one.
+//
+// The owner is the one thread that takes, sleeps and closes. Everything else
+// here is for any thread.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "runtime/thread/Message.h"
+#include "runtime/thread/WakeWord.h"
+
+namespace runtime::detail {
+
+enum class Pushed {
+  Queued,
+  // Queued, and the owner was asleep: the caller now owes it one Wake().
+  QueuedForSleeper,
+  Dropped,  // closed: the message was not taken
+};
+
+class Inbox {
+ public:
+  Inbox();
+  ~Inbox();
+  Inbox(const Inbox&) = delete;
+  Inbox& operator=(const Inbox&) = delete;
+
+  // Any thread. On Dropped the message is left untouched with the caller.
+  Pushed Push(Message&& message);
+  // After QueuedForSleeper: lets the sleeping owner go.
+  void Wake();
+  bool Closed() const;
+
+  // Owner only. The oldest message, or nothing when none has been written
+  // (a push still writing its message has not returned yet).
+  std::optional<Message> Take();
+  // Looks for a message for up to `spin`; true as soon as one is there.
+  bool Spin(std::chrono::nanoseconds spin) const;
+  // Marks the owner asleep if the inbox is still empty; false when a message
+  // came first.
+  bool BeginSleep();
+  // Sleeps until the push that found the owner asleep calls Wake().
+  void AwaitWake();
+  // The same, until `deadline`; false when it passed first (still asleep).
+  bool AwaitWakeUntil(std::chrono::steady_clock::time_point deadline);
+  // Withdraws the sleep after a deadline; false when a push has already
+  // found the owner asleep, which then must AwaitWake() for it.
+  bool CancelSleep();
+  // Later pushes are dropped; what is queued is destroyed here, and the
+  // memory of the inbox is given back.
+  void Close();
+
+ private:
+  static constexpr std::uint64_t kSleeping = 1;
+  static constexpr std::uint64_t kClosed = 2;
+  static constexpr int kFlagBits = 2;
+  static constexpr std::uint64_t kOnePosition = std::uint64_t{1} << kFlagBits;
+  // Positions come in laps of kLap; the last position of a lap is no slot but
+  // marks the moment when the pusher that took the lap's last slot links the
+  // next block in.
+  static constexpr std::uint32_t kLap = 256;
+  static constexpr std::uint32_t kSlots = kLap - 1;
+
+  enum Kind : std::uint32_t { kEvent = 0, kNotify = 1, kInput = 2 };
+  struct alignas(16) Slot {
+    // Three words of an event or a notification, or the address of an input.
+    std::uint32_t words[3];
+    // Stamp(position, kind) once the message at `position` is written.
+    std::atomic<std::uint32_t> stamp{0};
+  };
+  struct Block {
+    Slot slots[kSlots];
+    std::atomic<Block*> next{nullptr};
+  };
+  static_assert(sizeof(Slot) == 16);
+
+  // Low bits: the kind; then a bit that is never 0 in a stamp; then the low
+  // bits of the position, which tell this round's message from the last.
+  static std::uint32_t Stamp(std::uint64_t position, Kind kind) {
+    return static_cast<std::uint32_t>(position << 3) | 4u | kind;
+  }
+  static bool Holds(std::uint32_t stamp, std::uint64_t position) {
+    return (stamp & ~3u) == (static_cast<std::uint32_t>(position << 3) | 4u);
+  }
+  static void Write(Slot& slot, std::uint64_t position, Message&& message);
+  static Message Read(const Slot& slot, std::uint32_t stamp);
+  static void Discard(const Slot& slot, std::uint32_t stamp);
+
+  static std::uint64_t PositionOf(std::uint64_t tail) { return tail >> kFlagBits; }
+  static std::uint32_t OffsetOf(std::uint64_t position) {
+    return static_cast<std::uint32_t>(position % kLap);
+  }
+  Block* TakeBlock();
+  void GiveBack(Block* block);
+  // Waits until the slot at the head is written, and steps past it.
+  std::uint32_t AwaitHead(const Slot*& slot);
+  void StepHead();
+
+  // Pushers' side. The block that holds the slot at the tail's position.
+  alignas(64) std::atomic<std::uint64_t> tail_;
+  std::atomic<Block*> tail_block_;
+  // One emptied block kept for the pusher that links the next one in.
+  std::atomic<Block*> spare_{nullptr};
+
+  // Owner's side, on a line of its own: pushers write it only to wake.
+  alignas(64) std::uint64_t head_ = 0;  // position of the oldest message
+  Block* head_block_;                   // null once closed
+  WakeWord wake_;                       // 1 from a pusher's Wake() until the owner takes it
+};
+
+}  // namespace runtime::detail

@@ -1,0 +1,40 @@
+#pragma once
+// A 32-bit word that one thread sleeps on until another thread changes it and
+// wakes it: the operating system's wait on an address (a futex on Linux). It
+// is the only place where the inbox asks the system to block or wake a
+// thread, so that another system needs only this file pair.
+//
+// Wait() and WaitUntil() may return early; callers test the word again.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+#if !defined(__linux__)
+#include <condition_variable>
+#include <mutex>
+#endif
+
+namespace runtime::detail {
+
+class WakeWord {
+ public:
+  std::uint32_t Load() const { return word_.load(std::memory_order_acquire); }
+  void Store(std::uint32_t value) { word_.store(value, std::memory_order_release); }
+
+  // Sleeps while the word holds `expected`.
+  void Wait(std::uint32_t expected);
+  // The same, until `deadline`; false once it has passed.
+  bool WaitUntil(std::uint32_t expected, std::chrono::steady_clock::time_point deadline);
+  // Wakes one thread sleeping on the word, if any.
+  void WakeOne();
+
+ private:
+  std::atomic<std::uint32_t> word_{0};
+#if !defined(__linux__)
+  std::mutex mutex_;                  // orders a wake after a sleeper's test of the word
+  std::condition_variable changed_;
+#endif
+};
+
+}  // namespace runtime::detail
