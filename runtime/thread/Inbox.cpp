@@ -1,6 +1,7 @@
 #include "runtime/thread/Inbox.h"
 
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -21,15 +22,6 @@ void Backoff(int& round) {
   }
 }
 
-void PutWords(std::uint32_t (&words)[3], std::int32_t a, std::int32_t b, std::int32_t c) {
-  words[0] = static_cast<std::uint32_t>(a);
-  words[1] = static_cast<std::uint32_t>(b);
-  words[2] = static_cast<std::uint32_t>(c);
-}
-
-std::int32_t Word(const std::uint32_t (&words)[3], int i) {
-  return static_cast<std::int32_t>(words[i]);
-}
 
 // Asks for the cache line at `address` with the intent to write it.
 #if defined(__x86_64__) || defined(__i386__)
@@ -55,37 +47,11 @@ Inbox::~Inbox() {
   delete spare_.load(std::memory_order_acquire);
 }
 
-void Inbox::Write(Slot& slot, std::uint64_t position, Message&& message) {
-  Kind kind = kEvent;
-  if (auto* event = std::get_if<EventMessage>(&message)) {
-    PutWords(slot.words, event->event, event->control, event->from);
-  } else if (auto* notify = std::get_if<NotifyMessage>(&message)) {
-    kind = kNotify;
-    PutWords(slot.words, static_cast<std::int32_t>(notify->code),
-                            notify->parameter, notify->from);
-  } else {
-    kind = kInput;
-    auto* input = new InputMessage(std::move(std::get<InputMessage>(message)));
-    std::memcpy(slot.words, &input, sizeof input);
-  }
-  slot.stamp.store(Stamp(position, kind), std::memory_order_release);
-}
-
-Message Inbox::Read(const Slot& slot, std::uint32_t stamp) {
-  switch (static_cast<Kind>(stamp & 3u)) {
-    case kEvent:
-      return EventMessage{Word(slot.words, 0), Word(slot.words, 1), Word(slot.words, 2)};
-    case kNotify:
-      return NotifyMessage{slot.words[0], Word(slot.words, 1), Word(slot.words, 2)};
-    case kInput: {
-      InputMessage* input = nullptr;
-      std::memcpy(&input, slot.words, sizeof input);
-      Message message(std::move(*input));
-      delete input;
-      return message;
-    }
-  }
-  Fatal("inbox: a slot of no known kind");
+void Inbox::ReadInput(const Slot& slot, Message& into) {
+  InputMessage* input = nullptr;
+  std::memcpy(&input, slot.words, sizeof input);
+  std::unique_ptr<InputMessage> held(input);
+  into = std::move(*held);
 }
 
 void Inbox::Discard(const Slot& slot, std::uint32_t stamp) {
@@ -109,22 +75,41 @@ void Inbox::GiveBack(Block* block) {
   }
 }
 
-Pushed Inbox::Push(Message&& message) {
-  // Made ready before this push takes the last slot of a block, so that the
-  // others wait only for three stores while it links the next block in.
-  Block* next_block = nullptr;
-  int round = 0;
+[[gnu::always_inline]] inline Inbox::Claim Inbox::ClaimSlot() {
   std::uint64_t tail = tail_.load(std::memory_order_acquire);
   // Read after the tail: while the compare-and-swap below succeeds, the tail
   // has not left this block, so the block is still the tail's.
   Block* block = tail_block_.load(std::memory_order_acquire);
   for (;;) {
-    if ((tail & kClosed) != 0) {
-      delete next_block;
-      return Pushed::Dropped;
-    }
     const std::uint64_t position = PositionOf(tail);
     const std::uint32_t offset = OffsetOf(position);
+    if ((tail & kClosed) != 0) return {nullptr, position, Pushed::Dropped};
+    if (offset + 1 >= kSlots) return ClaimLastSlotOrWait(tail, block);
+    // Claiming a place also takes the sleeping flag: whoever clears it wakes.
+    if (tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
+                                    std::memory_order_acq_rel, std::memory_order_acquire)) {
+      if (offset % (kLineBytes / sizeof(Slot)) == 0 && offset + kSlotsAhead < kSlots) {
+        PrefetchForWrite(&block->slots[offset + kSlotsAhead]);
+      }
+      return {&block->slots[offset], position,
+              (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued};
+    }
+    block = tail_block_.load(std::memory_order_acquire);
+  }
+}
+
+Inbox::Claim Inbox::ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block) {
+  // Made ready before this push takes the last slot of a block, so that the
+  // others wait only for three stores while it links the next block in.
+  Block* next_block = nullptr;
+  int round = 0;
+  for (;;) {
+    const std::uint64_t position = PositionOf(tail);
+    const std::uint32_t offset = OffsetOf(position);
+    if ((tail & kClosed) != 0) {
+      delete next_block;
+      return {nullptr, position, Pushed::Dropped};
+    }
     if (offset == kSlots) {
       // Another push is linking the next block in.
       Backoff(round);
@@ -132,34 +117,57 @@ Pushed Inbox::Push(Message&& message) {
       block = tail_block_.load(std::memory_order_acquire);
       continue;
     }
-    const bool last_slot = offset + 1 == kSlots;
-    if (last_slot && next_block == nullptr) next_block = TakeBlock();
-    // Claiming a place also takes the sleeping flag: whoever clears it wakes.
-    const std::uint64_t claimed = (tail + kOnePosition) & ~kSleeping;
-    if (!tail_.compare_exchange_weak(tail, claimed, std::memory_order_acq_rel,
-                                     std::memory_order_acquire)) {
+    if (offset + 1 < kSlots) {
+      // Others took the last slot meanwhile; this push claims an ordinary one.
+      if (next_block != nullptr) GiveBack(next_block);
+      return ClaimSlot();
+    }
+    if (next_block == nullptr) next_block = TakeBlock();
+    if (!tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
+                                     std::memory_order_acq_rel, std::memory_order_acquire)) {
       block = tail_block_.load(std::memory_order_acquire);
       continue;
     }
-    if (offset % (kLineBytes / sizeof(Slot)) == 0 && offset + kSlotsAhead < kSlots) {
-      PrefetchForWrite(&block->slots[offset + kSlotsAhead]);
+    for (std::uint32_t ahead = 0; ahead < kSlotsAhead; ahead += kLineBytes / sizeof(Slot)) {
+      PrefetchForWrite(&next_block->slots[ahead]);
     }
-    if (last_slot) {
-      for (std::uint32_t ahead = 0; ahead < kSlotsAhead; ahead += kLineBytes / sizeof(Slot)) {
-        PrefetchForWrite(&next_block->slots[ahead]);
-      }
-      // The link first: once the tail has moved on, a Close() may free
-      // every block except the one still holding this push's slot.
-      block->next.store(next_block, std::memory_order_release);
-      tail_block_.store(next_block, std::memory_order_release);
-      tail_.fetch_add(kOnePosition, std::memory_order_release);
-      next_block = nullptr;
-    } else if (next_block != nullptr) {
-      GiveBack(next_block);
-    }
-    Write(block->slots[offset], position, std::move(message));
-    return (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued;
+    // The link first: once the tail has moved on, a Close() may free every
+    // block except the one still holding this push's slot.
+    block->next.store(next_block, std::memory_order_release);
+    tail_block_.store(next_block, std::memory_order_release);
+    tail_.fetch_add(kOnePosition, std::memory_order_release);
+    return {&block->slots[offset], position,
+            (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued};
   }
+}
+
+Pushed Inbox::PushWords(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c) {
+  const Claim claim = ClaimSlot();
+  if (claim.slot == nullptr) return Pushed::Dropped;
+  claim.slot->words[0] = static_cast<std::uint32_t>(a);
+  claim.slot->words[1] = static_cast<std::uint32_t>(b);
+  claim.slot->words[2] = static_cast<std::uint32_t>(c);
+  claim.slot->stamp.store(Stamp(claim.position, kind), std::memory_order_release);
+  return claim.pushed;
+}
+
+Pushed Inbox::Push(InputMessage&& message) {
+  // Moved to the heap before a place is claimed: nothing may fail between
+  // the claim and the write, or the owner would wait for the slot forever.
+  auto held = std::make_unique<InputMessage>(std::move(message));
+  const Claim claim = ClaimSlot();
+  if (claim.slot == nullptr) {
+    message = std::move(*held);
+    return Pushed::Dropped;
+  }
+  InputMessage* input = held.release();
+  std::memcpy(claim.slot->words, &input, sizeof input);
+  claim.slot->stamp.store(Stamp(claim.position, kInput), std::memory_order_release);
+  return claim.pushed;
+}
+
+Pushed Inbox::Push(Message&& message) {
+  return std::visit([this](auto&& held) { return Push(std::move(held)); }, std::move(message));
 }
 
 void Inbox::Wake() {
@@ -181,25 +189,13 @@ std::uint32_t Inbox::AwaitHead(const Slot*& slot) {
   return stamp;
 }
 
-void Inbox::StepHead() {
-  if (OffsetOf(++head_) != kSlots) return;
+void Inbox::EnterNextBlock() {
   // The pusher of the last slot linked the next block before writing it.
   Block* next = head_block_->next.load(std::memory_order_acquire);
   if (next == nullptr) Fatal("inbox: a full block without a successor");
   GiveBack(head_block_);
   head_block_ = next;
   ++head_;
-}
-
-std::optional<Message> Inbox::Take() {
-  // The tail is not read here: while messages stream in, its line stays with
-  // the pushers.
-  const Slot& slot = head_block_->slots[OffsetOf(head_)];
-  const std::uint32_t stamp = slot.stamp.load(std::memory_order_acquire);
-  if (!Holds(stamp, head_)) return std::nullopt;
-  Message message = Read(slot, stamp);
-  StepHead();
-  return message;
 }
 
 bool Inbox::Spin(std::chrono::nanoseconds spin) const {
@@ -261,7 +257,7 @@ void Inbox::Close() {
     const Slot* slot = nullptr;
     const std::uint32_t stamp = AwaitHead(slot);
     Discard(*slot, stamp);
-    StepHead();
+    if (OffsetOf(++head_) == kSlots) EnterNextBlock();
   }
   delete head_block_;
   head_block_ = nullptr;

@@ -50,6 +50,14 @@ class Inbox {
   Inbox& operator=(const Inbox&) = delete;
 
   // Any thread. On Dropped the message is left untouched with the caller.
+  Pushed Push(const EventMessage& message) {
+    return PushWords(kEvent, message.event, message.control, message.from);
+  }
+  Pushed Push(const NotifyMessage& message) {
+    return PushWords(kNotify, static_cast<std::int32_t>(message.code), message.parameter,
+                     message.from);
+  }
+  Pushed Push(InputMessage&& message);
   Pushed Push(Message&& message);
   // After QueuedForSleeper: lets the sleeping owner go.
   void Wake();
@@ -57,7 +65,22 @@ class Inbox {
 
   // Owner only. The oldest message, or nothing when none has been written
   // (a push still writing its message has not returned yet).
-  std::optional<Message> Take();
+  std::optional<Message> Take() {
+    Message message;
+    if (!Take(message)) return std::nullopt;
+    return message;
+  }
+  // The same into `into`; false, leaving it alone, when there is none.
+  // The tail is not read here: while messages stream in, its line stays with
+  // the pushers.
+  bool Take(Message& into) {
+    const Slot& slot = head_block_->slots[OffsetOf(head_)];
+    const std::uint32_t stamp = slot.stamp.load(std::memory_order_acquire);
+    if (!Holds(stamp, head_)) return false;
+    Read(slot, stamp, into);
+    if (OffsetOf(++head_) == kSlots) EnterNextBlock();
+    return true;
+  }
   // Looks for a message for up to `spin`; true as soon as one is there.
   bool Spin(std::chrono::nanoseconds spin) const;
   // Marks the owner asleep if the inbox is still empty; false when a message
@@ -106,19 +129,38 @@ class Inbox {
   static bool Holds(std::uint32_t stamp, std::uint64_t position) {
     return (stamp & ~3u) == (static_cast<std::uint32_t>(position << 3) | 4u);
   }
-  static void Write(Slot& slot, std::uint64_t position, Message&& message);
-  static Message Read(const Slot& slot, std::uint32_t stamp);
+  static void Read(const Slot& slot, std::uint32_t stamp, Message& into) {
+    const auto word = [&](int i) { return static_cast<std::int32_t>(slot.words[i]); };
+    if ((stamp & 3u) == kEvent) {
+      into = EventMessage{word(0), word(1), word(2)};
+    } else if ((stamp & 3u) == kNotify) {
+      into = NotifyMessage{slot.words[0], word(1), word(2)};
+    } else {
+      ReadInput(slot, into);
+    }
+  }
+  static void ReadInput(const Slot& slot, Message& into);
   static void Discard(const Slot& slot, std::uint32_t stamp);
 
   static std::uint64_t PositionOf(std::uint64_t tail) { return tail >> kFlagBits; }
   static std::uint32_t OffsetOf(std::uint64_t position) {
     return static_cast<std::uint32_t>(position % kLap);
   }
+  // A claimed slot, or none when the inbox is closed.
+  struct Claim {
+    Slot* slot;
+    std::uint64_t position;
+    Pushed pushed;
+  };
+  Claim ClaimSlot();
+  Claim ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block);
+  Pushed PushWords(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c);
   Block* TakeBlock();
   void GiveBack(Block* block);
-  // Waits until the slot at the head is written, and steps past it.
+  // Waits until the slot at the head is written.
   std::uint32_t AwaitHead(const Slot*& slot);
-  void StepHead();
+  // The head has reached the end of its block's slots.
+  void EnterNextBlock();
 
   // Pushers' side. The block that holds the slot at the tail's position.
   alignas(64) std::atomic<std::uint64_t> tail_;

@@ -9,7 +9,10 @@
 // outer post is using is never let go under it.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "runtime/thread/ThreadRecord.h"
 
@@ -17,7 +20,21 @@ namespace runtime::detail {
 
 class RecordCache {
  public:
-  Delivery Deliver(ThreadNumber thread, Message&& message);
+  template <class M>
+  Delivery Deliver(ThreadNumber thread, M&& message) {
+    if (delivering_) return DeliverPastCache(thread, std::forward<M>(message));
+    ThreadRecord* record = Find(thread);
+    // Receiver gone (or never there): the message is dropped.
+    if (record == nullptr) return Delivery::Dropped;
+    Delivery delivery;
+    {
+      Delivering inside(delivering_);
+      delivery = record->Push(std::forward<M>(message));
+    }
+    // It has ended: nothing more will reach it.
+    if (delivery == Delivery::Dropped) Forget(thread);
+    return delivery;
+  }
 
  private:
   static constexpr std::size_t kEntries = 8;
@@ -25,6 +42,28 @@ class RecordCache {
     ThreadNumber number = kNoThread;
     std::shared_ptr<ThreadRecord> record;
   };
+  struct Delivering {
+    explicit Delivering(bool& flag) : flag(flag) { flag = true; }
+    ~Delivering() { flag = false; }
+    bool& flag;
+  };
+
+  static std::size_t IndexOf(ThreadNumber thread) {
+    return static_cast<std::uint32_t>(thread) % kEntries;
+  }
+  ThreadRecord* Find(ThreadNumber thread) {
+    Entry& entry = entries_[IndexOf(thread)];
+    return entry.number == thread ? entry.record.get() : Refill(thread);
+  }
+  // The record from the registry, kept in the cache; null when none.
+  ThreadRecord* Refill(ThreadNumber thread);
+  void Forget(ThreadNumber thread);
+  template <class M>
+  static Delivery DeliverPastCache(ThreadNumber thread, M&& message) {
+    std::shared_ptr<ThreadRecord> record = Lookup(thread);
+    return record ? record->Push(std::forward<M>(message)) : Delivery::Dropped;
+  }
+  static std::shared_ptr<ThreadRecord> Lookup(ThreadNumber thread);
 
   std::array<Entry, kEntries> entries_;
   bool delivering_ = false;

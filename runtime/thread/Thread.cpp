@@ -30,7 +30,7 @@ Fate FateOf(const std::shared_ptr<detail::ThreadRecord>& record) {
 void Post(int event, int control, ThreadNumber thread) {
   detail::ThreadContext& context = detail::ThreadContext::Current();
   const ThreadNumber from = context.Number();
-  if (Tracing()) {
+  if (Tracing()) [[unlikely]] {
     auto record = ThreadRegistry::Get().Find(thread);
     // Traced before the receiver can see the event, so that what it does
     // about the event never shows up ahead of the post.
@@ -45,7 +45,7 @@ void Post(int event, int control, ThreadNumber thread) {
 void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t parameter) {
   detail::ThreadContext& context = detail::ThreadContext::Current();
   const ThreadNumber from = context.Number();
-  if (Tracing()) {
+  if (Tracing()) [[unlikely]] {
     auto record = ThreadRegistry::Get().Find(thread);
     detail::TraceNotify(code, parameter, thread, from, FateOf(record));
     // Receiver gone: the notification is dropped.

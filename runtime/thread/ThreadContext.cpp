@@ -51,14 +51,14 @@ thread_local AdoptedContext adopted;
 
 }  // namespace
 
-ThreadContext::ThreadContext(std::shared_ptr<ThreadRecord> record) : record_(std::move(record)) {}
+ThreadContext::ThreadContext(std::shared_ptr<ThreadRecord> record)
+    : record_(std::move(record)), number_(record_->Number()) {}
 
 ThreadContext::~ThreadContext() {
   if (!built_.empty()) Fatal("thread context destroyed with per-thread values alive");
 }
 
-ThreadContext& ThreadContext::Current() {
-  if (current_ != nullptr) return *current_;
+ThreadContext& ThreadContext::AdoptCurrent() {
   ThreadRegistry& registry = ThreadRegistry::Get();
   return Adopt(registry.ClaimMainNumber() ? kMainThread : registry.NextNumber());
 }

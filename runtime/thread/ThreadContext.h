@@ -25,7 +25,10 @@ class ThreadContext {
   ThreadContext& operator=(const ThreadContext&) = delete;
 
   // The calling thread's context, adopting the thread when it is new.
-  static ThreadContext& Current();
+  static ThreadContext& Current() {
+    ThreadContext* context = current_;
+    return context != nullptr ? *context : AdoptCurrent();
+  }
   // The calling thread's context, or null; never adopts.
   static ThreadContext* CurrentOrNull() { return current_; }
   // Makes the calling thread thread 1 (see AdoptMainThread()).
@@ -34,7 +37,7 @@ class ThreadContext {
   static void Install(ThreadContext* context);
 
   ThreadRecord& Record() const { return *record_; }
-  ThreadNumber Number() const { return record_->Number(); }
+  ThreadNumber Number() const { return number_; }
   // Where this thread's posts go through (RecordCache).
   RecordCache& Posts() { return posts_; }
 
@@ -50,6 +53,7 @@ class ThreadContext {
   void DestroyValues();
 
  private:
+  static ThreadContext& AdoptCurrent();
   static ThreadContext& Adopt(ThreadNumber number);
 
   // Initial-exec: one read relative to the thread pointer on every call into
@@ -57,6 +61,7 @@ class ThreadContext {
   [[gnu::tls_model("initial-exec")]] static constinit thread_local ThreadContext* current_;
 
   std::shared_ptr<ThreadRecord> record_;
+  const ThreadNumber number_;
   std::vector<void*> values_;       // by slot; null where not built
   std::vector<std::size_t> built_;  // slots in the order their values were built
   RecordCache posts_;

@@ -33,8 +33,8 @@ void ThreadRecord::MoveTo(ThreadState to, Counted counted) {
   if (before != Activity::Busy && after == Activity::Busy) ThreadCensus::Get().BecameBusy();
 }
 
-Delivery ThreadRecord::Push(Message&& message) {
-  switch (inbox_.Push(std::move(message))) {
+Delivery ThreadRecord::Delivered(Pushed pushed) {
+  switch (pushed) {
     case Pushed::Dropped:
       // Receiver gone, drop the message.
       return Delivery::Dropped;
@@ -72,8 +72,9 @@ bool ThreadRecord::Sleep(std::optional<std::chrono::steady_clock::time_point> de
 }
 
 Message ThreadRecord::Wait() {
+  Message message;
   for (;;) {
-    if (std::optional<Message> message = inbox_.Take()) return std::move(*message);
+    if (inbox_.Take(message)) return message;
     if (inbox_.Spin(SpinBeforeSleep())) continue;
     if (inbox_.BeginSleep()) Sleep(std::nullopt);
   }
@@ -83,8 +84,9 @@ std::optional<Message> ThreadRecord::Take() { return inbox_.Take(); }
 
 std::optional<Message> ThreadRecord::WaitFor(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  Message message;
   for (;;) {
-    if (std::optional<Message> message = inbox_.Take()) return message;
+    if (inbox_.Take(message)) return message;
     const auto left = deadline - std::chrono::steady_clock::now();
     if (inbox_.Spin(std::min<std::chrono::nanoseconds>(SpinBeforeSleep(), left))) continue;
     if (inbox_.BeginSleep() && !Sleep(deadline)) return std::nullopt;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/thread/Inbox.h"
 #include "runtime/thread/Message.h"
@@ -38,8 +39,13 @@ class ThreadRecord {
   Origin GetOrigin() const { return origin_; }
   const std::string& Name() const { return name_; }
 
-  // Any thread. Dropped once the thread has ended.
-  Delivery Push(Message&& message);
+  // Any thread. Dropped once the thread has ended. `message` is an
+  // EventMessage, a NotifyMessage, an InputMessage or a Message.
+  template <class M>
+  Delivery Push(M&& message) {
+    const Pushed pushed = inbox_.Push(std::forward<M>(message));
+    return pushed == Pushed::Queued ? Delivery::Queued : Delivered(pushed);
+  }
   bool Accepting() const;
 
   // Owner thread only. An owner that finds its inbox empty spins for a few
@@ -70,6 +76,8 @@ class ThreadRecord {
   // owner and counted it busy already.
   enum class Counted { ByMover, ByWaker };
   void MoveTo(ThreadState to, Counted counted = Counted::ByMover);
+  // The rarer outcomes of a push: dropped, or the owner found asleep.
+  Delivery Delivered(Pushed pushed);
   // The owner's sleep on an empty inbox, until a post wakes it or, with a
   // deadline, until that passes; false for the deadline.
   bool Sleep(std::optional<std::chrono::steady_clock::time_point> deadline);
