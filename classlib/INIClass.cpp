@@ -127,7 +127,8 @@ bool INIClass::Update(std::string_view section, std::string_view entry, std::str
       if (in_section) section_end = i + 1;
     } else if (in_section) {
       if (auto found = EntryOf(lines[i]); found && SameName(found->first, entry)) {
-        lines[i] = new_line;
+        // The entry keeps its name as the file spells it.
+        lines[i] = std::string(found->first) + "=" + std::string(value);
         done = true;
       } else if (!Trim(lines[i]).empty()) {
         section_end = i + 1;
