@@ -3,18 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text/Text.h"
+
 namespace classlib {
 
 namespace {
-
-// ISO 8859-1 upper case: a-z and the accented small letters 0xE0..0xFE except
-// the division sign 0xF7. 0xDF and 0xFF have no capital in the set.
-char UpperLatin1(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
-    return static_cast<char>(byte - 0x20);
-  return c;
-}
 
 bool IsWordByte(char c) {
   auto byte = static_cast<unsigned char>(c);
@@ -23,10 +16,9 @@ bool IsWordByte(char c) {
 }
 
 std::string Prepare(std::string_view text, bool ignore_case) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string prepared(text);
+  std::string prepared(runtime::Clip(text));
   if (ignore_case)
-    for (char& c : prepared) c = UpperLatin1(c);
+    for (char& c : prepared) c = runtime::Upper(c);
   return prepared;
 }
 
