@@ -10,9 +10,8 @@ void ModuleFrame::Init(classlib::ErrorClass* errors, classlib::INIClass* ini) {
   if (errors != nullptr) managers_.SetErrors(errors);
   if (ini != nullptr) managers_.SetIni(ini);
   // Only the calling thread's managers: every thread has its own set.
-  if (classlib::ErrorClass* current = managers_.Errors(); current != nullptr) {
-    for (classlib::FileManager& file : rq40::FileManagers()) file.SetErrors(*current);
-  }
+  classlib::ErrorClass* current = managers_.Errors();
+  for (classlib::FileManager& file : rq40::FileManagers()) file.SetErrors(current);
   // The siblings get what INIT was given, nulls included.
   for (const services::SiblingLibrary& sibling : siblings_) sibling.init(errors, ini);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A seam for tests around the three base operations whose levels TreeWindow
-// hands back: WindowManager's Init, Kill and Run(number, request). While a
+// A seam for tests around the two base operations whose levels TreeWindow
+// hands back unchanged: WindowManager's Init and Kill. While a
 // seam is installed, every tree window of the process calls it in their place;
 // the seam gets the base operation and returns the level TreeWindow is to see,
 // so a test can make the base fail or watch what reaches it. Without a seam
@@ -10,7 +10,6 @@
 // threads, must be thread-safe and must stay alive until every tree window
 // that ran while it was installed has closed.
 
-#include <cstdint>
 #include <functional>
 
 #include "classlib/Level.h"
@@ -22,10 +21,6 @@ class BaseOperationSeam {
   virtual ~BaseOperationSeam() = default;
   virtual classlib::Level Init(const std::function<classlib::Level()>& base) { return base(); }
   virtual classlib::Level Kill(const std::function<classlib::Level()>& base) { return base(); }
-  virtual classlib::Level Run(std::uint16_t number, std::uint8_t request,
-                              const std::function<classlib::Level(std::uint16_t, std::uint8_t)>& base) {
-    return base(number, request);
-  }
 };
 
 // nullptr removes the seam.

@@ -60,7 +60,7 @@ classlib::Level TreeWindow::Init() {
   state_.RightsSum = static_cast<std::uint8_t>(rq40::KVB.A_ADI.Get() + rq40::KVB.A_MOD.Get() +
                                                rq40::KVB.A_BOR.Get() + rq40::KVB.A_VERONLY.Get());
 
-  Open(window_);
+  Open(window_, nullptr);
   state_.QPRCQ.Free();
   window_.SetTitle(kTreeTitle);
   if (rq40::GLO.BOTON.Get() == kBotonOn) {
@@ -108,11 +108,7 @@ classlib::Level TreeWindow::Kill() {
 classlib::Level TreeWindow::Run(std::uint16_t number, std::uint8_t request) {
   // A user with none of the four access rights may only look.
   if (state_.RightsSum == 0) request = classlib::kViewRecord;
-  const auto base_run = [this](std::uint16_t n, std::uint8_t r) {
-    return classlib::WindowManager::Run(n, r);
-  };
-  BaseOperationSeam* seam = InstalledBaseOperationSeam();
-  return seam != nullptr ? seam->Run(number, request, base_run) : base_run(number, request);
+  return classlib::WindowManager::Run(number, request);
 }
 
 }  // namespace tavrix
