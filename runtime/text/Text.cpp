@@ -1,0 +1,88 @@
+#include "runtime/text/Text.h"
+
+#include <algorithm>
+
+namespace runtime {
+
+namespace {
+
+constexpr unsigned char kSmallAccentFirst = 0xE0;
+constexpr unsigned char kSmallAccentLast = 0xFE;
+constexpr unsigned char kDivisionSign = 0xF7;
+constexpr unsigned char kCapitalAccentFirst = 0xC0;
+constexpr unsigned char kCapitalAccentLast = 0xDE;
+constexpr unsigned char kMultiplicationSign = 0xD7;
+constexpr unsigned char kCaseDistance = 0x20;
+
+}  // namespace
+
+std::string_view Clip(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(kBlank);
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+char Upper(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((byte >= 'a' && byte <= 'z') ||
+      (byte >= kSmallAccentFirst && byte <= kSmallAccentLast && byte != kDivisionSign)) {
+    return static_cast<char>(byte - kCaseDistance);
+  }
+  return c;
+}
+
+char Lower(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((byte >= 'A' && byte <= 'Z') ||
+      (byte >= kCapitalAccentFirst && byte <= kCapitalAccentLast && byte != kMultiplicationSign)) {
+    return static_cast<char>(byte + kCaseDistance);
+  }
+  return c;
+}
+
+std::string Upper(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), [](char c) { return Upper(c); });
+  return result;
+}
+
+std::string Lower(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), [](char c) { return Lower(c); });
+  return result;
+}
+
+std::weak_ordering CompareText(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? std::weak_ordering::less : std::weak_ordering::greater;
+  }
+  // The longer value's tail is compared with the blanks the shorter one would
+  // be padded with.
+  const bool a_longer = a.size() > b.size();
+  const std::string_view tail = a_longer ? a.substr(common) : b.substr(common);
+  for (const char c : tail) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == static_cast<unsigned char>(kBlank)) continue;
+    const bool tail_greater = byte > static_cast<unsigned char>(kBlank);
+    return tail_greater == a_longer ? std::weak_ordering::greater : std::weak_ordering::less;
+  }
+  return std::weak_ordering::equivalent;
+}
+
+std::size_t InString(std::string_view needle, std::string_view haystack, std::size_t step,
+                     std::size_t start) {
+  if (needle.empty()) return 0;
+  if (step == 0) step = 1;
+  if (start == 0) start = 1;
+  if (needle.size() > haystack.size()) return 0;
+  const std::size_t last_start = haystack.size() - needle.size() + 1;  // 1-based
+  for (std::size_t position = start; position <= last_start; position += step) {
+    if (haystack.compare(position - 1, needle.size(), needle) == 0) return position;
+    if (last_start - position < step) break;  // the next step would overflow or pass the end
+  }
+  return 0;
+}
+
+}  // namespace runtime

@@ -1,0 +1,46 @@
+#pragma once
+
+// Byte-wise helpers for ISO 8859-1 text: every character is one byte, and a
+// fixed field is padded with blanks on the right. Nothing here allocates
+// except the functions that return std::string. All functions are pure and
+// may be called from any thread.
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "runtime/text/Picture.h"
+
+namespace runtime {
+
+inline constexpr char kBlank = ' ';
+
+// The text without its trailing blanks. Leading blanks stay.
+std::string_view Clip(std::string_view text);
+
+// Upper case in ISO 8859-1: a-z become A-Z, and the accented small letters
+// 0xE0..0xFE (except 0xF7, the division sign) become 0xC0..0xDE. 0xFF (y with
+// diaeresis) has no capital in Latin-1 and stays, as does every other byte.
+char Upper(char c);
+std::string Upper(std::string_view text);
+
+// The inverse of Upper: A-Z and 0xC0..0xDE (except 0xD7, the multiplication
+// sign) become small letters; every other byte stays.
+char Lower(char c);
+std::string Lower(std::string_view text);
+
+// Compares two field values as fixed fields do: the shorter one is taken as if
+// padded with blanks to the longer one's length, and bytes compare unsigned.
+// So "ab" and "ab   " are equivalent, and the order agrees with that.
+std::weak_ordering CompareText(std::string_view a, std::string_view b);
+
+// 1-based position of the first occurrence of `needle` in `haystack` that
+// starts at one of the positions start, start + step, start + 2 * step ...;
+// 0 when there is none. A step of 0 is taken as 1 and a start of 0 as 1.
+// An empty needle occurs nowhere and gives 0: a search for nothing never
+// "finds" a place, so a caller that loops on the result cannot spin.
+std::size_t InString(std::string_view needle, std::string_view haystack, std::size_t step = 1,
+                     std::size_t start = 1);
+
+}  // namespace runtime
