@@ -92,8 +92,8 @@ TEST_F(MenuTest, CatalogueAdmitsNumbersAndColoursTheGrantedEntries) {
       SCOPED_TRACE("row " + std::to_string(i + 1) + " " + expected.caption);
       const auto& row = rows[i];
       EXPECT_EQ(row.record, static_cast<std::int32_t>(i + 1));
-      char orden[4];
-      std::snprintf(orden, sizeof orden, "%03zu", i + 1);
+      std::string orden = std::to_string(i + 1);
+      orden.insert(0, 3 - orden.size(), '0');
       EXPECT_EQ(RowText(row, "ORDEN"), orden);
       EXPECT_EQ(RowText(row, "TEXTO"), expected.caption);
       EXPECT_EQ(RowText(row, "PROCEDIMIENTO"), expected.key);

@@ -138,8 +138,12 @@ TEST_F(TreeAppTest, OpensAsDescribedWithTheTreeTitleAndFocusOnTheFirstButton) {
     EXPECT_EQ(control->kind, e.kind);
     EXPECT_EQ(control->x, e.x);
     EXPECT_EQ(control->y, e.y);
-    if (e.width >= 0) EXPECT_EQ(control->width, e.width);
-    if (e.height >= 0) EXPECT_EQ(control->height, e.height);
+    if (e.width >= 0) {
+      EXPECT_EQ(control->width, e.width);
+    }
+    if (e.height >= 0) {
+      EXPECT_EQ(control->height, e.height);
+    }
     EXPECT_EQ(control->text, e.text);
     EXPECT_FALSE(control->hidden);
     EXPECT_FALSE(control->disabled);
