@@ -73,6 +73,19 @@ ActionResult CheckRow(const ControlSnapshot& list, std::int32_t row) {
   return std::nullopt;
 }
 
+Input InputOf(InputKind kind, int control = 0) {
+  Input input;
+  input.kind = kind;
+  input.control = control;
+  return input;
+}
+
+Input RowInput(InputKind kind, int control, std::int32_t row) {
+  Input input = InputOf(kind, control);
+  input.row = row;
+  return input;
+}
+
 ActionResult Send(std::uint64_t window, Input input) {
   if (!PostInput(window, std::move(input))) return Refuse(WindowName(window) + " is closed");
   return std::nullopt;
@@ -114,7 +127,11 @@ ActionResult Driver::Type(std::uint64_t window, int control, std::string_view la
                   ControlName(*entry) + " takes (" + std::to_string(entry->max_length) + ", picture " +
                   entry->picture + ")");
   }
-  return Send(window, Input{.kind = InputKind::Accept, .control = control, .value = std::string(latin1_text)});
+  return Send(window, [&] {
+    Input input = InputOf(InputKind::Accept, control);
+    input.value = std::string(latin1_text);
+    return input;
+  }());
 }
 
 ActionResult Driver::Tick(std::uint64_t window, int control, bool ticked) {
@@ -123,9 +140,11 @@ ActionResult Driver::Tick(std::uint64_t window, int control, bool ticked) {
   if (auto refused = CheckWindow(display_, window, snapshot)) return refused;
   if (auto refused = CheckControl(*snapshot, control, check)) return refused;
   if (auto refused = CheckKind(*check, check->kind == ControlKind::Check, "a check box")) return refused;
-  return Send(window, Input{.kind = InputKind::Accept,
-                            .control = control,
-                            .value = ticked ? check->true_value : check->false_value});
+  return Send(window, [&] {
+    Input input = InputOf(InputKind::Accept, control);
+    input.value = ticked ? check->true_value : check->false_value;
+    return input;
+  }());
 }
 
 ActionResult Driver::Press(std::uint64_t window, int control) {
@@ -134,7 +153,7 @@ ActionResult Driver::Press(std::uint64_t window, int control) {
   if (auto refused = CheckWindow(display_, window, snapshot)) return refused;
   if (auto refused = CheckControl(*snapshot, control, button)) return refused;
   if (auto refused = CheckKind(*button, button->kind == ControlKind::Button, "a button")) return refused;
-  return Send(window, Input{.kind = InputKind::Accept, .control = control});
+  return Send(window, InputOf(InputKind::Accept, control));
 }
 
 ActionResult Driver::Highlight(std::uint64_t window, int control, std::int32_t row) {
@@ -144,7 +163,7 @@ ActionResult Driver::Highlight(std::uint64_t window, int control, std::int32_t r
   if (auto refused = CheckControl(*snapshot, control, list)) return refused;
   if (auto refused = CheckKind(*list, IsList(*list), "a list")) return refused;
   if (auto refused = CheckRow(*list, row)) return refused;
-  return Send(window, Input{.kind = InputKind::Highlight, .control = control, .row = row});
+  return Send(window, RowInput(InputKind::Highlight, control, row));
 }
 
 ActionResult Driver::Confirm(std::uint64_t window, int control, std::int32_t row) {
@@ -156,11 +175,11 @@ ActionResult Driver::Confirm(std::uint64_t window, int control, std::int32_t row
   if (auto refused = CheckRow(*list, row)) return refused;
   // The first click of a double click moves the highlight.
   if (list->selected != row) {
-    if (auto refused = Send(window, Input{.kind = InputKind::Highlight, .control = control, .row = row})) {
+    if (auto refused = Send(window, RowInput(InputKind::Highlight, control, row))) {
       return refused;
     }
   }
-  return Send(window, Input{.kind = InputKind::Accept, .control = control, .row = row});
+  return Send(window, RowInput(InputKind::Accept, control, row));
 }
 
 ActionResult Driver::Fold(std::uint64_t window, int control, std::int32_t row, bool folded) {
@@ -175,13 +194,21 @@ ActionResult Driver::Fold(std::uint64_t window, int control, std::int32_t row, b
   if (!(*list->rows)[row - 1].has_children) {
     return Refuse("row " + std::to_string(row) + " of " + ControlName(*list) + " has no branch to fold");
   }
-  return Send(window, Input{.kind = InputKind::Fold, .control = control, .row = row, .folded = folded});
+  return Send(window, [&] {
+    Input input = RowInput(InputKind::Fold, control, row);
+    input.folded = folded;
+    return input;
+  }());
 }
 
 ActionResult Driver::PressKey(std::uint64_t window, int key) {
   std::shared_ptr<const WindowSnapshot> snapshot;
   if (auto refused = CheckWindow(display_, window, snapshot)) return refused;
-  return Send(window, Input{.kind = InputKind::Key, .key = key});
+  return Send(window, [&] {
+    Input input = InputOf(InputKind::Key);
+    input.key = key;
+    return input;
+  }());
 }
 
 ActionResult Driver::Resize(std::uint64_t window, std::int32_t width, std::int32_t height) {
@@ -190,13 +217,18 @@ ActionResult Driver::Resize(std::uint64_t window, std::int32_t width, std::int32
   if (width <= 0 || height <= 0) {
     return Refuse("a window cannot be made " + std::to_string(width) + " by " + std::to_string(height));
   }
-  return Send(window, Input{.kind = InputKind::Resize, .width = width, .height = height});
+  return Send(window, [&] {
+    Input input = InputOf(InputKind::Resize);
+    input.width = width;
+    input.height = height;
+    return input;
+  }());
 }
 
 ActionResult Driver::Close(std::uint64_t window) {
   std::shared_ptr<const WindowSnapshot> snapshot;
   if (auto refused = CheckWindow(display_, window, snapshot)) return refused;
-  return Send(window, Input{.kind = InputKind::CloseRequest});
+  return Send(window, InputOf(InputKind::CloseRequest));
 }
 
 ActionResult Driver::Answer(MessageId message, Button button) {

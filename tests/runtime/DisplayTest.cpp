@@ -57,7 +57,7 @@ TEST(HeadlessDisplay, ListsOpenMessagesOldestFirst) {
 }
 
 TEST(DisplayRouting, InputAndAnswersForUnknownWindowsAndBoxesAreRefused) {
-  EXPECT_FALSE(PostInput(0xFFFFFFFF, Input{.kind = InputKind::CloseRequest}));
+  EXPECT_FALSE(PostInput(0xFFFFFFFF, Input{}));
   EXPECT_FALSE(AnswerMessage(0xFFFFFFFF, Button::Ok));
 }
 

@@ -71,15 +71,15 @@ inline const WindowDescription& TestDescription() {
     add(kButton, "?BUTTON1", ControlKind::Button, {3, 54, 216, 14}).text = "Definidos por Usuario";
     add(kTree, "?LIST1", ControlKind::List, {4, 68, 215, 300}).format = "88L(2)*ITQ'Nombre del Procedimiento'";
     add(kSheet, "?SHEET1", ControlKind::Sheet, {4, 4, 215, 48});
-    add(kTab, "?TAB1", ControlKind::Tab, {}, kSheet);
-    ControlDescription& exact = add(kExact, "?LOC:EXACT", ControlKind::Check, {199, 19}, kTab);
+    add(kTab, "?TAB1", ControlKind::Tab, Place{}, kSheet);
+    ControlDescription& exact = add(kExact, "?LOC:EXACT", ControlKind::Check, {199, 19, std::nullopt, std::nullopt}, kTab);
     exact.true_value = "1";
     exact.false_value = "0";
     add(kFind, "?LOC:FIND", ControlKind::Entry, {7, 19, 14, 10}, kTab).picture = "s255";
     add(kFlat, "?LIST2", ControlKind::DropList, {24, 19, 173, 10}, kTab).format = "400L(2)|M@s100@";
     add(kExpand, "?BUTTON7", ControlKind::Button, {98, 33, 62, 15}, kTab).text = "&Expandir Todo";
     add(kNumber, "?NUMBER", ControlKind::Entry, {10, 10, 20, 10}).picture = "@n3";
-    add(kLabel, "?PROMPT", ControlKind::Prompt, {10, 30});
+    add(kLabel, "?PROMPT", ControlKind::Prompt, {10, 30, std::nullopt, std::nullopt});
     return d;
   }();
   return description;

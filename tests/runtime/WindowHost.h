@@ -51,6 +51,16 @@ inline std::string DescribeEvent(const Window& window) {
   }
 }
 
+// Input as a display sends it.
+inline Input MakeInput(InputKind kind, int control = 0, std::string value = {}, std::int32_t row = 0) {
+  Input input;
+  input.kind = kind;
+  input.control = control;
+  input.value = std::move(value);
+  input.row = row;
+  return input;
+}
+
 class WindowHost {
  public:
   // What the test does on the window's thread after the spy recorded an event.

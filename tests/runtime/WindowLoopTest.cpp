@@ -94,8 +94,7 @@ TEST_F(WindowLoop, DisplayPushesTheVariablesToTheScreen) {
 TEST_F(WindowLoop, EnteredTextIsCutToTheEntrysPicture) {
   WindowHost host(TestDescription(), vars_.Bindings());
   // Past the driver, which would refuse it: a display that lets more through.
-  ASSERT_TRUE(PostInput(host.Id(), Input{.kind = InputKind::Accept, .control = kFind,
-                                         .value = std::string(300, 'x')}));
+  ASSERT_TRUE(PostInput(host.Id(), MakeInput(InputKind::Accept, kFind, std::string(300, 'x'))));
   ASSERT_TRUE(driver_.WaitIdle());
   EXPECT_EQ(host.Run([this](Window&) { return vars_.find.Str(); }), std::string(255, 'x'));
   EXPECT_EQ(Shown(host)->Find(kFind)->value.size(), 255u);
@@ -218,15 +217,15 @@ TEST_F(WindowLoop, InputForControlsThePersonCannotReachIsDropped) {
     window.SetHide(kTab, true);  // and with it the entry on it
   });
   const WindowId id = host.Id();
-  for (const Input& input : {Input{.kind = InputKind::Accept, .control = kButton},
-                             Input{.kind = InputKind::Highlight, .control = kTree, .row = 1},
-                             Input{.kind = InputKind::Accept, .control = kFind, .value = "x"},
-                             Input{.kind = InputKind::Accept, .control = 77}}) {
+  for (const Input& input : {MakeInput(InputKind::Accept, kButton),
+                             MakeInput(InputKind::Highlight, kTree, "", 1),
+                             MakeInput(InputKind::Accept, kFind, "x"),
+                             MakeInput(InputKind::Accept, 77)}) {
     ASSERT_TRUE(PostInput(id, input));
   }
   host.Run([](Window& window) { window.SetHide(0, true); });
-  ASSERT_TRUE(PostInput(id, Input{.kind = InputKind::Accept, .control = kNumber, .value = "5"}));
-  ASSERT_TRUE(PostInput(id, Input{.kind = InputKind::CloseRequest}));
+  ASSERT_TRUE(PostInput(id, MakeInput(InputKind::Accept, kNumber, "5")));
+  ASSERT_TRUE(PostInput(id, MakeInput(InputKind::CloseRequest)));
   ASSERT_TRUE(driver_.WaitIdle());
   EXPECT_EQ(host.Seen(), (Lines{"open"}));
   EXPECT_EQ(host.Run([this](Window&) { return vars_.find.Str() + "|" + std::to_string(vars_.number); }), "|0");
@@ -262,7 +261,7 @@ class TwoWindows {
     }
     if (order_ == Order::OneAfterTheOther) {
       // Input the display sent just before the window closed.
-      PostInputTo(ThisThread(), first.Id(), Input{.kind = InputKind::Accept, .control = kButton});
+      PostInputTo(ThisThread(), first.Id(), MakeInput(InputKind::Accept, kButton));
       first.Close();
       EXPECT_FALSE(first.Accept());
     }
@@ -286,7 +285,7 @@ TEST_F(WindowLoop, InputForAnOlderWindowOfTheThreadIsDropped) {
   TwoWindows windows(TwoWindows::Order::Nested);
   ASSERT_TRUE(driver_.WaitIdle());
   ASSERT_EQ(driver_.Windows().size(), 2u);
-  ASSERT_TRUE(PostInput(windows.First(), Input{.kind = InputKind::Accept, .control = kButton}));
+  ASSERT_TRUE(PostInput(windows.First(), MakeInput(InputKind::Accept, kButton)));
   Post(event::kCloseWindow, 0, windows.Thread());
   ASSERT_TRUE(driver_.WaitIdle());
   EXPECT_EQ(windows.Seen(), (Lines{"open", "close"}));
@@ -296,7 +295,7 @@ TEST_F(WindowLoop, InputForAClosedWindowIsDropped) {
   TwoWindows windows(TwoWindows::Order::OneAfterTheOther);
   ASSERT_TRUE(driver_.WaitIdle());
   EXPECT_EQ(driver_.Window(windows.First()), nullptr) << "a closed window leaves the display";
-  EXPECT_FALSE(PostInput(windows.First(), Input{.kind = InputKind::Accept, .control = kButton}));
+  EXPECT_FALSE(PostInput(windows.First(), MakeInput(InputKind::Accept, kButton)));
   EXPECT_NE(driver_.Press(windows.First(), kButton), std::nullopt);
   Post(event::kCloseWindow, 0, windows.Thread());
   ASSERT_TRUE(driver_.WaitIdle());

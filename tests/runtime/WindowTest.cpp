@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <thread>
 
 #include "TestWindow.h"
+#include "TraceSpy.h"
 #include "runtime/display/Display.h"
 #include "runtime/display/Snapshot.h"
-#include "runtime/trace/Trace.h"
 
 namespace runtime {
 namespace {
@@ -128,7 +127,11 @@ TEST_F(WindowState, CheckBoxShowsItsFalseValueForAnythingButItsTrueValue) {
 TEST_F(WindowState, CStringVariableKeepsItsZeroByte) {
   WindowDescription description;
   description.name = "C$STRING";
-  description.controls.push_back(ControlDescription{.number = 1, .name = "?NAME", .kind = ControlKind::Entry});
+  ControlDescription entry;
+  entry.number = 1;
+  entry.name = "?NAME";
+  entry.kind = ControlKind::Entry;
+  description.controls.push_back(entry);
   CString<5> name("abcd");
   Window window(description, {{1, Binding::Of(name)}});
   EXPECT_EQ(window.ScreenValue(1), "abcd");
@@ -220,25 +223,8 @@ TEST_F(WindowState, SelectedRowStaysWhenTheQueueShrinks) {
   EXPECT_EQ(window.Choice(kTree), 2) << "the selection changes only by Select or by the person";
 }
 
-class TraceSpy : public TraceSink {
- public:
-  void OnTrace(const TraceEvent& event) override {
-    std::lock_guard lock(mutex_);
-    events_.push_back(event);
-  }
-  std::vector<TraceEvent> Events() {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<TraceEvent> events_;  // guarded by mutex_
-};
-
 TEST_F(WindowState, MessageWithoutADisplayAnswersAsAClosedBoxAndIsTraced) {
-  TraceSpy spy;
-  AddTraceSink(&spy);
+  test::TraceSpy spy;
   Window window(TestDescription(), vars_.Bindings());
   EXPECT_EQ(window.Message("'x' not found.", "Search results", MessageIcon::Exclamation,
                            Button::Yes | Button::No),
@@ -246,21 +232,12 @@ TEST_F(WindowState, MessageWithoutADisplayAnswersAsAClosedBoxAndIsTraced) {
   EXPECT_EQ(window.Message("Define", "TAVRIX", MessageIcon::Information, Button::Yes | Button::Cancel,
                            Button::Cancel, 2),
             Button::Cancel);
-  RemoveTraceSink(&spy);
-
-  const std::vector<TraceEvent> events = spy.Events();
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].kind, "message");
-  const TraceValue& first = events[0]["message"];
-  EXPECT_EQ(std::get<std::string>(first["title"].Get()), "Search results");
-  EXPECT_EQ(std::get<std::string>(first["text"].Get()), "'x' not found.");
-  EXPECT_EQ(std::get<std::string>(first["icon"].Get()), "exclamation");
-  const auto& buttons = *std::get<std::shared_ptr<const TraceList>>(first["buttons"].Get());
-  ASSERT_EQ(buttons.size(), 2u);
-  EXPECT_EQ(std::get<std::string>(buttons[0].Get()), "yes");
-  EXPECT_EQ(std::get<std::string>(buttons[1].Get()), "no");
-  EXPECT_TRUE(first["default"].IsNull());
-  EXPECT_EQ(std::get<std::string>(events[1]["message"]["default"].Get()), "cancel");
+  EXPECT_EQ(spy.Lines("message"),
+            (std::vector<std::string>{
+                "message {message: {title: \"Search results\", text: \"'x' not found.\", icon: "
+                "\"exclamation\", buttons: [\"yes\", \"no\"], default: null}}",
+                "message {message: {title: \"TAVRIX\", text: \"Define\", icon: \"information\", "
+                "buttons: [\"yes\", \"cancel\"], default: \"cancel\"}}"}));
 }
 
 TEST_F(WindowState, CurrentIsTheWindowOpenedLastOnTheThread) {
@@ -302,8 +279,12 @@ TEST_F(WindowDeathTest, BrokenDescriptionsAndUnknownControlsStopTheProcess) {
       "Select of control 42, which the window does not have");
   WindowDescription broken;
   broken.name = "BROKEN";
-  broken.controls.push_back(
-      ControlDescription{.number = 1, .name = "?LIST", .kind = ControlKind::List, .format = "88L(2"});
+  ControlDescription list;
+  list.number = 1;
+  list.name = "?LIST";
+  list.kind = ControlKind::List;
+  list.format = "88L(2";
+  broken.controls.push_back(list);
   EXPECT_DEATH({ Window window(broken); }, "list format \"88L\\(2\" of \\?LIST is malformed at 3");
 }
 
