@@ -8,6 +8,8 @@
 #include "runtime/window/Keys.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/ModuleServices.h"
+#include "tavrix/search/AttributeWriter.h"
+#include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/services/SystemServices.h"
 #include "tavrix/treewindow/BaseOperationSeam.h"
 #include "tavrix/treewindow/Controls.h"
@@ -19,10 +21,8 @@ constexpr int kAltF11 = runtime::key::kAlt | runtime::key::kF11;  // 0x47A
 constexpr int kAltF12 = runtime::key::kAlt | runtime::key::kF12;  // 0x47B
 static_assert(kAltF11 == 0x47A && kAltF12 == 0x47B);
 
-// Runtime attributes the window sets on itself and on its tree.
-constexpr int kWindowAttributeA = 0x7A47;
-constexpr int kWindowAttributeB = 0x7A48;
-constexpr int kTreeAttribute = 0x7CFD;
+// ?LIST1: the indent of a tree level, in pixels.
+constexpr int kTreeIndent = 0x7CFD;
 
 // Told to the suite's main thread once a tree window is ready.
 constexpr std::uint32_t kTreeOpenedNotification = 1;
@@ -64,8 +64,8 @@ classlib::Level TreeWindow::Init() {
   state_.QPRCQ.Free();
   window_.SetTitle(kTreeTitle);
   if (rq40::GLO.BOTON.Get() == kBotonOn) {
-    window_.SetAttribute(0, kWindowAttributeA, 19);
-    window_.SetAttribute(0, kWindowAttributeB, 16);
+    AttributeWriter::Set(window_, 0, attribute::kStacking, 19);
+    AttributeWriter::Set(window_, 0, attribute::kStackingFlags, 16);
   }
 
   BuildMenuTree();
@@ -73,7 +73,7 @@ classlib::Level TreeWindow::Init() {
 
   state_.HideAfterLaunch = rq40::KVB.OCULTAARBOL.Get().View().substr(0, 1);
   window_.Alert(kAltF12);
-  window_.SetAttribute(LIST1, kTreeAttribute, 10);
+  AttributeWriter::Set(window_, LIST1, kTreeIndent, 10);
   ApplyControlRights();
   window_.Alert(kAltF11);
   SetAlerts();

@@ -12,9 +12,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "runtime/display/Driver.h"
 #include "runtime/display/HeadlessDisplay.h"
 #include "runtime/display/Snapshot.h"
+#include "runtime/text/Text.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/trace/Trace.h"
 #include "runtime/window/Window.h"
@@ -82,6 +85,42 @@ class CallSpy final : public runtime::TraceSink {
   std::vector<runtime::TraceEvent> calls_;  // guarded by mutex_
 };
 
+// The process's display during a test: the headless display, and a record
+// of which threads ever had a window on the screen.
+class RecordingDisplay final : public runtime::Display {
+ public:
+  explicit RecordingDisplay(runtime::HeadlessDisplay& headless) : headless_(headless) {}
+  void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    Note(*snapshot);
+    headless_.WindowOpened(std::move(snapshot));
+  }
+  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    Note(*snapshot);
+    headless_.WindowChanged(std::move(snapshot));
+  }
+  void WindowClosed(std::uint64_t window) override { headless_.WindowClosed(window); }
+  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
+    headless_.MessageOpened(std::move(request));
+  }
+  void MessageClosed(runtime::MessageId id) override { headless_.MessageClosed(id); }
+
+  bool EverShown(runtime::ThreadNumber thread) const {
+    std::lock_guard lock(mutex_);
+    return shown_.contains(thread);
+  }
+
+ private:
+  void Note(const runtime::WindowSnapshot& snapshot) {
+    if (!snapshot.shown || snapshot.hidden) return;
+    std::lock_guard lock(mutex_);
+    shown_.insert(snapshot.thread);
+  }
+
+  runtime::HeadlessDisplay& headless_;
+  mutable std::mutex mutex_;
+  std::set<runtime::ThreadNumber> shown_;  // guarded by mutex_
+};
+
 // What the suite holds when a tree opens, and what the system services answer.
 struct TreeSettings {
   std::string user = "ANA";
@@ -101,6 +140,7 @@ struct TreeRun {
   struct Outcome {
     std::atomic<bool> returned{false};
     std::atomic<int> response{-1};  // GLOBALRESPONSE after TreeApp returned
+    std::atomic<int> request{-1};   // GLOBALREQUEST after TreeApp returned
   };
   std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
@@ -154,7 +194,7 @@ inline std::int64_t RowNumber(const runtime::RowSnapshot& row, std::string_view 
 class TreeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::SetDisplay(&display_);
+    runtime::SetDisplay(&recording_);
     runtime::AddTraceSink(&spy_);
   }
 
@@ -175,8 +215,9 @@ class TreeFixture : public ::testing::Test {
         "TavRIX:TreeApp",
         [request, outcome = run.outcome] {
           rq40::GLOBALREQUEST = request;
-          TreeApp();
+          ::TreeApp();
           outcome->response = static_cast<std::uint8_t>(rq40::GLOBALRESPONSE);
+          outcome->request = static_cast<std::uint8_t>(rq40::GLOBALREQUEST);
           outcome->returned = true;
         },
         kTreeStack);
@@ -231,6 +272,7 @@ class TreeFixture : public ::testing::Test {
   }
 
   runtime::HeadlessDisplay display_;
+  RecordingDisplay recording_{display_};
   runtime::Driver driver_{display_};
   CallSpy spy_;
   std::shared_ptr<const runtime::WindowSnapshot> snapshot_;
@@ -246,7 +288,7 @@ struct TreeUnit {
   TreeWindow manager{state, window, toolbar};
 
   // Fills the queue with records of these levels, captions "1", "2" ...
-  void Fill(std::initializer_list<std::int32_t> levels) {
+  void Fill(const std::vector<std::int32_t>& levels) {
     state.QPRCQ.Free();
     int number = 0;
     for (std::int32_t level : levels) {
