@@ -26,6 +26,7 @@ inline constexpr std::uint8_t kInsertRecord = 1;
 inline constexpr std::uint8_t kChangeRecord = 2;
 inline constexpr std::uint8_t kDeleteRecord = 3;
 inline constexpr std::uint8_t kSelectRecord = 4;
+// 5 has no meaning in this library.
 // View only: the window shows the record but may not save it. A caller passes
 // it when the user has none of the rights to add, change or delete. The
 // manager disables the completing button (OkControl) and refuses completion.
