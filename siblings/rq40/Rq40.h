@@ -71,7 +71,7 @@ std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread);
 // The managers of the suite's 345 data files, one set per thread.
 inline constexpr std::size_t kFileManagers = 345;
 std::array<classlib::FileManager, kFileManagers>& FileManagers();  // the calling thread's
-const char* FileLabel(std::size_t index);                           // three or four letters
+const char* FileLabel(std::size_t index);                           // three or four letters; nullptr past the end
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 void KILL();
