@@ -40,7 +40,8 @@ class ThreadRecord {
   Delivery Push(Message message);
   bool Accepting() const;
 
-  // Owner thread only.
+  // Owner thread only. The owner takes all that is queued under one lock, so
+  // that a busy sender and its receiver contend for the lock once per batch.
   Message Wait();
   std::optional<Message> Take();
   std::optional<Message> WaitFor(std::chrono::milliseconds timeout);
@@ -57,12 +58,14 @@ class ThreadRecord {
   void AwaitLaunch();
   void MarkRunning();  // Starting -> Running, on the new thread
 
-  // Ends the thread: later posts are dropped and what is still queued is
+  // Ends the thread, on the owner thread (or on the starter when the thread
+  // never ran): later posts are dropped and what is still queued is
   // destroyed, never delivered.
   void End();
 
  private:
   void MoveTo(ThreadState to);  // with mutex_ held
+  Message Next();               // from taken_, refilled from inbox_ with mutex_ held
 
   const ThreadNumber number_;
   const Origin origin_;
@@ -76,6 +79,10 @@ class ThreadRecord {
   std::unordered_map<std::uint64_t, std::optional<int>> modals_;  // guarded by mutex_
   std::uint64_t modal_waiting_ = 0;                            // guarded by mutex_; 0: none
   bool launched_ = false;                                      // guarded by mutex_
+
+  // Messages the owner has taken from inbox_ in one go and not yet handed
+  // out; always older than anything in inbox_. Owner thread only, no lock.
+  std::deque<Message> taken_;
 };
 
 }  // namespace runtime::detail
