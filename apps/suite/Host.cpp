@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "runtime/display/Display.h"
-#include "runtime/display/Input.h"
 #include "runtime/thread/Thread.h"
+#include "runtime/window/Events.h"
 #include "siblings/kvb40/Kvb40.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
@@ -104,12 +104,10 @@ Ended Host::Shutdown(runtime::HeadlessDisplay& display, std::chrono::millisecond
     for (const auto& message : display.Messages()) {
       runtime::AnswerMessage(message->id, runtime::ClosedAnswer(*message));
     }
-    // The suite's close request reaches hidden windows too, which the person
-    // could not close.
+    // The suite's close request, posted to each window's thread, reaches
+    // hidden windows too, which the person could not close.
     for (const auto& window : display.Windows()) {
-      runtime::Input input;
-      input.kind = runtime::InputKind::CloseRequest;
-      runtime::PostInput(window->id, input);
+      runtime::Post(runtime::event::kCloseWindow, 0, window->thread);
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
     runtime::WaitAllEnded(std::min(left, kRound));

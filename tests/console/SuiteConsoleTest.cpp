@@ -114,7 +114,7 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
 TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
   const SuiteRun run = RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process",
                                 "Berko:BrwARH", "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0",
-                                "--request", "2", "--version", "7.1"},
+                                "--version", "7.1"},
                                "quit\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
@@ -128,7 +128,6 @@ TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
   EXPECT_EQ(shared["KVB:OCULTAARBOL"], "1");
   EXPECT_EQ(shared["KVB:CNFOPCION"].get<std::string>().substr(0, 4), "7.1 ");
   EXPECT_EQ(shared["GLO:BOTON"], "S");
-  EXPECT_EQ(states[0]["tree"]["GLOBALREQUEST"], 2);
   // The tree keeps the procedure in hand and then names itself.
   EXPECT_EQ(shared["KVB:PROCESO"], "TavRIX:TreeApp           ");
   EXPECT_EQ(states[1]["command"], "quit");
@@ -165,6 +164,37 @@ TEST(SuiteConsole, RefusedCommandsSayWhyAndChangeNothing) {
   EXPECT_NE(states[8]["error"].get<std::string>().find("no tree window is open on thread 9999"), std::string::npos);
 }
 
+TEST(SuiteConsole, HiddenAndDisabledControlsRefuseThePerson) {
+  // LEERSPR "1": the rights of single controls are read. "1d" disables,
+  // "1" with a blank hides, "2X" disables only when the tree is opened with
+  // request 2, which the host sets on the tree's thread.
+  const std::vector<std::string> rights = {"--read-rights", "1", "--control", "?Button1=1d", "--control",
+                                           "?Button8=1", "--control", "?Button7=2X"};
+  std::vector<std::string> changing = rights;
+  changing.insert(changing.end(), {"--request", "2"});
+  const SuiteRun run = RunJson(changing, "press ?Button1\npress ?button8\npress ?BUTTON7\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 5u);
+  EXPECT_EQ((*ControlNamed(states[0], "?BUTTON1"))["disabled"], true);
+  EXPECT_EQ((*ControlNamed(states[0], "?BUTTON8"))["hidden"], true);
+  EXPECT_EQ((*ControlNamed(states[0], "?BUTTON7"))["disabled"], true);
+  const Json before = Unchangeable(states[0]);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(states[i]["command"].dump());
+    EXPECT_TRUE(states[i].contains("error"));
+    EXPECT_EQ(Unchangeable(states[i]), before);
+    EXPECT_TRUE(states[i]["events"].empty()) << states[i]["events"].dump();
+  }
+
+  const SuiteRun plain = RunJson(rights, "press ?Button7\n");
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  const std::vector<Json> plain_states = plain.States();
+  ASSERT_EQ(plain_states.size(), 3u);
+  EXPECT_EQ((*ControlNamed(plain_states[0], "?BUTTON7"))["disabled"], false);
+  EXPECT_FALSE(plain_states[1].contains("error")) << plain_states[1]["error"];
+}
+
 TEST(SuiteConsole, BadInputNeverCrashesAndChangesNothing) {
   std::string script;
   script += "\xC3\x28\xFF\n";                          // ill-formed UTF-8
@@ -175,7 +205,7 @@ TEST(SuiteConsole, BadInputNeverCrashesAndChangesNothing) {
   script += "resize -5 10\n";
   script += "post 0xFFFFFFFFFF\n";
   script += "find " + std::string(300, 'x') + "\n";    // longer than ?LOC:FIND holds
-  script += "\x00\x00\x00\n";
+  script += std::string("\0\0\0\n", 4);
   const SuiteRun run = RunJson({}, script);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
