@@ -68,7 +68,9 @@ class Parser {
       ++at_;
       column.indent = *indent;
     }
-    // Modifiers, up to the width of the next column.
+    // Modifiers, up to the width of the next column. A delimited text may be
+    // empty, so whether it was given is kept apart from what it holds.
+    bool header_given = false, tip_given = false, picture_given = false;
     while (at_ < format_.size() && !IsDigit(format_[at_])) {
       const std::size_t where = at_;
       const char c = format_[at_++];
@@ -81,10 +83,10 @@ class Parser {
         case 'T': repeated = Flag(column.tree); break;
         case 'Y': repeated = Flag(column.style); break;
         case '~':
-          if (!Delimited('~', where, column.header)) return std::nullopt;
+          if (!Delimited('~', where, header_given, column.header)) return std::nullopt;
           break;
         case '@':
-          if (!Delimited('@', where, column.picture)) return std::nullopt;
+          if (!Delimited('@', where, picture_given, column.picture)) return std::nullopt;
           if (column.picture.empty()) {
             Fail(where, "empty picture");
             return std::nullopt;
@@ -96,7 +98,7 @@ class Parser {
             return std::nullopt;
           }
           ++at_;
-          if (!Delimited('\'', where, column.tip)) return std::nullopt;
+          if (!Delimited('\'', where, tip_given, column.tip)) return std::nullopt;
           break;
         default:
           Fail(where, std::string("unknown modifier '") + c + "'");
@@ -118,16 +120,17 @@ class Parser {
   }
 
   // Reads up to the closing `close`; `open` is where the opening sign stood.
-  bool Delimited(char close, std::size_t open, std::string& out) {
+  bool Delimited(char close, std::size_t open, bool& given, std::string& out) {
     const std::size_t end = format_.find(close, at_);
     if (end == std::string_view::npos) {
       Fail(open, std::string("'") + format_[open] + "' not closed");
       return false;
     }
-    if (!out.empty()) {
+    if (given) {
       Fail(open, std::string("'") + format_[open] + "' given twice");
       return false;
     }
+    given = true;
     out = std::string(format_.substr(at_, end - at_));
     at_ = end + 1;
     return true;

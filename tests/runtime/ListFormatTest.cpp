@@ -84,6 +84,8 @@ TEST(ListFormat, MalformedFormatsNameWhereAndWhy) {
       {"88L(2", 3, "not closed"},
       {"88L(2)Z", 6, "unknown modifier 'Z'"},
       {"88L(2)**", 7, "given twice"},
+      {"55R~~~a~", 5, "given twice"},  // an empty header is still given
+      {"55RQ''Q'b'", 6, "given twice"},
       {"88L(2)Q'tip", 6, "not closed"},
       {"88L(2)Qtip'", 7, "quoted tip"},
       {"400L(2)|M@s100", 9, "not closed"},
