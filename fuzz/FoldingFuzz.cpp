@@ -212,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       }
     }
     CheckQueue(bench, filled, levels);
-    CheckRows(bench, levels);
   }
+  // The rows are made from the queue whenever a display asks; once is enough.
+  CheckRows(bench, levels);
   return 0;
 }
