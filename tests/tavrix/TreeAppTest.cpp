@@ -29,7 +29,7 @@ TEST_F(TreeAppTest, RefusedUserNeverSeesTheWindowAndNoRightsAreRead) {
   // The only question asked is the one about the window itself.
   const auto calls = spy_.Calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(CallSpy::Text(calls[0]["name"]), "O_VERIFI");
+  EXPECT_EQ(CallSpy::Text(calls[0]["call"]), "O_VERIFI");
   EXPECT_EQ(CallSpy::Arguments(calls[0]),
             (std::vector<std::string>{"ANA", "TAVRIX      ", "TavRIX:TreeApp"}));
   EXPECT_EQ(rq40::KVB.PROCESO.Get(), "TavRIX:TreeApp");
@@ -44,7 +44,7 @@ class OrderSpy final : public runtime::TraceSink, public AttributeWatcher {
     if (event.kind != "call") return;
     const auto arguments = CallSpy::Arguments(event);
     std::lock_guard lock(mutex_);
-    order_.push_back(CallSpy::Text(event["name"]) + " " + (arguments.empty() ? "" : arguments.back()));
+    order_.push_back(CallSpy::Text(event["call"]) + " " + (arguments.empty() ? "" : arguments.back()));
   }
   void OnAttribute(runtime::ThreadNumber, int control, int number, std::int64_t value) override {
     std::lock_guard lock(mutex_);

@@ -58,7 +58,7 @@ class CallSpy final : public runtime::TraceSink {
   std::vector<runtime::TraceEvent> Named(std::string_view name) const {
     std::vector<runtime::TraceEvent> named;
     for (const runtime::TraceEvent& call : Calls()) {
-      if (Text(call["name"]) == name) named.push_back(call);
+      if (Text(call["call"]) == name) named.push_back(call);
     }
     return named;
   }
