@@ -132,13 +132,30 @@ void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int colum
   }
 }
 
+std::string KindOf(const Json& control) {
+  const Json& kind = Get(control, "kind");
+  return kind.is_string() ? kind.get<std::string>() : std::string();
+}
+
+// Lines a control takes. A tree list takes no more than its shown rows need,
+// so that a short tree does not fill the terminal with empty lines.
+int DrawnHeight(const Json& control, const Json& tree) {
+  const int height = std::max(1, (Int(Get(control, "height")) + kUnitsPerLine - 1) / kUnitsPerLine);
+  const std::string kind = KindOf(control);
+  if (kind != "treelist" && kind != "list") return height;
+  int shown = 0;
+  for (const Json& row : Get(tree, "rows")) shown += Get(row, "shown") == true ? 1 : 0;
+  return std::min(height, std::max(shown, 3) + 2);
+}
+
 void DrawControl(Canvas& canvas, const Json& control, const Json& tree) {
   if (Get(control, "hidden") == true) return;
   const int column = Int(Get(control, "x")) / kUnitsPerColumn + 1;
   const int line = Int(Get(control, "y")) / kUnitsPerLine + 1;
-  const int width = std::max(1, (Int(Get(control, "width")) + kUnitsPerColumn - 1) / kUnitsPerColumn);
-  const int height = std::max(1, (Int(Get(control, "height")) + kUnitsPerLine - 1) / kUnitsPerLine);
-  const std::string kind = Get(control, "kind").is_string() ? Get(control, "kind").get<std::string>() : "";
+  // Rounded down, so that neighbours in dialog units do not overlap here.
+  const int width = std::max(1, Int(Get(control, "width")) / kUnitsPerColumn);
+  const int height = DrawnHeight(control, tree);
+  const std::string kind = KindOf(control);
   const bool disabled = Get(control, "disabled") == true;
   const std::string open = disabled ? "(" : "[", close = disabled ? ")" : "]";
   if (kind == "sheet" || kind == "group") {
@@ -174,6 +191,8 @@ void DrawControl(Canvas& canvas, const Json& control, const Json& tree) {
 std::string DrawMessage(const Json& message) {
   std::vector<std::string> lines;
   std::string text = Latin1(Get(message, "text"));
+  // Line ends come as CR LF from the suite; a line here ends at LF.
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
     lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
@@ -206,11 +225,12 @@ std::string DrawMessage(const Json& message) {
 std::string DrawTreeWindow(const Json& tree) {
   int right = 0, bottom = 0;
   for (const Json& control : Get(tree, "controls")) {
-    right = std::max(right, Int(Get(control, "x")) + Int(Get(control, "width")));
-    bottom = std::max(bottom, Int(Get(control, "y")) + Int(Get(control, "height")));
+    if (Get(control, "hidden") == true) continue;
+    right = std::max(right, (Int(Get(control, "x")) + Int(Get(control, "width"))) / kUnitsPerColumn);
+    bottom = std::max(bottom, Int(Get(control, "y")) / kUnitsPerLine + DrawnHeight(control, tree));
   }
-  const int columns = right / kUnitsPerColumn + 3;
-  const int lines = bottom / kUnitsPerLine + 3;
+  const int columns = right + 3;
+  const int lines = bottom + 2;
   Canvas canvas(columns, lines);
   canvas.Box(0, 0, canvas.Columns(), canvas.Lines());
   std::string title = " " + Latin1(Get(tree, "title")) + " ";

@@ -16,7 +16,7 @@ struct KeyName {
 constexpr std::array kNames{
     KeyName{kMouseLeft, "mouseleft"},     KeyName{kMouseRight, "mouseright"},
     KeyName{kMouseCenter, "mousecenter"}, KeyName{kMouseLeft2, "mouseleft2"},
-    KeyName{kMouseRight2, "mouseright2"}, KeyName{7, "mousecenter2"},
+    KeyName{kMouseRight2, "mouseright2"}, KeyName{kMouseCenter2, "mousecenter2"},
     KeyName{kBackspace, "backspace"},     KeyName{kTab, "tab"},
     KeyName{kEnter, "enter"},             KeyName{kEnter, "return"},
     KeyName{kEsc, "esc"},                 KeyName{kEsc, "escape"},

@@ -236,6 +236,18 @@ TEST(SuiteConsole, QuitEndsTheSiblingsAndLaterInputIsNotRead) {
   EXPECT_TRUE(CallsEndingWith(states[2], ":INIT").empty());
 }
 
+TEST(SuiteConsole, EndOfInputDuringAMessageBoxEndsCleanly) {
+  // The search finds nothing and asks; the input ends before an answer.
+  const SuiteRun run = RunJson({}, "find zzz\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_TRUE(states[1]["tree"]["message"].is_object());
+  EXPECT_TRUE(states[2]["command"].is_null());
+  EXPECT_EQ(CallsEndingWith(states[2], ":KILL"), WithSuffix(":KILL"));
+  EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
 TEST(SuiteConsole, NoOpenStartsWithoutATreeAndOpenAddsOne) {
   const SuiteRun run = RunJson({"--no-open"}, "highlight 1\nopen\nopen\nuse 0\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;

@@ -55,6 +55,8 @@ TEST(KeyCodes, OnlyCodesOneToNineAreMouseKeys) {
   EXPECT_TRUE(IsMouseKey(kMouseLeft2));
   EXPECT_TRUE(IsMouseKey(kLastMouseKey));
   EXPECT_FALSE(IsMouseKey(kEnter));
+  EXPECT_FALSE(IsMouseKey(kBackspace));
+  EXPECT_FALSE(IsMouseKey(kTab));
   EXPECT_FALSE(IsMouseKey(kAlt | kMouseLeft2));
 }
 

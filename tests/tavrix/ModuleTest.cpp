@@ -204,7 +204,7 @@ TEST_F(ModuleExports, InitHandsTheSuitesManagersToTheTreeAndKillEndsTheSiblings)
   KILL();
   std::vector<std::string> calls;
   for (const auto& call : spy_.Calls()) {
-    const std::string name = CallSpy::Text(call["name"]);
+    const std::string name = CallSpy::Text(call["call"]);
     if (name.ends_with(":INIT") || name.ends_with(":KILL")) calls.push_back(name);
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"RQ40:INIT", "KVB40:INIT", "BERKO:INIT", "WUPA:INIT",

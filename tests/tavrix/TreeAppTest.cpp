@@ -29,7 +29,7 @@ TEST_F(TreeAppTest, RefusedUserNeverSeesTheWindowAndNoRightsAreRead) {
   // The only question asked is the one about the window itself.
   const auto calls = spy_.Calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(CallSpy::Text(calls[0]["name"]), "O_VERIFI");
+  EXPECT_EQ(CallSpy::Text(calls[0]["call"]), "O_VERIFI");
   EXPECT_EQ(CallSpy::Arguments(calls[0]),
             (std::vector<std::string>{"ANA", "TAVRIX      ", "TavRIX:TreeApp"}));
   EXPECT_EQ(rq40::KVB.PROCESO.Get(), "TavRIX:TreeApp");
@@ -44,7 +44,7 @@ class OrderSpy final : public runtime::TraceSink, public AttributeWatcher {
     if (event.kind != "call") return;
     const auto arguments = CallSpy::Arguments(event);
     std::lock_guard lock(mutex_);
-    order_.push_back(CallSpy::Text(event["name"]) + " " + (arguments.empty() ? "" : arguments.back()));
+    order_.push_back(CallSpy::Text(event["call"]) + " " + (arguments.empty() ? "" : arguments.back()));
   }
   void OnAttribute(runtime::ThreadNumber, int control, int number, std::int64_t value) override {
     std::lock_guard lock(mutex_);
@@ -189,6 +189,12 @@ TEST_F(TreeAppTest, OpensAsDescribedWithTheTreeTitleAndFocusOnTheFirstButton) {
   EXPECT_EQ(window->Find(BUTTON4)->icon, "subir1.ico");
   // The suite's main thread is told that a tree is ready, and the hot keys
   // are alerted.
+  const auto notifications = spy_.Notifications();
+  ASSERT_EQ(notifications.size(), 1u);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["notify"].Get()), 1);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["parameter"].Get()), 0);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["to"].Get()), runtime::kMainThread);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["from"].Get()), run.thread);
   EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47A),
             window->alerted_keys.end());
   EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47B),
