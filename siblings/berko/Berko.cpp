@@ -13,17 +13,6 @@ constexpr siblingkit::ProcedureInfo kAdm010{"Adm010", "Administracion de Segurid
 constexpr siblingkit::ProcedureInfo kBrwVSV{"Berko:BrwVSV", "Variables Generales de Usuario"};
 constexpr siblingkit::ProcedureInfo kBrwBAT{"Berko:BrwBAT", "Definidos por Usuario"};
 
-siblingkit::RunningProcedures& Running() {
-  // Never destroyed: a procedure's thread may still leave it while the
-  // process exits.
-  static auto& running = *new siblingkit::RunningProcedures;
-  return running;
-}
-
-void Run(const siblingkit::ProcedureInfo& info) {
-  siblingkit::RunProcedure(Running(), siblingkit::ProcedureContent(info));
-}
-
 // Traces name the procedures from the moment the library is loaded.
 const bool named = [] {
   runtime::NameProcedure(&BrwARH, kBrwARH.procedure);
@@ -36,17 +25,17 @@ const bool named = [] {
 
 }  // namespace
 
-void BrwARH() { Run(kBrwARH); }
-void Adm070() { Run(kAdm070); }
-void Adm010() { Run(kAdm010); }
-void BrwVSV() { Run(kBrwVSV); }
-void BrwBAT() { Run(kBrwBAT); }
+void BrwARH() { siblingkit::RunLibraryProcedure(kBrwARH); }
+void Adm070() { siblingkit::RunLibraryProcedure(kAdm070); }
+void Adm010() { siblingkit::RunLibraryProcedure(kAdm010); }
+void BrwVSV() { siblingkit::RunLibraryProcedure(kBrwVSV); }
+void BrwBAT() { siblingkit::RunLibraryProcedure(kBrwBAT); }
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("BERKO", errors, ini); }
 
 void KILL() {
   siblingkit::TraceKill("BERKO");
-  Running().CloseAll();
+  siblingkit::LibraryProcedures().CloseAll();
 }
 
 }  // namespace berko

@@ -15,13 +15,6 @@ constexpr siblingkit::ProcedureInfo kTreeApp{"Gostu:TreeApp", "Politicas"};
 constexpr const char* kHideText = "&Ocultar";
 constexpr std::size_t kHideButton = 0;
 
-siblingkit::RunningProcedures& Running() {
-  // Never destroyed: a procedure's thread may still leave it while the
-  // process exits.
-  static auto& running = *new siblingkit::RunningProcedures;
-  return running;
-}
-
 void TakeEvent(siblingkit::SmallWindow& small) {
   runtime::Window& window = small.Window();
   if (window.Event() == kComeForward) {
@@ -59,7 +52,7 @@ const bool named = [] {
 }  // namespace
 
 void TreeApp() {
-  siblingkit::RunProcedure(Running(), siblingkit::ProcedureContent(kTreeApp, std::nullopt, {kHideText}),
+  siblingkit::RunProcedure(siblingkit::LibraryProcedures(), siblingkit::ProcedureContent(kTreeApp, std::nullopt, {kHideText}),
                            TakeEvent);
   RemoveOwnRecords();
 }
@@ -68,7 +61,7 @@ void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::T
 
 void KILL() {
   siblingkit::TraceKill("GOSTU");
-  Running().CloseAll();
+  siblingkit::LibraryProcedures().CloseAll();
 }
 
 }  // namespace gostu

@@ -34,4 +34,8 @@ void RunProcedure(RunningProcedures& running, SmallWindowContent content,
   window->Run(hook);
 }
 
+void RunLibraryProcedure(const ProcedureInfo& info, std::optional<std::string_view> parameter) {
+  RunProcedure(LibraryProcedures(), ProcedureContent(info, parameter));
+}
+
 }  // namespace siblingkit

@@ -32,4 +32,8 @@ SmallWindowContent ProcedureContent(const ProcedureInfo& info,
 void RunProcedure(RunningProcedures& running, SmallWindowContent content,
                   const SmallWindow::EventHook& hook = {});
 
+// The plain procedure of a library: its window with the content of `info`,
+// among the library's own running procedures.
+void RunLibraryProcedure(const ProcedureInfo& info, std::optional<std::string_view> parameter = std::nullopt);
+
 }  // namespace siblingkit

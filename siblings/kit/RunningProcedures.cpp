@@ -28,4 +28,9 @@ void RunningProcedures::CloseAll() const {
   }
 }
 
+RunningProcedures& LibraryProcedures() {
+  static auto& running = *new RunningProcedures;
+  return running;
+}
+
 }  // namespace siblingkit

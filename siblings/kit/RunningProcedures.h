@@ -39,4 +39,9 @@ class RunningProcedures {
   std::multiset<runtime::ThreadNumber> threads_;  // guarded by mutex_
 };
 
+// The running procedures of the library this copy of the kit is linked into.
+// Never destroyed: a procedure's thread may still leave it while the process
+// exits.
+RunningProcedures& LibraryProcedures();
+
 }  // namespace siblingkit

@@ -1,7 +1,7 @@
 #include "siblings/kvb40/Kvb40.h"
 
 #include "siblings/kit/CallTrace.h"
-#include "siblings/kvb40/SecurityWindows.h"
+#include "siblings/kit/RunningProcedures.h"
 
 namespace kvb40 {
 
@@ -20,18 +20,11 @@ const runtime::RecordLayout& KVBQUEUECMPLayout() {
   return layout;
 }
 
-siblingkit::RunningProcedures& SecurityWindows() {
-  // Never destroyed: a window thread may still leave its scope while the
-  // process exits.
-  static auto& windows = *new siblingkit::RunningProcedures;
-  return windows;
-}
-
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("KVB40", errors, ini); }
 
 void KILL() {
   siblingkit::TraceKill("KVB40");
-  SecurityWindows().CloseAll();
+  siblingkit::LibraryProcedures().CloseAll();
 }
 
 }  // namespace kvb40

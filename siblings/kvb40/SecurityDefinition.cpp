@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "siblings/kit/CallTrace.h"
+#include "siblings/kit/RunningProcedures.h"
 #include "siblings/kit/SmallWindow.h"
 #include "siblings/kvb40/Kvb40.h"
-#include "siblings/kvb40/SecurityWindows.h"
 #include "siblings/rq40/Rq40.h"
 
 namespace kvb40 {
@@ -49,7 +49,7 @@ void KVB045(runtime::QueueBase& controls, runtime::QueueBase& fields) {
   }
   siblingkit::SmallWindow window(std::move(content));
   window.Show();
-  auto open = SecurityWindows().Enter();
+  auto open = siblingkit::LibraryProcedures().Enter();
   window.Run();
 }
 

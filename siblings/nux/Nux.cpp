@@ -14,13 +14,6 @@ namespace {
 constexpr siblingkit::ProcedureInfo kBrwTHY{"Nux:BrwTHY", "Registro"};
 constexpr siblingkit::ProcedureInfo kTreeAyuda{"Nux:TreeAyuda", "Buscar Ayuda sobre..."};
 
-siblingkit::RunningProcedures& Running() {
-  // Never destroyed: a procedure's thread may still leave it while the
-  // process exits.
-  static auto& running = *new siblingkit::RunningProcedures;
-  return running;
-}
-
 struct LastIndexStore {
   std::mutex mutex;
   std::string index;  // guarded by mutex
@@ -35,7 +28,7 @@ void Run(const siblingkit::ProcedureInfo& info, const char* text) {
   // The runtime's copy of the text lives only as long as the call; ours is
   // taken at once.
   const std::string parameter = text == nullptr ? std::string() : std::string(text);
-  siblingkit::RunProcedure(Running(), siblingkit::ProcedureContent(info, parameter));
+  siblingkit::RunLibraryProcedure(info, parameter);
 }
 
 // Traces name the procedures from the moment the library is loaded.
@@ -70,7 +63,7 @@ void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::T
 
 void KILL() {
   siblingkit::TraceKill("NUX");
-  Running().CloseAll();
+  siblingkit::LibraryProcedures().CloseAll();
 }
 
 }  // namespace nux

@@ -8,13 +8,6 @@ namespace {
 
 constexpr siblingkit::ProcedureInfo kBrwRMU{"Dreno:BrwRMU", "Referencias de Multiples Relaciones"};
 
-siblingkit::RunningProcedures& Running() {
-  // Never destroyed: a procedure's thread may still leave it while the
-  // process exits.
-  static auto& running = *new siblingkit::RunningProcedures;
-  return running;
-}
-
 // Traces name the procedure from the moment the library is loaded.
 const bool named = [] {
   runtime::NameProcedure(&dreno::BrwRMU, kBrwRMU.procedure);
@@ -25,7 +18,7 @@ const bool named = [] {
 
 namespace dreno {
 
-void BrwRMU() { siblingkit::RunProcedure(Running(), siblingkit::ProcedureContent(kBrwRMU)); }
+void BrwRMU() { siblingkit::RunLibraryProcedure(kBrwRMU); }
 
 }  // namespace dreno
 
@@ -35,7 +28,7 @@ void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::T
 
 void KILL() {
   siblingkit::TraceKill("PADRENO");
-  Running().CloseAll();
+  siblingkit::LibraryProcedures().CloseAll();
 }
 
 }  // namespace padreno

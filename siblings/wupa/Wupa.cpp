@@ -12,17 +12,6 @@ namespace {
 constexpr siblingkit::ProcedureInfo kBrwFMT{"wupa:BrwFMT", "Formatos Generales"};
 constexpr siblingkit::ProcedureInfo kWinCreaFMT{"wupa:WinCreaFMT", "Creacion de Formatos Patron"};
 
-siblingkit::RunningProcedures& Running() {
-  // Never destroyed: a procedure's thread may still leave it while the
-  // process exits.
-  static auto& running = *new siblingkit::RunningProcedures;
-  return running;
-}
-
-void Run(const siblingkit::ProcedureInfo& info) {
-  siblingkit::RunProcedure(Running(), siblingkit::ProcedureContent(info));
-}
-
 // Traces name the procedures from the moment the library is loaded.
 const bool named = [] {
   runtime::NameProcedure(&BrwFMT, kBrwFMT.procedure);
@@ -32,14 +21,14 @@ const bool named = [] {
 
 }  // namespace
 
-void BrwFMT() { Run(kBrwFMT); }
-void WinCreaFMT() { Run(kWinCreaFMT); }
+void BrwFMT() { siblingkit::RunLibraryProcedure(kBrwFMT); }
+void WinCreaFMT() { siblingkit::RunLibraryProcedure(kWinCreaFMT); }
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("WUPA", errors, ini); }
 
 void KILL() {
   siblingkit::TraceKill("WUPA");
-  Running().CloseAll();
+  siblingkit::LibraryProcedures().CloseAll();
 }
 
 }  // namespace wupa

@@ -11,17 +11,6 @@ constexpr siblingkit::ProcedureInfo kBrwTRC{"Zept9:BrwTRC", "Estructura Administ
 constexpr siblingkit::ProcedureInfo kBrwDTR{"Zept9:BrwDTR", "Tablas de Estructura Administrativa"};
 constexpr siblingkit::ProcedureInfo kBrwEPR{"Zept9:BrwEPR", "Compa\xF1ias para Estructuras Administrativas"};
 
-siblingkit::RunningProcedures& Running() {
-  // Never destroyed: a procedure's thread may still leave it while the
-  // process exits.
-  static auto& running = *new siblingkit::RunningProcedures;
-  return running;
-}
-
-void Run(const siblingkit::ProcedureInfo& info) {
-  siblingkit::RunProcedure(Running(), siblingkit::ProcedureContent(info));
-}
-
 // Traces name the procedures from the moment the library is loaded.
 const bool named = [] {
   runtime::NameProcedure(&BrwTRC, kBrwTRC.procedure);
@@ -32,15 +21,15 @@ const bool named = [] {
 
 }  // namespace
 
-void BrwTRC() { Run(kBrwTRC); }
-void BrwDTR() { Run(kBrwDTR); }
-void BrwEPR() { Run(kBrwEPR); }
+void BrwTRC() { siblingkit::RunLibraryProcedure(kBrwTRC); }
+void BrwDTR() { siblingkit::RunLibraryProcedure(kBrwDTR); }
+void BrwEPR() { siblingkit::RunLibraryProcedure(kBrwEPR); }
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("ZEPT9", errors, ini); }
 
 void KILL() {
   siblingkit::TraceKill("ZEPT9");
-  Running().CloseAll();
+  siblingkit::LibraryProcedures().CloseAll();
 }
 
 }  // namespace zept9

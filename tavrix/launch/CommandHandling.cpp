@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
@@ -43,12 +42,7 @@ classlib::Level TreeWindow::TakeAccepted() {
     case LIST2: {
       // Unfold every branch, so that the entry chosen in the flat list is a
       // visible row of the tree.
-      const std::size_t records = state_.QPRCQ.Records();
-      for (std::size_t position = 1; position <= records; ++position) {
-        state_.QPRCQ.Get(position);
-        state_.QPRC.LEVEL = std::abs(state_.QPRC.LEVEL);
-        state_.QPRCQ.Put();
-      }
+      ExpandEntries();
       const std::int32_t row = window_.Choice(LIST2);
       state_.QPRCQ.Get(static_cast<std::size_t>(row));
       window_.Select(LIST1, row);

@@ -3,6 +3,7 @@
 #include "runtime/thread/Thread.h"
 #include "tavrix/launch/KeyComparison.h"
 #include "tavrix/launch/LaunchTexts.h"
+#include "tavrix/menu/MenuTexts.h"
 #include "tavrix/search/AttributeWriter.h"
 #include "tavrix/treewindow/TreeWindow.h"
 
@@ -11,9 +12,9 @@ namespace tavrix {
 void TreeWindow::LaunchEntry() {
   state_.LastThread = runtime::kNoThread;
   const auto module = state_.QPRC.MODULO.View();
-  if (KeyEquals(module, kPoliciesModule)) {
+  if (KeyEquals(module, kModulePoliticas)) {
     StartPolicyTree();
-  } else if (KeyEquals(module, kHelpModule)) {
+  } else if (KeyEquals(module, kModuleAyuda)) {
     StartHelpProcedure();
   } else {
     StartMenuProcedure();

@@ -7,10 +7,6 @@
 
 namespace tavrix {
 
-// Modules of a menu entry that the launcher starts in their own way.
-inline constexpr const char* kPoliciesModule = "POLITICAS";
-inline constexpr const char* kHelpModule = "AYUDA";
-
 // The policies tree's keys; "GoSTU:TreeAPP34" is an older name of the same.
 inline constexpr const char* kPolicyTreeKey = "GoSTU:TreeAPP";
 inline constexpr const char* kPolicyTreeKey34 = "GoSTU:TreeAPP34";

@@ -21,9 +21,6 @@ constexpr int kAltF11 = runtime::key::kAlt | runtime::key::kF11;  // 0x47A
 constexpr int kAltF12 = runtime::key::kAlt | runtime::key::kF12;  // 0x47B
 static_assert(kAltF11 == 0x47A && kAltF12 == 0x47B);
 
-// ?LIST1: the indent of a tree level, in pixels.
-constexpr int kTreeIndent = 0x7CFD;
-
 // Told to the suite's main thread once a tree window is ready.
 constexpr std::uint32_t kTreeOpenedNotification = 1;
 
@@ -73,7 +70,7 @@ classlib::Level TreeWindow::Init() {
 
   state_.HideAfterLaunch = rq40::KVB.OCULTAARBOL.Get().View().substr(0, 1);
   window_.Alert(kAltF12);
-  AttributeWriter::Set(window_, LIST1, kTreeIndent, 10);
+  AttributeWriter::Set(window_, LIST1, attribute::kRowHeight, 10);
   ApplyControlRights();
   window_.Alert(kAltF11);
   SetAlerts();
