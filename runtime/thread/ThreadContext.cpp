@@ -1,0 +1,118 @@
+#include "runtime/thread/ThreadContext.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/thread/Fatal.h"
+#include "runtime/thread/SlotTable.h"
+#include "runtime/thread/ThreadRegistry.h"
+
+namespace runtime::detail {
+
+constinit thread_local ThreadContext* ThreadContext::current_ = nullptr;
+
+namespace {
+
+// Owns the context of a thread the runtime did not start; its destructor runs
+// when that OS thread exits (for the main thread: at exit(), before static
+// objects are destroyed, so PerThread objects still exist then).
+struct AdoptedContext {
+  std::unique_ptr<ThreadContext> context;
+
+  ~AdoptedContext() {
+    if (!context) return;
+    context->DestroyValues();
+    ThreadNumber number = context->Number();
+    context->Record().End();
+    ThreadRegistry::Get().Remove(number);
+    ThreadContext::Install(nullptr);
+    context.reset();
+  }
+};
+
+thread_local AdoptedContext adopted;
+
+}  // namespace
+
+ThreadContext::ThreadContext(std::shared_ptr<ThreadRecord> record) : record_(std::move(record)) {}
+
+ThreadContext::~ThreadContext() {
+  if (!built_.empty()) Fatal("thread context destroyed with per-thread values alive");
+}
+
+ThreadContext& ThreadContext::Current() {
+  if (current_ != nullptr) return *current_;
+  ThreadRegistry& registry = ThreadRegistry::Get();
+  return Adopt(registry.ClaimMainNumber() ? kMainThread : registry.NextNumber());
+}
+
+void ThreadContext::AdoptAsMain() {
+  if (current_ != nullptr) {
+    if (current_->Number() != kMainThread) {
+      Fatal("AdoptMainThread() on a thread that already has another number");
+    }
+    return;
+  }
+  if (!ThreadRegistry::Get().ClaimMainNumber()) {
+    Fatal("AdoptMainThread() after another thread became thread 1");
+  }
+  Adopt(kMainThread);
+}
+
+void ThreadContext::Install(ThreadContext* context) { current_ = context; }
+
+ThreadContext& ThreadContext::Adopt(ThreadNumber number) {
+  auto record = std::make_shared<ThreadRecord>(number, Origin::Adopted, std::string());
+  ThreadRegistry::Get().Add(record);
+  adopted.context = std::make_unique<ThreadContext>(std::move(record));
+  current_ = adopted.context.get();
+  return *current_;
+}
+
+void* ThreadContext::BuildValue(std::size_t slot) {
+  std::optional<Slot> found = SlotTable::Get().Find(slot);
+  if (!found || found->retired) Fatal("per-thread value used after its PerThread was destroyed");
+  // Built outside any lock: a constructor may reach other per-thread values.
+  void* value = found->construct();
+  if (values_.size() <= slot) values_.resize(slot + 1, nullptr);
+  if (values_[slot] != nullptr) {
+    // The constructor reached its own slot and built it already; keep that one.
+    found->destroy(value);
+    return values_[slot];
+  }
+  values_[slot] = value;
+  built_.push_back(slot);
+  return value;
+}
+
+void ThreadContext::BuildRegisteredValues() {
+  for (const auto& [slot, ignored] : SlotTable::Get().Live()) {
+    if (BuiltValue(slot) == nullptr) BuildValue(slot);
+  }
+}
+
+void ThreadContext::DestroyValue(std::size_t slot) {
+  void* value = BuiltValue(slot);
+  if (value == nullptr) return;
+  std::optional<Slot> found = SlotTable::Get().Find(slot);
+  values_[slot] = nullptr;
+  built_.erase(std::find(built_.begin(), built_.end(), slot));
+  if (found) found->destroy(value);
+}
+
+void ThreadContext::DestroyValues() {
+  // A destructor may reach a value that is gone and build it again; the loop
+  // then destroys that one too.
+  while (!built_.empty()) {
+    std::size_t slot = built_.back();
+    built_.pop_back();
+    void* value = values_[slot];
+    values_[slot] = nullptr;
+    std::optional<Slot> found = SlotTable::Get().Find(slot);
+    // A value whose PerThread is already gone is abandoned: the code that
+    // would destroy it may have been unloaded with its library.
+    if (found && !found->retired) found->destroy(value);
+  }
+}
+
+}  // namespace runtime::detail
