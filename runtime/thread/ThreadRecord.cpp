@@ -46,7 +46,16 @@ Delivery ThreadRecord::Push(Message message) {
     }
   }
   if (wake) wake_.notify_one();
+  {
+    std::lock_guard lock(waker_mutex_);
+    if (waker_) waker_();
+  }
   return Delivery::Queued;
+}
+
+void ThreadRecord::SetWaker(std::function<void()> waker) {
+  std::lock_guard lock(waker_mutex_);
+  waker_ = std::move(waker);
 }
 
 bool ThreadRecord::Accepting() const {

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ class ThreadRecord {
   // Any thread. Dropped once the thread has ended.
   Delivery Push(Message message);
   bool Accepting() const;
+  // Any thread: called after each queued message; empty for none.
+  void SetWaker(std::function<void()> waker);
 
   // Owner thread only.
   Message Wait();
@@ -76,6 +79,10 @@ class ThreadRecord {
   std::unordered_map<std::uint64_t, std::optional<int>> modals_;  // guarded by mutex_
   std::uint64_t modal_waiting_ = 0;                            // guarded by mutex_; 0: none
   bool launched_ = false;                                      // guarded by mutex_
+  // Held while the waker is called or replaced, never with mutex_ held, so a
+  // waker that is removed is not running once SetWaker() returns.
+  std::mutex waker_mutex_;
+  std::function<void()> waker_;                                // guarded by waker_mutex_
 };
 
 }  // namespace runtime::detail
