@@ -1,66 +1,69 @@
 #include "runtime/thread/RuntimeTrace.h"
 
+#include <utility>
+
 #include "runtime/trace/Trace.h"
 
 namespace runtime::detail {
 
 namespace {
 
-void Emit(std::string kind, TraceObject fields) {
-  TraceEvent event{std::move(kind), std::move(fields)};
-  Trace(event);
-}
+// Fields are appended one by one: an initializer list would copy every value
+// once more on each post.
+class Fields {
+ public:
+  Fields& Add(const char* name, TraceValue value) {
+    fields_.emplace_back(name, std::move(value));
+    return *this;
+  }
+  void Emit() {
+    TraceEvent event{fields_.front().first, std::move(fields_)};
+    Trace(event);
+  }
+
+ private:
+  TraceObject fields_;
+};
 
 }  // namespace
 
 void TraceStart(std::string_view name, ThreadNumber thread, std::size_t stack_bytes,
                 const std::optional<std::string>& parameter, ThreadNumber from) {
   if (!Tracing()) return;
-  TraceObject fields{
-      {"start", TraceValue(name)},
-      {"thread", TraceValue(thread)},
-      {"stack", TraceValue(static_cast<std::int64_t>(stack_bytes))},
-      {"parameter", parameter ? TraceValue(*parameter) : TraceValue()},
-      {"from", TraceValue(from)},
-  };
-  if (thread == kNoThread) fields.emplace_back("failed", TraceValue(true));
-  Emit("start", std::move(fields));
+  Fields fields;
+  fields.Add("start", name)
+      .Add("thread", thread)
+      .Add("stack", static_cast<std::int64_t>(stack_bytes))
+      .Add("parameter", parameter ? TraceValue(*parameter) : TraceValue())
+      .Add("from", from);
+  if (thread == kNoThread) fields.Add("failed", true);
+  fields.Emit();
 }
 
 void TracePost(int event, int control, ThreadNumber to, ThreadNumber from, Fate fate) {
   if (!Tracing()) return;
-  TraceObject fields{
-      {"post", TraceValue(event)},
-      {"control", TraceValue(control)},
-      {"to", TraceValue(to)},
-      {"from", TraceValue(from)},
-  };
-  if (fate == Fate::Dropped) fields.emplace_back("dropped", TraceValue(true));
-  Emit("post", std::move(fields));
+  Fields fields;
+  fields.Add("post", event).Add("control", control).Add("to", to).Add("from", from);
+  if (fate == Fate::Dropped) fields.Add("dropped", true);
+  fields.Emit();
 }
 
 void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, ThreadNumber from,
                  Fate fate) {
   if (!Tracing()) return;
-  TraceObject fields{
-      {"notify", TraceValue(code)},
-      {"parameter", TraceValue(parameter)},
-      {"to", TraceValue(to)},
-      {"from", TraceValue(from)},
-  };
-  if (fate == Fate::Dropped) fields.emplace_back("dropped", TraceValue(true));
-  Emit("notify", std::move(fields));
+  Fields fields;
+  fields.Add("notify", code).Add("parameter", parameter).Add("to", to).Add("from", from);
+  if (fate == Fate::Dropped) fields.Add("dropped", true);
+  fields.Emit();
 }
 
 void TraceReturned(std::string_view name, ThreadNumber thread,
                    const std::optional<std::string>& exception) {
   if (!Tracing()) return;
-  TraceObject fields{
-      {"returned", TraceValue(name)},
-      {"thread", TraceValue(thread)},
-  };
-  if (exception) fields.emplace_back("exception", TraceValue(*exception));
-  Emit("returned", std::move(fields));
+  Fields fields;
+  fields.Add("returned", name).Add("thread", thread);
+  if (exception) fields.Add("exception", *exception);
+  fields.Emit();
 }
 
 }  // namespace runtime::detail
