@@ -39,6 +39,24 @@ bool WaitUntil(Done done, std::chrono::milliseconds deadline = kDeadline) {
   return true;
 }
 
+// Types `text` into `widget` key by key as a keyboard would, any character
+// included (QTest::keyClicks knows only ASCII).
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar character : text) {
+    const ushort code = character.unicode();
+    const Qt::Key key = code < 0x80 && character.isLetterOrNumber() ? Qt::Key(character.toUpper().unicode())
+                                                                    : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, widget, key, QString(character), Qt::NoModifier);
+  }
+}
+
+// Makes `window` the active window, as a click on it would; shortcuts and
+// mnemonics answer only there.
+inline bool Activate(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
 // The spy's lines without the key code that "accepted" lines carry.
 inline std::vector<std::string> WithoutKeys(std::vector<std::string> lines) {
   for (std::string& line : lines) {
