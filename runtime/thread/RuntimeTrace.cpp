@@ -1,5 +1,6 @@
 #include "runtime/thread/RuntimeTrace.h"
 
+#include <tuple>
 #include <utility>
 
 #include "runtime/trace/Trace.h"
@@ -12,8 +13,10 @@ namespace {
 // once more on each post.
 class Fields {
  public:
-  Fields& Add(const char* name, TraceValue value) {
-    fields_.emplace_back(name, std::move(value));
+  template <class T>
+  Fields& Add(const char* name, T&& value) {
+    fields_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                         std::forward_as_tuple(std::forward<T>(value)));
     return *this;
   }
   void Emit() {

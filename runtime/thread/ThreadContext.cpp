@@ -1,6 +1,7 @@
 #include "runtime/thread/ThreadContext.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "runtime/thread/Fatal.h"
@@ -27,9 +28,25 @@ struct AdoptedContext {
     ThreadRegistry::Get().Remove(number);
     ThreadContext::Install(nullptr);
     context.reset();
+    gone = true;
   }
+
+  // Set once the owner is destroyed, for calls from thread_local destructors
+  // that run after it.
+  static constinit thread_local bool gone;
 };
 
+constinit thread_local bool AdoptedContext::gone = false;
+
+struct OrphanList {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<ThreadContext>> contexts;  // guarded by mutex
+};
+
+OrphanList& Orphans() {
+  static OrphanList* orphans = new OrphanList();
+  return *orphans;
+}
 thread_local AdoptedContext adopted;
 
 }  // namespace
@@ -64,7 +81,17 @@ void ThreadContext::Install(ThreadContext* context) { current_ = context; }
 ThreadContext& ThreadContext::Adopt(ThreadNumber number) {
   auto record = std::make_shared<ThreadRecord>(number, Origin::Adopted, std::string());
   ThreadRegistry::Get().Add(record);
-  adopted.context = std::make_unique<ThreadContext>(std::move(record));
+  auto context = std::make_unique<ThreadContext>(std::move(record));
+  if (AdoptedContext::gone) {
+    // The thread is past the destruction of its thread_local objects, so
+    // nothing on it can own a new context any more; it is kept until the
+    // process ends.
+    current_ = context.get();
+    std::lock_guard lock(Orphans().mutex);
+    Orphans().contexts.push_back(std::move(context));
+    return *current_;
+  }
+  adopted.context = std::move(context);
   current_ = adopted.context.get();
   return *current_;
 }

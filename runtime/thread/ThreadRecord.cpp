@@ -46,7 +46,8 @@ Delivery ThreadRecord::Push(Message message) {
     }
   }
   if (wake) wake_.notify_one();
-  {
+  // Only threads with a loop of their own have a waker; the rest skip the lock.
+  if (has_waker_.load(std::memory_order_acquire)) {
     std::lock_guard lock(waker_mutex_);
     if (waker_) waker_();
   }
@@ -56,6 +57,7 @@ Delivery ThreadRecord::Push(Message message) {
 void ThreadRecord::SetWaker(std::function<void()> waker) {
   std::lock_guard lock(waker_mutex_);
   waker_ = std::move(waker);
+  has_waker_.store(static_cast<bool>(waker_), std::memory_order_release);
 }
 
 bool ThreadRecord::Accepting() const {
@@ -63,27 +65,33 @@ bool ThreadRecord::Accepting() const {
   return state_ != ThreadState::Ended;
 }
 
+Message ThreadRecord::Next() {
+  if (taken_.empty()) taken_.swap(inbox_);
+  Message message = std::move(taken_.front());
+  taken_.pop_front();
+  return message;
+}
+
 Message ThreadRecord::Wait() {
+  if (!taken_.empty()) return Next();
   std::unique_lock lock(mutex_);
   if (inbox_.empty()) {
     MoveTo(ThreadState::Waiting);
     // The poster moves us back to Running before it wakes us.
     wake_.wait(lock, [this] { return !inbox_.empty(); });
   }
-  Message message = std::move(inbox_.front());
-  inbox_.pop_front();
-  return message;
+  return Next();
 }
 
 std::optional<Message> ThreadRecord::Take() {
+  if (!taken_.empty()) return Next();
   std::lock_guard lock(mutex_);
   if (inbox_.empty()) return std::nullopt;
-  Message message = std::move(inbox_.front());
-  inbox_.pop_front();
-  return message;
+  return Next();
 }
 
 std::optional<Message> ThreadRecord::WaitFor(std::chrono::milliseconds timeout) {
+  if (!taken_.empty()) return Next();
   std::unique_lock lock(mutex_);
   if (inbox_.empty()) {
     MoveTo(ThreadState::Waiting);
@@ -92,9 +100,7 @@ std::optional<Message> ThreadRecord::WaitFor(std::chrono::milliseconds timeout) 
       return std::nullopt;
     }
   }
-  Message message = std::move(inbox_.front());
-  inbox_.pop_front();
-  return message;
+  return Next();
 }
 
 std::uint64_t ThreadRecord::BeginModal() {
@@ -161,6 +167,7 @@ void ThreadRecord::End() {
     undelivered.swap(inbox_);
     modals_.clear();
   }
+  taken_.clear();
   // Destroyed here, outside the lock: a message may own heap text.
 }
 

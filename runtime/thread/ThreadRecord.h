@@ -7,6 +7,7 @@
 // that finds the owner asleep makes it busy (ThreadCensus) before the post
 // returns, and WaitIdle() after a post always waits for the owner to act.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -43,7 +44,8 @@ class ThreadRecord {
   // Any thread: called after each queued message; empty for none.
   void SetWaker(std::function<void()> waker);
 
-  // Owner thread only.
+  // Owner thread only. The owner takes all that is queued under one lock, so
+  // that a busy sender and its receiver contend for the lock once per batch.
   Message Wait();
   std::optional<Message> Take();
   std::optional<Message> WaitFor(std::chrono::milliseconds timeout);
@@ -60,12 +62,14 @@ class ThreadRecord {
   void AwaitLaunch();
   void MarkRunning();  // Starting -> Running, on the new thread
 
-  // Ends the thread: later posts are dropped and what is still queued is
+  // Ends the thread, on the owner thread (or on the starter when the thread
+  // never ran): later posts are dropped and what is still queued is
   // destroyed, never delivered.
   void End();
 
  private:
   void MoveTo(ThreadState to);  // with mutex_ held
+  Message Next();               // from taken_, refilled from inbox_ with mutex_ held
 
   const ThreadNumber number_;
   const Origin origin_;
@@ -83,6 +87,11 @@ class ThreadRecord {
   // waker that is removed is not running once SetWaker() returns.
   std::mutex waker_mutex_;
   std::function<void()> waker_;                                // guarded by waker_mutex_
+  std::atomic<bool> has_waker_{false};                         // whether waker_ is set
+
+  // Messages the owner has taken from inbox_ in one go and not yet handed
+  // out; always older than anything in inbox_. Owner thread only, no lock.
+  std::deque<Message> taken_;
 };
 
 }  // namespace runtime::detail

@@ -1,22 +1,37 @@
 #include "runtime/trace/SinkList.h"
 
-#include <algorithm>
-
 namespace runtime::trace {
 
 namespace {
 
-// The entries the calling thread is inside, innermost last, so that a sink
-// removing itself from its own OnTrace() does not wait for itself.
-thread_local std::vector<const SinkList::Entry*> active;
-
-class ActiveCall {
- public:
-  explicit ActiveCall(const SinkList::Entry& entry) { active.push_back(&entry); }
-  ~ActiveCall() { active.pop_back(); }
-  ActiveCall(const ActiveCall&) = delete;
-  ActiveCall& operator=(const ActiveCall&) = delete;
+// The calls the calling thread is inside, innermost first, so that a sink
+// removing itself from its own OnTrace() does not wait for itself. The nodes
+// live on the stack; the head is a plain pointer, so that traces from other
+// thread_local destructors late in a thread's exit still find it valid.
+struct ActiveCall {
+  const SinkList::Entry* entry;
+  const ActiveCall* outer;
 };
+constinit thread_local const ActiveCall* innermost = nullptr;
+
+class InsideSink {
+ public:
+  explicit InsideSink(const SinkList::Entry& entry) : call_{&entry, innermost} { innermost = &call_; }
+  ~InsideSink() { innermost = call_.outer; }
+  InsideSink(const InsideSink&) = delete;
+  InsideSink& operator=(const InsideSink&) = delete;
+
+ private:
+  ActiveCall call_;
+};
+
+int CallsOnThisThread(const SinkList::Entry& entry) {
+  int calls = 0;
+  for (const ActiveCall* call = innermost; call != nullptr; call = call->outer) {
+    if (call->entry == &entry) ++calls;
+  }
+  return calls;
+}
 
 }  // namespace
 
@@ -44,7 +59,7 @@ void SinkList::Remove(TraceSink* sink) {
   count_.fetch_sub(static_cast<int>(gone.size()));
   for (const auto& entry : gone) {
     entry->removed.store(true);
-    const auto own = std::count(active.begin(), active.end(), entry.get());
+    const int own = CallsOnThisThread(*entry);
     drained_.wait(lock, [&] { return entry->calls.load() <= own; });
   }
 }
@@ -70,7 +85,7 @@ void SinkList::Call(const TraceEvent& event) {
       }
     } leave{*this, *entry};
     if (entry->removed.load()) continue;
-    ActiveCall call(*entry);
+    InsideSink inside(*entry);
     entry->sink->OnTrace(event);
   }
 }

@@ -159,5 +159,27 @@ TEST_F(PerThreadValues, AnAdoptedThreadsCopiesGoWhenItExits) {
   EXPECT_EQ(Now(), (Counts{before.built + 1, before.destroyed + 1}));
 }
 
+// Posts to thread 1 when its thread destroys it.
+struct PostsWhenDestroyed {
+  void Arm() { armed = true; }
+  ~PostsWhenDestroyed() {
+    if (armed) Post(0x401, 0, kMainThread);
+  }
+  bool armed = false;
+};
+thread_local PostsWhenDestroyed posts_when_destroyed;
+
+TEST_F(PerThreadValues, AThreadMayStillPostFromItsLastDestructors) {
+  std::thread adopted([] {
+    // Built before the thread is adopted, so destroyed after its context.
+    posts_when_destroyed.Arm();
+    counted->owner = ThisThread();
+  });
+  adopted.join();
+  std::optional<Message> message = TryMessage();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(std::get<EventMessage>(*message).event, 0x401);
+}
+
 }  // namespace
 }  // namespace runtime::test

@@ -1,5 +1,7 @@
 #include "runtime/thread/Thread.h"
 
+#include "runtime/thread/Message.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,23 @@ TEST_F(Threads, MainThreadIsOneAndOthersGetNumbersOfTheirOwn) {
   other.join();
   EXPECT_GT(adopted, kMainThread);
   EXPECT_FALSE(IsAlive(adopted)) << "adopted threads are not started threads";
+}
+
+TEST_F(Threads, BrokenContractsStopTheProcessLoudly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        std::thread other([] { AdoptMainThread(); });
+        other.join();
+      },
+      "AdoptMainThread\\(\\) after another thread became thread 1");
+  EXPECT_DEATH(
+      {
+        ModalTicket mine = BeginModal();
+        std::thread other([mine] { WaitModal(mine); });
+        other.join();
+      },
+      "WaitModal\\(\\) on another thread's ticket");
 }
 
 TEST_F(Threads, StartReturnsBeforeTheProcedureRuns) {
