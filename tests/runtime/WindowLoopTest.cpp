@@ -20,7 +20,8 @@ class WindowLoop : public WithHeadlessDisplay {
   std::shared_ptr<const WindowSnapshot> Shown(const WindowHost& host) const { return driver_.Window(host.Id()); }
   std::vector<bool> ShownRows(const WindowHost& host, int control) const {
     std::vector<bool> flags;
-    for (const RowSnapshot& row : *Shown(host)->Find(control)->rows) flags.push_back(row.shown);
+    const auto snapshot = Shown(host);
+    for (const RowSnapshot& row : *snapshot->Find(control)->rows) flags.push_back(row.shown);
     return flags;
   }
   Driver driver_{display_};

@@ -45,7 +45,8 @@ TEST_F(WindowState, PlacesResolveDefaultSizesByKind) {
     EXPECT_EQ(got.width, c.expected.width);
     EXPECT_EQ(got.height, c.expected.height);
   }
-  const ControlSnapshot* check = window.Snapshot()->Find(kExact);
+  const auto snapshot = window.Snapshot();
+  const ControlSnapshot* check = snapshot->Find(kExact);
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(check->width, 13);
   EXPECT_EQ(check->height, 10);
@@ -199,7 +200,8 @@ TEST_F(WindowState, TreeListFoldsAndUnfoldsByTheSignOfTheLevel) {
   Window window(TestDescription(), vars_.Bindings());
   auto shown = [&window](int control) {
     std::vector<bool> flags;
-    for (const RowSnapshot& row : *window.Snapshot()->Find(control)->rows) flags.push_back(row.shown);
+    const auto snapshot = window.Snapshot();
+    for (const RowSnapshot& row : *snapshot->Find(control)->rows) flags.push_back(row.shown);
     return flags;
   };
   EXPECT_EQ(shown(kTree), (std::vector<bool>{true, false, false, true}));
