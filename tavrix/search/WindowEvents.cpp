@@ -13,6 +13,7 @@
 #include "tavrix/search/AttributeWriter.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/search/WindowEventTexts.h"
+#include "tavrix/services/SystemServices.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeWindow.h"
 
@@ -88,7 +89,8 @@ classlib::Level TreeWindow::TakeWindowEvent() {
       state_.FileSafeKey = kTreeProcedure;
       std::replace(state_.FileSafeKey.Data(), state_.FileSafeKey.Data() + state_.FileSafeKey.kSize, ':',
                    '_');
-      const runtime::String<12> application = rq40::KVB.APLICACION;
+      // The application goes with all its 12 characters.
+      const runtime::String<12> application = rq40::KVB.APLICACION.Get();
       kvb40::O_TRAERTF(state_.FileSafeKey.Clipped(), application.View(), kModuleKey, kTreeProcedure);
     } else if (window_.KeyCode() == kKeyAltF12) {
       if (TakeSecurityDefinition() == classlib::Level::Notify) return classlib::Level::Notify;
@@ -100,7 +102,7 @@ classlib::Level TreeWindow::TakeWindowEvent() {
 classlib::Level TreeWindow::TakeSecurityDefinition() {
   std::string title = kModuleKey;
   title += kVersionInTitle;
-  title += runtime::String<60>(rq40::KVB.CNFOPCION).Clipped();
+  title += rq40::KVB.CNFOPCION.Get().Clipped();
   const runtime::Button answer =
       window_.Message(BarsToLineBreaks(kSecurityQuestion), title, runtime::MessageIcon::Information,
                       runtime::Button::Yes | runtime::Button::Cancel, runtime::Button::Cancel, 2);
@@ -109,11 +111,7 @@ classlib::Level TreeWindow::TakeSecurityDefinition() {
   // Shared by every thread: another tree may have changed it since this one
   // opened, and KVB045 defines the security of the procedure named there.
   rq40::KVB.PROCESO = kTreeProcedure;
-  const runtime::CString<31> user = rq40::KVB.USUARIO;
-  const runtime::String<12> application = rq40::KVB.APLICACION;
-  if (kvb40::O_VERIFI(user.CStr(), application.View(), kSecurityProcedure) == 0) {
-    return classlib::Level::Notify;
-  }
+  if (!services::MayUse(kSecurityProcedure)) return classlib::Level::Notify;
   kvb40::KVB045(state_.KVBQUEUECTL, state_.KVBQUEUECMP);
   return classlib::Level::Benign;
 }
