@@ -2,6 +2,8 @@
 // What a control's view needs from the window that holds it. Implemented by
 // WindowView; GUI thread.
 
+#include <cstdint>
+
 #include <QString>
 
 #include "display/qt/DialogUnits.h"
@@ -22,6 +24,8 @@ class ControlHost {
   virtual const DialogUnits& Units() const = 0;
   // Tells the person something short next to `near` and in the status bar.
   virtual void ShowHint(QWidget* near, const QString& text) = 0;
+  // A runtime attribute of the window in its latest snapshot; 0 when unset.
+  virtual std::int64_t WindowAttribute(int number) const = 0;
 };
 
 }  // namespace qtdisplay

@@ -1,11 +1,22 @@
 #include "display/qt/ListView.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/RowDelegate.h"
+#include "tavrix/search/RuntimeAttributes.h"
 
 namespace qtdisplay {
+namespace {
+
+std::int64_t Attribute(const runtime::ControlSnapshot& control, int number) {
+  const auto found = control.attributes.find(number);
+  return found == control.attributes.end() ? 0 : found->second;
+}
+
+}  // namespace
 
 ListView::ListView(ControlHost& host, const runtime::ControlSnapshot& control, QWidget* client)
     : ControlView(host, control.number), list_(new TreeList(client)) {
@@ -54,11 +65,20 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
     rebuilt = true;
   }
   // The window's selection is shown when the window moved it; a snapshot that
-  // only repeats it leaves the person's highlight alone.
+  // only repeats it leaves the person's highlight alone. The rows kept in view
+  // around it and the row at the top are the window's runtime attributes.
+  namespace attribute = tavrix::attribute;
   const bool moved = !before || before->selected != now.selected;
   if (moved || rebuilt) {
-    list_->SetSelected(now.selected, moved ? TreeList::Scroll::ToRow : TreeList::Scroll::Keep);
+    const auto margin = static_cast<int>(std::clamp<std::int64_t>(Host().WindowAttribute(attribute::kSelectionMargin), 0, 1000));
+    const auto above = static_cast<int>(std::clamp<std::int64_t>(Attribute(now, attribute::kRowsAboveSelection), 0, 1000));
+    list_->SetSelected(now.selected, moved ? TreeList::Scroll::ToRow : TreeList::Scroll::Keep,
+                       std::max(margin, above), margin);
   }
+  std::int64_t top = Attribute(now, attribute::kTopRow);
+  if (top < 1) top = Host().WindowAttribute(attribute::kTopRow);
+  const std::int64_t top_before = before ? Attribute(*before, attribute::kTopRow) : 0;
+  if (top >= 1 && (moved || rebuilt || top != top_before)) list_->ShowAtTop(static_cast<std::int32_t>(top));
   if (!before || before->cursor != now.cursor) {
     if (const std::optional<QCursor> cursor = Host().Images().Cursor(now.cursor)) {
       list_->viewport()->setCursor(*cursor);

@@ -110,17 +110,35 @@ void TreeList::Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, c
   item->setData(0, Qt::AccessibleDescriptionRole, state);
 }
 
-void TreeList::SetSelected(std::int32_t record, Scroll scroll) {
+void TreeList::SetSelected(std::int32_t record, Scroll scroll, int above, int below) {
   applying_ = true;
   QTreeWidgetItem* item = ItemOf(record);
   if (item) {
     setCurrentItem(item);
-    if (scroll == Scroll::ToRow) scrollToItem(item);
+    if (scroll == Scroll::ToRow) {
+      QTreeWidgetItem* last = item;
+      for (int i = 0; i < below && itemBelow(last); ++i) last = itemBelow(last);
+      QTreeWidgetItem* first = item;
+      for (int i = 0; i < above && itemAbove(first); ++i) first = itemAbove(first);
+      scrollToItem(last);
+      scrollToItem(first);
+      scrollToItem(item);
+    }
   } else {
     setCurrentItem(nullptr);
     clearSelection();
   }
   applying_ = false;
+}
+
+void TreeList::ShowAtTop(std::int32_t record) {
+  QTreeWidgetItem* item = ItemOf(record);
+  if (!item) return;
+  // The outermost folded branch above the row is what the person sees of it.
+  for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+    if (!above->isExpanded()) item = above;
+  }
+  scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
 void TreeList::keyPressEvent(QKeyEvent* event) {

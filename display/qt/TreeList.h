@@ -29,9 +29,12 @@ class TreeList final : public QTreeWidget {
   // Shows `rows`; a row's branch is folded where its level is negative. Keeps
   // the scroll position. `tip` is every row's tip (the column's).
   void SetRows(const std::vector<runtime::RowSnapshot>& rows, bool tree, const QString& tip);
-  // Makes `record` the selected row (0: none), scrolled into view when asked.
+  // Makes `record` the selected row (0: none), scrolled into view when asked
+  // with `above` and `below` rows around it in view where the list has them.
   enum class Scroll { Keep, ToRow };
-  void SetSelected(std::int32_t record, Scroll scroll);
+  void SetSelected(std::int32_t record, Scroll scroll, int above = 0, int below = 0);
+  // Scrolls so that `record` (or the folded branch that hides it) is the top row.
+  void ShowAtTop(std::int32_t record);
 
   QTreeWidgetItem* ItemOf(std::int32_t record) const;
   static std::int32_t RecordOf(const QTreeWidgetItem* item);

@@ -14,11 +14,17 @@
 #include "display/qt/SheetView.h"
 #include "runtime/display/Display.h"
 #include "runtime/window/Keys.h"
+#include "tavrix/search/RuntimeAttributes.h"
 
 namespace qtdisplay {
 namespace {
 
 constexpr int kHintMilliseconds = 5000;
+
+std::int64_t AttributeOf(const std::map<int, std::int64_t>& attributes, int number) {
+  const auto found = attributes.find(number);
+  return found == attributes.end() ? 0 : found->second;
+}
 
 bool SameSize(const runtime::WindowSnapshot& a, const runtime::WindowSnapshot& b) {
   return a.width == b.width && a.height == b.height;
@@ -67,6 +73,10 @@ void WindowView::ShowHint(QWidget* near, const QString& text) {
   if (near) QToolTip::showText(near->mapToGlobal(QPoint(0, near->height())), text, near);
 }
 
+std::int64_t WindowView::WindowAttribute(int number) const {
+  return snapshot_ ? AttributeOf(snapshot_->attributes, number) : 0;
+}
+
 void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
   applying_ = true;
   const std::shared_ptr<const runtime::WindowSnapshot> before = std::move(snapshot_);
@@ -76,13 +86,13 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   ApplyVisibility();
 
   const bool visible = snapshot_->shown && !snapshot_->hidden;
-  if (visible && !isVisible()) {
+  const bool shown_now = visible && !isVisible();
+  if (shown_now) {
     show();
-    raise();
-    activateWindow();
   } else if (!visible && isVisible()) {
     hide();
   }
+  if (visible) ApplyStanding(*snapshot_, before.get(), shown_now);
   // Once laid out, the client area gets exactly the size the window asked for.
   if (isVisible()) {
     const QSize wanted = units_.ToPixels(asked_size_.width(), asked_size_.height());
@@ -119,6 +129,24 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
   if (before && (before->x != now.x || before->y != now.y)) {
     move(units_.ToPixelsX(now.x), units_.ToPixelsY(now.y));
   }
+}
+
+// The window's place among the others. A snapshot shows the attributes as an
+// event left them, so a request counts when its value is new, or when the
+// window comes back on the screen with it.
+void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
+                               bool shown_now) {
+  namespace attribute = tavrix::attribute;
+  auto value = [](const runtime::WindowSnapshot* snapshot, int number) {
+    return snapshot ? AttributeOf(snapshot->attributes, number) : 0;
+  };
+  auto raised = [&value](const runtime::WindowSnapshot* snapshot) {
+    return value(snapshot, attribute::kStacking) == 17 && value(snapshot, attribute::kStackingFlags) == 1;
+  };
+  const bool activate = value(&now, attribute::kActivate) == 1 && (shown_now || value(before, attribute::kActivate) != 1);
+  const bool raise_now = raised(&now) && (shown_now || !raised(before));
+  if (shown_now || activate || raise_now) raise();
+  if (shown_now || activate) activateWindow();
 }
 
 void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {

@@ -44,6 +44,7 @@ class WindowView final : public QMainWindow, public ControlHost {
   ImageLibrary& Images() override { return images_; }
   const DialogUnits& Units() const override { return units_; }
   void ShowHint(QWidget* near, const QString& text) override;
+  std::int64_t WindowAttribute(int number) const override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -54,6 +55,7 @@ class WindowView final : public QMainWindow, public ControlHost {
   void ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before);
   void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before);
   void ApplyVisibility();
+  void ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before, bool shown_now);
   bool ControlVisible(int number, int depth = 0) const;
   void ClientResized();
 
