@@ -158,6 +158,10 @@ void TreeList::drawBranches(QPainter* painter, const QRect& rect, const QModelIn
   if (!item) return;
   const int step = indentation();
   painter->save();
+  // The selection colours the row's text only, as in the suite's lists; the
+  // lines stand on the row's own background.
+  const QColor row_background = index.data(kNormalBackgroundRole).value<QColor>();
+  painter->fillRect(rect, row_background.isValid() ? row_background : palette().color(QPalette::Base));
   QPen line(palette().color(QPalette::Mid));
   line.setStyle(Qt::DotLine);
   painter->setPen(line);
