@@ -24,7 +24,7 @@ if(TARGET qtdisplay)
   # The Qt display's tests drive the real widgets with QtTest; the libraries
   # above it join as they are built, for the tests of the tree window itself.
   set(qt_test_libraries qtdisplay Qt6::Test runtime)
-  foreach(library tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
+  foreach(library suitegui tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
     if(TARGET ${library})
       list(APPEND qt_test_libraries ${library})
     endif()
