@@ -138,7 +138,9 @@ TEST(TreeCommands, HotKeysReachTheSystemServices) {
   EXPECT_EQ(calls, (std::vector<std::string>{"O_VERIFI", "KVB045"}));
   const Json controls = EventsOf(states[5], "call")[1]["args"][0];
   ASSERT_EQ(controls.size(), 5u);
-  EXPECT_EQ(controls[0].get<std::string>().size(), 41u);  // KVBQUEUECTL:NOMBRECONTROL with its padding
+  // A queue is the list of its records: KVBQUEUECTL:NOMBRECONTROL with its padding.
+  ASSERT_TRUE(controls[0].is_object()) << controls.dump();
+  EXPECT_EQ(controls[0]["NOMBRECONTROL"], "?Button1" + std::string(33, ' '));
   // `close` closes the security definition over the tree; the tree stays.
   EXPECT_EQ(states[6]["trees"], states[0]["trees"]);
   EXPECT_TRUE(states[6]["tree"].is_object());
