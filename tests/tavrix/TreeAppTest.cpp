@@ -189,6 +189,12 @@ TEST_F(TreeAppTest, OpensAsDescribedWithTheTreeTitleAndFocusOnTheFirstButton) {
   EXPECT_EQ(window->Find(BUTTON4)->icon, "subir1.ico");
   // The suite's main thread is told that a tree is ready, and the hot keys
   // are alerted.
+  const auto notifications = spy_.Notifications();
+  ASSERT_EQ(notifications.size(), 1u);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["notify"].Get()), 1);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["parameter"].Get()), 0);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["to"].Get()), runtime::kMainThread);
+  EXPECT_EQ(std::get<std::int64_t>(notifications[0]["from"].Get()), run.thread);
   EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47A),
             window->alerted_keys.end());
   EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47B),

@@ -42,13 +42,18 @@ namespace tavrix::test {
 inline constexpr std::chrono::seconds kDeadline{20};
 inline constexpr std::size_t kTreeStack = 25000;
 
-// Records every "call" into a sibling library, in order, from any thread.
+// Records every "call" into a sibling library and every notification, in
+// order, from any thread.
 class CallSpy final : public runtime::TraceSink {
  public:
   void OnTrace(const runtime::TraceEvent& event) override {
-    if (event.kind != "call") return;
+    if (event.kind != "call" && event.kind != "notify") return;
     std::lock_guard lock(mutex_);
-    calls_.push_back(event);
+    (event.kind == "call" ? calls_ : notifications_).push_back(event);
+  }
+  std::vector<runtime::TraceEvent> Notifications() const {
+    std::lock_guard lock(mutex_);
+    return notifications_;
   }
   std::vector<runtime::TraceEvent> Calls() const {
     std::lock_guard lock(mutex_);
@@ -65,6 +70,7 @@ class CallSpy final : public runtime::TraceSink {
   void Clear() {
     std::lock_guard lock(mutex_);
     calls_.clear();
+    notifications_.clear();
   }
 
   static std::string Text(const runtime::TraceValue& value) {
@@ -82,7 +88,8 @@ class CallSpy final : public runtime::TraceSink {
 
  private:
   mutable std::mutex mutex_;
-  std::vector<runtime::TraceEvent> calls_;  // guarded by mutex_
+  std::vector<runtime::TraceEvent> calls_;          // guarded by mutex_
+  std::vector<runtime::TraceEvent> notifications_;  // guarded by mutex_
 };
 
 // The process's display during a test: the headless display, and a record
