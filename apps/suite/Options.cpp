@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -156,6 +157,19 @@ const std::vector<Setting>& Table() {
          settings.display = DisplayMode::Console;
          return std::nullopt;
        }},
+      {"gui", Arity::Flag, "", "show the suite on the desktop (the default where DISPLAY or WAYLAND_DISPLAY is set)",
+       [](Settings& settings, const std::string&) -> Error {
+         settings.display = DisplayMode::Gui;
+         return std::nullopt;
+       }},
+      {"screenshot", Arity::Value, "FILE",
+       "run the console's commands from standard input off screen, then save the tree window as a PNG picture",
+       [](Settings& settings, const std::string& value) -> Error {
+         if (value.empty()) return "expects the name of the PNG file to write";
+         settings.display = DisplayMode::Screenshot;
+         settings.screenshot = value;  // a file name stays in the system's own encoding
+         return std::nullopt;
+       }},
       {"json", Arity::Flag, "", "print every console state as one line of JSON",
        [](Settings& settings, const std::string&) -> Error {
          settings.format = console::OutputFormat::Json;
@@ -276,6 +290,12 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
         }
         break;
     }
+  }
+  if (settings.display == DisplayMode::Default) {
+    // JSON is for scripts, which read it from the console.
+    const bool desktop = (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
+                         settings.format != console::OutputFormat::Json;
+    settings.display = desktop ? DisplayMode::Gui : DisplayMode::Console;
   }
   return settings;
 }

@@ -11,9 +11,10 @@
 
 namespace suite {
 
-// Where the suite shows its windows. The console is the only display so far;
-// a desktop display joins here.
-enum class DisplayMode { Console };
+// Where the suite shows its windows: the text console, the desktop (Qt), or
+// the console's commands with a picture of the tree window at the end.
+// Default: the desktop where a graphical display exists, else the console.
+enum class DisplayMode { Default, Console, Gui, Screenshot };
 
 struct Settings {
   std::string user;         // KVB:USUARIO
@@ -27,7 +28,8 @@ struct Settings {
   std::string version;      // KVB:CNFOPCION
   kvb40::Answers answers;   // what the system services answer
 
-  DisplayMode display = DisplayMode::Console;
+  DisplayMode display = DisplayMode::Default;
+  std::string screenshot;   // --screenshot: the PNG file to write, as given
   console::OutputFormat format = console::OutputFormat::Text;
   console::OpenAtStart open = console::OpenAtStart::Yes;
 };

@@ -46,7 +46,18 @@ Delivery ThreadRecord::Push(Message message) {
     }
   }
   if (wake) wake_.notify_one();
+  // Only threads with a loop of their own have a waker; the rest skip the lock.
+  if (has_waker_.load(std::memory_order_acquire)) {
+    std::lock_guard lock(waker_mutex_);
+    if (waker_) waker_();
+  }
   return Delivery::Queued;
+}
+
+void ThreadRecord::SetWaker(std::function<void()> waker) {
+  std::lock_guard lock(waker_mutex_);
+  waker_ = std::move(waker);
+  has_waker_.store(static_cast<bool>(waker_), std::memory_order_release);
 }
 
 bool ThreadRecord::Accepting() const {

@@ -7,10 +7,12 @@
 // that finds the owner asleep makes it busy (ThreadCensus) before the post
 // returns, and WaitIdle() after a post always waits for the owner to act.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +41,8 @@ class ThreadRecord {
   // Any thread. Dropped once the thread has ended.
   Delivery Push(Message message);
   bool Accepting() const;
+  // Any thread: called after each queued message; empty for none.
+  void SetWaker(std::function<void()> waker);
 
   // Owner thread only. The owner takes all that is queued under one lock, so
   // that a busy sender and its receiver contend for the lock once per batch.
@@ -79,6 +83,11 @@ class ThreadRecord {
   std::unordered_map<std::uint64_t, std::optional<int>> modals_;  // guarded by mutex_
   std::uint64_t modal_waiting_ = 0;                            // guarded by mutex_; 0: none
   bool launched_ = false;                                      // guarded by mutex_
+  // Held while the waker is called or replaced, never with mutex_ held, so a
+  // waker that is removed is not running once SetWaker() returns.
+  std::mutex waker_mutex_;
+  std::function<void()> waker_;                                // guarded by waker_mutex_
+  std::atomic<bool> has_waker_{false};                         // whether waker_ is set
 
   // Messages the owner has taken from inbox_ in one go and not yet handed
   // out; always older than anything in inbox_. Owner thread only, no lock.
