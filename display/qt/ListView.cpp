@@ -6,7 +6,7 @@
 
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/RowDelegate.h"
-#include "tavrix/search/RuntimeAttributes.h"
+#include "runtime/window/Attributes.h"
 
 namespace qtdisplay {
 namespace {
@@ -56,6 +56,15 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
     list_->header()->setMinimumSectionSize(units.ToPixelsX(column->width));
     tip = FromLatin1(column->tip);
   }
+  // The row height the window asks for, in vertical dialog units; 0 leaves
+  // the font's own.
+  const std::int64_t row_height = Attribute(now, runtime::attribute::kRowHeight);
+  const int row_pixels =
+      row_height > 0 ? Host().Units().ToPixelsY(static_cast<int>(std::min<std::int64_t>(row_height, 1000))) : 0;
+  if (!before || Attribute(*before, runtime::attribute::kRowHeight) != row_height) {
+    list_->Delegate().SetRowHeight(row_pixels);
+    list_->doItemsLayout();
+  }
 
   bool rebuilt = false;
   if (!before || now.rows != rows_) {
@@ -67,7 +76,7 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
   // The window's selection is shown when the window moved it; a snapshot that
   // only repeats it leaves the person's highlight alone. The rows kept in view
   // around it and the row at the top are the window's runtime attributes.
-  namespace attribute = tavrix::attribute;
+  namespace attribute = runtime::attribute;
   const bool moved = !before || before->selected != now.selected;
   if (moved || rebuilt) {
     const auto margin = static_cast<int>(std::clamp<std::int64_t>(Host().WindowAttribute(attribute::kSelectionMargin), 0, 1000));

@@ -14,7 +14,7 @@
 #include "display/qt/SheetView.h"
 #include "runtime/display/Display.h"
 #include "runtime/window/Keys.h"
-#include "tavrix/search/RuntimeAttributes.h"
+#include "runtime/window/Attributes.h"
 
 namespace qtdisplay {
 namespace {
@@ -136,7 +136,7 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
 // window comes back on the screen with it.
 void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
                                bool shown_now) {
-  namespace attribute = tavrix::attribute;
+  namespace attribute = runtime::attribute;
   auto value = [](const runtime::WindowSnapshot* snapshot, int number) {
     return snapshot ? AttributeOf(snapshot->attributes, number) : 0;
   };

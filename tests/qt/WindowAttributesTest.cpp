@@ -6,12 +6,12 @@
 
 #include "QtTestSupport.h"
 #include "display/qt/TreeList.h"
-#include "tavrix/search/RuntimeAttributes.h"
+#include "runtime/window/Attributes.h"
 
 namespace qttest {
 namespace {
 
-namespace attribute = tavrix::attribute;
+namespace attribute = runtime::attribute;
 using qtdisplay::TreeList;
 
 class WindowAttributes : public QtDisplayTest {
@@ -59,6 +59,19 @@ TEST_F(WindowAttributes, ATopRowScrollsTheListAndBelowOneAsksForNone) {
   Settle();
   EXPECT_EQ(TopRow(list), 60) << "scrolled only as far as the selected row needs";
   EXPECT_TRUE(InView(list, 60));
+}
+
+TEST_F(WindowAttributes, ARowHeightInDialogUnitsSetsTheListsRows) {
+  TreeList& list = OpenLongList();
+  const int own_height = list.visualItemRect(list.ItemOf(1)).height();
+  host_->Run([](runtime::Window& window) { window.SetAttribute(kList1, attribute::kRowHeight, 20); });
+  Settle();
+  const int asked = view_->Units().ToPixelsY(20);
+  ASSERT_NE(asked, own_height) << "the test needs a height the font would not give by itself";
+  EXPECT_EQ(list.visualItemRect(list.ItemOf(1)).height(), asked);
+  host_->Run([](runtime::Window& window) { window.SetAttribute(kList1, attribute::kRowHeight, 0); });
+  Settle();
+  EXPECT_EQ(list.visualItemRect(list.ItemOf(1)).height(), own_height);
 }
 
 TEST_F(WindowAttributes, ActivateBringsTheWindowToTheFront) {
