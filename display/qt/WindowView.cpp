@@ -131,9 +131,11 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
   }
 }
 
-// The window's place among the others. A snapshot shows the attributes as an
-// event left them, so a request counts when its value is new, or when the
-// window comes back on the screen with it.
+// The window's place among the others. A request counts when it was written
+// since the last snapshot (even with the value it already had), or when the
+// window comes back on the screen with it. A raise that the same event wrote
+// and took back to the ordinary place is carried by the activation that
+// follows it.
 void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
                                bool shown_now) {
   namespace attribute = runtime::attribute;
@@ -143,8 +145,15 @@ void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime
   auto raised = [&value](const runtime::WindowSnapshot* snapshot) {
     return value(snapshot, attribute::kStacking) == 17 && value(snapshot, attribute::kStackingFlags) == 1;
   };
-  const bool activate = value(&now, attribute::kActivate) == 1 && (shown_now || value(before, attribute::kActivate) != 1);
-  const bool raise_now = raised(&now) && (shown_now || !raised(before));
+  auto writes = [](const runtime::WindowSnapshot* snapshot, int number) -> std::uint64_t {
+    if (snapshot == nullptr) return 0;
+    const auto found = snapshot->attribute_writes.find(number);
+    return found == snapshot->attribute_writes.end() ? 0 : found->second;
+  };
+  const bool activate = value(&now, attribute::kActivate) == 1 &&
+                        (shown_now || writes(&now, attribute::kActivate) != writes(before, attribute::kActivate));
+  const bool raise_now =
+      raised(&now) && (shown_now || writes(&now, attribute::kStacking) != writes(before, attribute::kStacking));
   if (shown_now || activate || raise_now) raise();
   if (shown_now || activate) activateWindow();
 }

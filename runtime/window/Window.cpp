@@ -347,6 +347,7 @@ void Window::SetAttribute(int control, int number, std::int64_t value) {
   Private& p = *private_;
   p.CheckOwner("SetAttribute");
   (control == 0 ? p.attributes : p.Control(control, "SetAttribute").attributes)[number] = value;
+  if (control == 0) ++p.attribute_writes[number];
   p.dirty = true;
 }
 

@@ -61,6 +61,7 @@ struct Window::Private {
   std::set<int> alerted;
   std::deque<int> keyboard;    // PressKey() codes not yet taken by the loop
   std::map<int, std::int64_t> attributes;
+  std::map<int, std::uint64_t> attribute_writes;  // window attributes: writes so far
 
   int event = 0;
   int field = 0;

@@ -41,6 +41,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
   snapshot->focus = focus;
   snapshot->alerted_keys.assign(alerted.begin(), alerted.end());
   snapshot->attributes = attributes;
+  snapshot->attribute_writes = attribute_writes;
   snapshot->controls.reserve(controls.size());
   for (const ControlState& control : controls) {
     const ControlDescription& d = *control.description;

@@ -83,6 +83,12 @@ TEST_F(WindowAttributes, ActivateBringsTheWindowToTheFront) {
   host_->Run([](runtime::Window& window) { window.SetAttribute(0, attribute::kActivate, 1); });
   Settle();
   EXPECT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == view_; }));
+
+  // Asked again with the value it already holds, the window comes forward again.
+  ASSERT_TRUE(Activate(&other));
+  host_->Run([](runtime::Window& window) { window.SetAttribute(0, attribute::kActivate, 1); });
+  Settle();
+  EXPECT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == view_; }));
 }
 
 }  // namespace
