@@ -300,6 +300,32 @@ TEST_F(TreeAppTest, LevelsOfTheBaseInitAndKillPassBackUnchanged) {
   }
 }
 
+TEST(TreeWindowInit, HandsTheManagerItsItemsAndClearsTheThreadsRequestAndResponse) {
+  ApplySettings(TreeSettings{});
+  rq40::GLOBALREQUEST = 4;
+  rq40::GLOBALRESPONSE = 7;
+  TreeUnit unit;
+  ASSERT_EQ(unit.manager.Init(), classlib::Level::Benign);
+  EXPECT_EQ(unit.manager.Request, 4);
+  EXPECT_EQ(unit.manager.FirstField, BUTTON1);
+  EXPECT_EQ(unit.manager.VCRRequest, &rq40::VCRREQUEST);
+  EXPECT_EQ(unit.manager.Errors, &CurrentErrors());
+  EXPECT_EQ(unit.manager.Toolbar(), &unit.toolbar);
+  EXPECT_EQ(unit.manager.Translator(), &ModuleTranslator());
+  EXPECT_EQ(unit.manager.GetWindow(), &unit.window);
+  EXPECT_EQ(unit.manager.OwnerWindow(), nullptr);
+  EXPECT_EQ(static_cast<int>(rq40::GLOBALREQUEST), 0);
+  EXPECT_EQ(static_cast<int>(rq40::GLOBALRESPONSE), 0);
+  EXPECT_EQ(CurrentErrors().ProcedureName(), "TavRIX:TreeApp");
+  EXPECT_EQ(unit.state.QPRCQ.Records(), 17u);
+
+  // The end empties the tree and takes the name back; KVB:PROCESO stays.
+  EXPECT_EQ(unit.manager.Kill(), classlib::Level::Benign);
+  EXPECT_EQ(unit.state.QPRCQ.Records(), 0u);
+  EXPECT_EQ(CurrentErrors().ProcedureName(), "");
+  EXPECT_EQ(rq40::KVB.PROCESO.Get(), "TavRIX:TreeApp");
+}
+
 TEST(TreeWindowRun, ViewOnlyRequestWhenTheUserHasNoAccessFlag) {
   struct Case {
     std::array<std::uint8_t, 4> flags;
