@@ -24,6 +24,13 @@ ActionResult CheckWindow(const HeadlessDisplay& display, std::uint64_t id,
   if (snapshot == nullptr) return Refuse(WindowName(id) + " is closed or was never opened");
   if (!snapshot->shown) return Refuse(WindowName(id) + " is not shown");
   if (snapshot->hidden) return Refuse(WindowName(id) + " is hidden");
+  // A window opened later on the same thread takes that thread's input, so
+  // the person cannot reach the one below it.
+  std::uint64_t top = id;
+  for (const auto& other : display.Windows()) {
+    if (other->thread == snapshot->thread) top = other->id;
+  }
+  if (top != id) return Refuse(WindowName(id) + " is behind " + WindowName(top) + " of the same thread");
   for (const auto& message : display.Messages()) {
     if (message->window == id) {
       return Refuse("a message box (message " + std::to_string(message->id) + ") is open over " +

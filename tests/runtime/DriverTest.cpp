@@ -127,6 +127,37 @@ TEST_F(DriverActs, RefusesActingUnderAMessageBoxAndAnswersItsBoxOnlyWithOfferedB
   EXPECT_EQ(host.Seen(), (Lines{"open", "accepted 1 key 0x00", "answer yes"}));
 }
 
+TEST_F(DriverActs, RefusesAWindowBehindOneOpenedLaterOnItsThread) {
+  bool opened_over = false;  // the window's thread only
+  WindowHost host(TestDescription(), {}, [&opened_over](Window& window, WindowHost& self) {
+    if (window.Event() != event::kAccepted || opened_over) return;
+    opened_over = true;
+    // A second window on the same thread, run to its end, as a security
+    // definition is run over the tree.
+    Window over(TestDescription());
+    over.Show();
+    while (over.Accept()) {
+      if (over.Event() == event::kCloseWindow) over.Close();
+    }
+    self.Note("over closed");
+  });
+  ASSERT_EQ(driver_.Press(host.Id(), kButton), std::nullopt);
+  ASSERT_TRUE(driver_.WaitIdle());
+  const auto over = driver_.WindowOf(host.Thread());
+  ASSERT_NE(over, nullptr);
+  ASSERT_NE(over->id, host.Id());
+
+  const ActionResult refused = driver_.Press(host.Id(), kButton);
+  ASSERT_NE(refused, std::nullopt);
+  EXPECT_NE(refused->reason.find("is behind"), std::string::npos) << refused->reason;
+
+  ASSERT_EQ(driver_.Close(over->id), std::nullopt);
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(driver_.Press(host.Id(), kButton), std::nullopt);
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(host.Seen(), (Lines{"open", "accepted 1 key 0x00", "over closed", "accepted 1 key 0x00"}));
+}
+
 TEST_F(DriverActs, ConfirmHighlightsFirstWhenTheRowIsNotTheSelectedOne) {
   FillTree();
   WindowHost host(TestDescription(), vars_.Bindings());
