@@ -1,7 +1,8 @@
 # Set-up, build and run on a fresh Debian machine as root.
 #   make run    build and start the suite (desktop window where a display exists,
 #               text console otherwise); extra options go in ARGS="..."
-#   make test   the whole test suite: Debug, ASan+UBSan and TSan builds
+#   make test   the whole test suite: Debug, ASan+UBSan and TSan builds, and every
+#               fuzz target for 20 seconds
 #   make bench  the benchmarks in a Release build
 #   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
 
@@ -13,7 +14,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 20
 CTEST_ARGS ?=
 
-.PHONY: setup run test test-debug test-asan test-tsan bench fuzz build-% clean
+.PHONY: setup run test test-debug test-asan test-tsan test-fuzz bench fuzz build-% clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -41,13 +42,18 @@ test-asan: build-asan
 test-tsan: build-tsan
 	ctest --preset tsan -j $(JOBS) $(CTEST_ARGS)
 
-test: test-debug test-asan test-tsan
+# The fuzz targets run side by side, one process each, so this takes 20 seconds
+# after the build whatever their number.
+test-fuzz: setup
+	JOBS=$(JOBS) ./fuzz/run 20
+
+test: test-debug test-asan test-tsan test-fuzz
 
 bench: build-release
 	./build/release/bin/tavrix-bench
 
 fuzz: setup
-	./fuzz/run $(FUZZ_SECONDS)
+	JOBS=$(JOBS) ./fuzz/run $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -14,7 +14,20 @@ if(TARGET tavrix)
 endif()
 if(TARGET console)
   tavrix_test_program(console console rq40 kvb40 classlib runtime)
+  # The console is tested through the real program, which runs from beside
+  # the test program and loads the module from the build's lib folder.
+  if(TARGET tavrix-suite)
+    add_dependencies(console_tests tavrix-suite)
+  endif()
 endif()
 if(TARGET qtdisplay)
-  tavrix_test_program(qt qtdisplay rq40 kvb40 classlib runtime)
+  # The Qt display's tests drive the real widgets with QtTest; the libraries
+  # above it join as they are built, for the tests of the tree window itself.
+  set(qt_test_libraries qtdisplay Qt6::Test runtime)
+  foreach(library suitegui tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
+    if(TARGET ${library})
+      list(APPEND qt_test_libraries ${library})
+    endif()
+  endforeach()
+  tavrix_test_program(qt ${qt_test_libraries})
 endif()

@@ -67,6 +67,10 @@ struct WindowSnapshot {
   int focus = 0;
   std::vector<int> alerted_keys;
   std::map<int, std::int64_t> attributes;
+  // How often each window attribute was written so far. A snapshot shows the
+  // attributes as an event left them; a request that repeats a value, or that
+  // the same event wrote and undid, shows here as a count that grew.
+  std::map<int, std::uint64_t> attribute_writes;
   std::vector<ControlSnapshot> controls;
 
   const ControlSnapshot* Find(int number) const;

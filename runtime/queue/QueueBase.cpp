@@ -64,6 +64,14 @@ const std::byte* QueueBase::RecordBytes(std::size_t position) const {
   return Slot(position);
 }
 
+ErrorCode QueueBase::PutField(std::size_t position, const FieldInfo& field, const FieldValue& value) {
+  if (position == 0 || position > Records()) return ErrorCode::NoRecord;
+  if (field.offset > record_size_ || field.size > record_size_ - field.offset) return ErrorCode::NoField;
+  WriteField(Slot(position), field, value);
+  ++version_;
+  return ErrorCode::None;
+}
+
 const FieldInfo* QueueBase::LayoutField(std::size_t field_number) const {
   if (layout_ == nullptr || field_number == 0) return nullptr;
   return layout_->Field(field_number - 1);

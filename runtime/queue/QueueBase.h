@@ -11,7 +11,7 @@
 // buffer keeps its contents between operations, so a record composed in it
 // keeps, in every field not set, what the buffer held before.
 //
-// Version() grows on every change of the stored records (Put, Add, Delete,
+// Version() grows on every change of the stored records (Put, PutField, Add, Delete,
 // Free, sorting), even when the bytes happen to stay the same, so a display
 // can tell whether its rows may have changed. Reading never changes it.
 //
@@ -24,6 +24,7 @@
 
 #include "runtime/queue/ErrorCode.h"
 #include "runtime/queue/FieldInfo.h"
+#include "runtime/queue/FieldValue.h"
 
 namespace runtime {
 
@@ -60,6 +61,12 @@ class QueueBase {
   const std::byte* RecordBytes(std::size_t position) const;
   std::byte* BufferBytes() { return BufferObjectBytes(); }
   const std::byte* BufferBytes() const { return const_cast<QueueBase*>(this)->BufferObjectBytes(); }
+
+  // Writes one field of the stored record at `position` (as WriteField does),
+  // leaving the buffer and the pointer alone: for a display's change of one
+  // field, such as a person folding a tree branch. NoRecord when there is no
+  // such record, NoField when the field does not lie inside the record.
+  ErrorCode PutField(std::size_t position, const FieldInfo& field, const FieldValue& value);
 
   // May be null: a queue need not describe its fields.
   const RecordLayout* Layout() const { return layout_; }

@@ -21,6 +21,10 @@ std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout) {
   return ThreadContext::Current().Record().WaitFor(timeout);
 }
 
+void SetInboxWaker(std::function<void()> waker) {
+  ThreadContext::Current().Record().SetWaker(std::move(waker));
+}
+
 void PostInputTo(ThreadNumber thread, WindowId window, Input input) {
   // Receiver gone: the input is dropped.
   ThreadContext::Current().Posts().Deliver(thread, InputMessage{window, std::move(input)});

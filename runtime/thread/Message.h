@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -39,6 +40,15 @@ using Message = std::variant<EventMessage, NotifyMessage, InputMessage>;
 Message WaitMessage();
 std::optional<Message> TryMessage();
 std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout);
+
+// For a thread whose own loop is not the runtime's (a GUI thread that is a
+// runtime thread too): `waker` is called after every message queued for the
+// calling thread, on the posting thread and right after the post, so that the
+// thread's own loop can be woken to take its messages with TryMessage(). The
+// waker must return quickly and must not post to this thread. Calls are
+// serialised; an empty function removes the waker, and once that returns no
+// call of the old one is running or will start.
+void SetInboxWaker(std::function<void()> waker);
 
 // Queues input from a display for `window` on `thread`. Used by
 // runtime::PostInput, which knows the window's thread.

@@ -34,21 +34,26 @@ void ThreadRecord::MoveTo(ThreadState to, Counted counted) {
 }
 
 Delivery ThreadRecord::Delivered(Pushed pushed) {
-  switch (pushed) {
-    case Pushed::Dropped:
-      // Receiver gone, drop the message.
-      return Delivery::Dropped;
-    case Pushed::Queued:
-      // The owner is awake and will find it; a modal owner stays idle and
-      // finds it after its answer.
-      return Delivery::Queued;
-    case Pushed::QueuedForSleeper:
-      // Busy again before the post returns, and before the owner can run.
-      if (origin_ == Origin::Started) ThreadCensus::Get().BecameBusy();
-      inbox_.Wake();
-      return Delivery::Queued;
+  // Receiver gone, drop the message.
+  if (pushed == Pushed::Dropped) return Delivery::Dropped;
+  if (pushed == Pushed::QueuedForSleeper) {
+    // Busy again before the post returns, and before the owner can run.
+    if (origin_ == Origin::Started) ThreadCensus::Get().BecameBusy();
+    inbox_.Wake();
+  }
+  // Otherwise the owner is awake and will find it; a modal owner stays idle
+  // and finds it after its answer. A loop of the owner's own is told.
+  if (has_waker_.load(std::memory_order_acquire)) {
+    std::lock_guard lock(waker_mutex_);
+    if (waker_) waker_();
   }
   return Delivery::Queued;
+}
+
+void ThreadRecord::SetWaker(std::function<void()> waker) {
+  std::lock_guard lock(waker_mutex_);
+  waker_ = std::move(waker);
+  has_waker_.store(static_cast<bool>(waker_), std::memory_order_release);
 }
 
 bool ThreadRecord::Accepting() const { return !inbox_.Closed(); }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,9 +45,14 @@ class ThreadRecord {
   template <class M>
   Delivery Push(M&& message) {
     const Pushed pushed = inbox_.Push(std::forward<M>(message));
-    return pushed == Pushed::Queued ? Delivery::Queued : Delivered(pushed);
+    if (pushed == Pushed::Queued && !has_waker_.load(std::memory_order_acquire)) {
+      return Delivery::Queued;
+    }
+    return Delivered(pushed);
   }
   bool Accepting() const;
+  // Any thread: called after each queued message; empty for none.
+  void SetWaker(std::function<void()> waker);
 
   // Owner thread only. An owner that finds its inbox empty spins for a few
   // microseconds (SpinBeforeSleep.h) before it sleeps.
@@ -76,7 +82,8 @@ class ThreadRecord {
   // owner and counted it busy already.
   enum class Counted { ByMover, ByWaker };
   void MoveTo(ThreadState to, Counted counted = Counted::ByMover);
-  // The rarer outcomes of a push: dropped, or the owner found asleep.
+  // The rarer outcomes of a push: dropped, the owner found asleep, a waker
+  // to call.
   Delivery Delivered(Pushed pushed);
   // The owner's sleep on an empty inbox, until a post wakes it or, with a
   // deadline, until that passes; false for the deadline.
@@ -85,6 +92,9 @@ class ThreadRecord {
   const ThreadNumber number_;
   const Origin origin_;
   const std::string name_;
+  // Whether waker_ is set: read by every post, next to the fields that
+  // never change rather than to those the owner writes.
+  std::atomic<bool> has_waker_{false};
 
   Inbox inbox_;
   // Moved by the owner, and from Modal by an answerer with mutex_ held; the
@@ -98,6 +108,10 @@ class ThreadRecord {
   std::unordered_map<std::uint64_t, std::optional<int>> modals_;  // guarded by mutex_
   std::uint64_t modal_waiting_ = 0;                            // guarded by mutex_; 0: none
   bool launched_ = false;                                      // guarded by mutex_
+  // Held while the waker is called or replaced, never with mutex_ held, so a
+  // waker that is removed is not running once SetWaker() returns.
+  std::mutex waker_mutex_;
+  std::function<void()> waker_;  // guarded by waker_mutex_
 };
 
 }  // namespace runtime::detail

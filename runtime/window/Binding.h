@@ -27,9 +27,9 @@ class Binding {
   using Variant = std::variant<std::monostate, TextBinding, ByteBinding, LongBinding, QueueBinding>;
   Binding() = default;
   template <std::size_t N>
-  static Binding Of(String<N>& text) { return Binding(TextBinding{text.data, N, false}); }
+  static Binding Of(String<N>& text) { return Binding(TextBinding{text.Data(), N, false}); }
   template <std::size_t N>
-  static Binding Of(CString<N>& text) { return Binding(TextBinding{text.data, N, true}); }
+  static Binding Of(CString<N>& text) { return Binding(TextBinding{text.Data(), N, true}); }
   static Binding Of(std::uint8_t& value) { return Binding(ByteBinding{&value}); }
   static Binding Of(std::int32_t& value) { return Binding(LongBinding{&value}); }
   static Binding Of(QueueBase& queue) { return Binding(QueueBinding{&queue}); }

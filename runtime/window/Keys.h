@@ -1,6 +1,6 @@
 #pragma once
 // Key codes: a key number in the low byte and modifiers above it, so Alt+F11
-// is kAlt | kF11 = 0x47A. Codes 1 to 9 are mouse buttons; 5 is a double click
+// is kAlt | kF11 = 0x47A. Codes 1 to 7 are mouse buttons; 5 is a double click
 // of the left button.
 
 #include <optional>
@@ -18,7 +18,8 @@ inline constexpr int kMouseRight = 2;
 inline constexpr int kMouseCenter = 3;
 inline constexpr int kMouseLeft2 = 5;  // double click, left
 inline constexpr int kMouseRight2 = 6;
-inline constexpr int kLastMouseKey = 9;
+inline constexpr int kMouseCenter2 = 7;
+inline constexpr int kLastMouseKey = 7;
 
 inline constexpr int kBackspace = 0x08;
 inline constexpr int kTab = 0x09;

@@ -8,6 +8,10 @@
 #include "classlib/INIClass.h"
 
 namespace gostu {
+// The window's own button "Ocultar" hides it; event 0x400 shows it again and
+// sets its runtime attribute kBroughtForward to 1.
+inline constexpr int kComeForward = 0x400;
+inline constexpr int kBroughtForward = 0x7C97;
 void TreeApp();  // "Gostu:TreeApp"
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 void KILL();

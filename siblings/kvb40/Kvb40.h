@@ -11,10 +11,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
 #include "runtime/queue/Queue.h"
+#include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
 
 namespace kvb40 {
@@ -29,6 +31,10 @@ struct KVBQUEUECMPRecord {
   runtime::String<41> ARCHIVO;
 };
 static_assert(sizeof(KVBQUEUECMPRecord) == 82);
+
+// The records' fields by name, for readers that know the queues only by them.
+const runtime::RecordLayout& KVBQUEUECTLLayout();
+const runtime::RecordLayout& KVBQUEUECMPLayout();
 
 using KVBQUEUECTLQueue = runtime::Queue<KVBQUEUECTLRecord>;
 using KVBQUEUECMPQueue = runtime::Queue<KVBQUEUECMPRecord>;
@@ -51,13 +57,24 @@ std::string LEERSPR(std::string_view application, std::string_view procedure);
 // The two characters SCCNOEJEC and SCCVER for one control and group.
 std::string LEERSCC(std::string_view application, std::string_view procedure, std::string_view control,
                     std::string_view group, std::optional<std::uint8_t> option = std::nullopt);
-// Hands a procedure's file-safe key to the file service; the result is informative.
+// Hands a procedure's file-safe key to the file service, which records the
+// request; the result, the name of the procedure's document file
+// ("TavRIX_TreeApp.RTF"), is informative.
 std::string O_TRAERTF(std::string_view file_key, std::string_view application, std::string_view module,
                       std::string_view procedure);
+struct FileRequest {
+  std::string file_key, application, module, procedure;  // as passed
+  bool operator==(const FileRequest&) const = default;
+};
+std::vector<FileRequest> FileRequests();  // every request so far, oldest first
 // The security definition of the procedure in KVB:PROCESO over the listed
-// controls and fields: a window on the calling thread; returns when it closes.
+// controls and fields: a window on the calling thread, titled with the
+// procedure and listing the controls and then the fields ("CAMPO (ARCHIVO)");
+// returns when the person closes it. Reads records of the two layouts above
+// and changes neither queue.
 void KVB045(runtime::QueueBase& controls, runtime::QueueBase& fields);
 
+// KILL asks the security definitions still open to close.
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 void KILL();
 

@@ -5,6 +5,7 @@
 // record, generates the help index from it and returns when done, without
 // waiting for the person.
 
+#include <string>
 #include <string_view>
 
 #include "classlib/ErrorClass.h"
@@ -14,7 +15,12 @@
 namespace nux {
 void BrwTHY(const char* text);     // "Nux:BrwTHY"
 void TreeAyuda(const char* text);  // "Nux:TreeAyuda"
+// The index has the title on its first line, then one line for each entry:
+// its ORDEN, a blank, two blanks more for each level below the top, and its
+// text ("001 Administracion", "002   Politicas"); separator lines are left
+// out. A queue whose records are not 443 bytes gives the title alone.
 void GenAyuda(std::string_view title, std::string_view procedure, runtime::QueueBase& menu);  // "Nux:GenAyuda"
+std::string LastIndex();  // the index GenAyuda made last, on any thread; empty before
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 void KILL();
 }  // namespace nux

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/queue/Queue.h"
+#include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
 
 namespace rq40 {
@@ -29,6 +30,10 @@ static_assert(offsetof(QVARIARecord, PROCEDIMIENTO) == 256);
 static_assert(offsetof(QVARIARecord, HILO) == 320);
 static_assert(offsetof(QVARIARecord, VALOR) == 328);
 static_assert(sizeof(QVARIARecord) == 336);
+
+// NOMBRE, PROCEDIMIENTO, HILO, VALOR: fields 1 to 4, for sorting and keyed
+// look-up by field number and for readers that know the queue only by it.
+const runtime::RecordLayout& QVARIALayout();
 
 using QVARIAQueue = runtime::Queue<QVARIARecord>;
 

@@ -42,7 +42,11 @@ extern KVBGroup KVB;
 extern GLOGroup GLO;
 
 // A per-thread value that reads and writes like a plain variable on the
-// calling thread. Another thread may read it through ValuesOf().
+// calling thread. Another thread may read it through ValuesOf(): reads and
+// writes here are atomic, so that never races. operator& hands on the calling
+// thread's copy itself (a window manager keeps it as a reference); use it on
+// that thread only, and through std::atomic_ref where another thread may call
+// ValuesOf at the same time.
 template <class T>
 class PerThreadValue {
  public:
@@ -60,7 +64,8 @@ extern PerThreadValue<std::uint8_t> GLOBALRESPONSE;
 extern PerThreadValue<std::int32_t> VCRREQUEST;
 
 // The per-thread values of another thread, read safely; nullopt when that
-// thread has no values (not started, or ended).
+// thread has no values (not started, ended, or, for a thread that was running
+// before this library was loaded, not yet touched).
 struct ThreadValues {
   std::uint8_t GLOBALREQUEST = 0;
   std::uint8_t GLOBALRESPONSE = 0;
@@ -71,7 +76,7 @@ std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread);
 // The managers of the suite's 345 data files, one set per thread.
 inline constexpr std::size_t kFileManagers = 345;
 std::array<classlib::FileManager, kFileManagers>& FileManagers();  // the calling thread's
-const char* FileLabel(std::size_t index);                           // three or four letters
+const char* FileLabel(std::size_t index);                           // three or four letters; nullptr past the end
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 void KILL();

@@ -7,13 +7,18 @@
 #include "classlib/FuzzyClass.h"
 #include "classlib/INIClass.h"
 #include "classlib/TranslatorClass.h"
+#include "tavrix/module/CurrentManagers.h"
 
 namespace tavrix {
 
 classlib::ErrorClass& ModuleErrors();        // the module's own error manager
 classlib::ErrorClass& CurrentErrors();       // the one the module uses now
+classlib::INIClass& ModuleIni();             // the module's own INI manager, on "TAVRIX.INI"
 classlib::INIClass& CurrentIni();
 classlib::TranslatorClass& ModuleTranslator();
 classlib::FuzzyClass& ModuleFuzzy();
+
+// Where INIT makes the suite's managers current.
+CurrentManagers& ModuleCurrentManagers();
 
 }  // namespace tavrix

@@ -33,8 +33,9 @@ struct TreeState {
   std::uint8_t RightsSum = 0;
   ControlRightsGroup ControlRights;
   runtime::String<1> ReadRights;
-  kvb40::KVBQUEUECTLQueue KVBQUEUECTL;
-  kvb40::KVBQUEUECMPQueue KVBQUEUECMP;
+  // With their layouts, so the security definition can read them by name.
+  kvb40::KVBQUEUECTLQueue KVBQUEUECTL{&kvb40::KVBQUEUECTLLayout()};
+  kvb40::KVBQUEUECMPQueue KVBQUEUECMP{&kvb40::KVBQUEUECMPLayout()};
   runtime::String<255> FileSafeKey;
 };
 

@@ -1,0 +1,65 @@
+#include "apps/suite/gui/GuiMode.h"
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "apps/suite/Host.h"
+#include "apps/suite/gui/FrameWindow.h"
+#include "apps/suite/gui/TeeDisplay.h"
+#include "display/qt/ImageLibrary.h"
+#include "display/qt/QtDisplay.h"
+#include "runtime/display/HeadlessDisplay.h"
+
+namespace suite {
+namespace {
+
+constexpr std::chrono::seconds kShutdownDeadline(10);
+constexpr int kExitModuleMissing = 1;
+constexpr int kExitThreadsLeft = 3;
+constexpr char kApplicationIcon[] = "tavrix.ico";
+
+}  // namespace
+
+int RunGui(const Settings& settings, int& argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("TAVRIX"));
+  app.setQuitOnLastWindowClosed(false);  // the frame ends the suite, not the trees
+  qtdisplay::QtDisplay display;
+  app.setWindowIcon(display.Images().Icon(kApplicationIcon));
+  // The headless half keeps what the host closes at the end.
+  runtime::HeadlessDisplay kept;
+  TeeDisplay both(display, kept);
+  runtime::SetDisplay(&both);
+
+  int code = 0;
+  Ended ended = Ended::All;
+  {
+    Host host(settings);
+    host.ApplySettings();
+    std::string error;
+    if (!host.LoadModule(error)) {
+      QMessageBox::critical(nullptr, QStringLiteral("TAVRIX"), QString::fromLocal8Bit(error.c_str()));
+      code = kExitModuleMissing;
+    } else {
+      host.Init();
+      FrameWindow frame(host);
+      QObject::connect(&frame, &FrameWindow::Closed, &app, &QApplication::quit);
+      frame.show();
+      app.exec();
+      host.Kill();
+      ended = host.Shutdown(kept, kShutdownDeadline);
+    }
+  }
+  if (ended == Ended::NotAll) {
+    // A thread that would not end still uses the displays and the module.
+    std::_Exit(kExitThreadsLeft);
+  }
+  runtime::SetDisplay(nullptr);
+  display.Flush();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return code;
+}
+
+}  // namespace suite

@@ -1,0 +1,128 @@
+#include <cstdlib>
+#include <vector>
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "apps/suite/Host.h"
+#include "apps/suite/gui/GuiMode.h"
+#include "apps/suite/gui/TeeDisplay.h"
+#include "display/console/Console.h"
+#include "display/qt/QtDisplay.h"
+#include "display/qt/WindowView.h"
+#include "runtime/display/HeadlessDisplay.h"
+
+namespace suite {
+namespace {
+
+constexpr std::chrono::seconds kShutdownDeadline(10);
+constexpr int kExitModuleMissing = 1;
+constexpr int kExitThreadsLeft = 3;
+constexpr int kExitNoPicture = 4;
+
+// The console's host, which takes the picture when the console ends the
+// suite: after the last command has settled and before KILL.
+class PictureHost final : public console::ConsoleHost {
+ public:
+  PictureHost(Host& host, qtdisplay::QtDisplay& display, std::string path)
+      : host_(host), display_(display), path_(std::move(path)) {}
+
+  runtime::ThreadNumber OpenTree() override {
+    const runtime::ThreadNumber thread = host_.OpenTree();
+    if (thread != runtime::kNoThread) trees_.push_back(thread);
+    return thread;
+  }
+
+  void Kill() override {
+    if (!taken_) {
+      taken_ = true;
+      error_ = TakePicture();
+    }
+    host_.Kill();
+  }
+
+  // Empty when the picture was saved.
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::string TakePicture() {
+    display_.Flush();
+    // Let the widgets lay themselves out and polish, as on a screen.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    qtdisplay::WindowView* tree = TreeView();
+    if (!tree) return "no tree window is open to take a picture of";
+    const QPixmap picture = tree->grab();
+    if (!picture.save(QString::fromLocal8Bit(path_.c_str()), "PNG")) return "cannot write the picture to " + path_;
+    return {};
+  }
+
+  // The tree window of the tree opened last that is still open: the first
+  // window its thread opened (a window it opens later stands over it).
+  qtdisplay::WindowView* TreeView() const {
+    for (auto thread = trees_.rbegin(); thread != trees_.rend(); ++thread) {
+      for (qtdisplay::WindowView* view : display_.Views()) {
+        if (view->Snapshot() && view->Snapshot()->thread == *thread) return view;
+      }
+    }
+    return nullptr;
+  }
+
+  Host& host_;
+  qtdisplay::QtDisplay& display_;
+  std::string path_;
+  std::vector<runtime::ThreadNumber> trees_;
+  bool taken_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err, int& argc,
+                  char** argv) {
+  // Off screen, whatever display the machine has.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  qtdisplay::QtDisplay display;
+  runtime::HeadlessDisplay headless;
+  TeeDisplay both(display, headless);
+  runtime::SetDisplay(&both);
+
+  int code = 0;
+  Ended ended = Ended::All;
+  {
+    Host host(settings);
+    PictureHost pictures(host, display, settings.screenshot);
+    console::ConsoleOptions options;
+    options.format = settings.format;
+    // Built before the module is loaded, so that every trace is seen.
+    console::Console console(pictures, headless, options, out);
+    host.ApplySettings();
+    std::string error;
+    if (!host.LoadModule(error)) {
+      err << "tavrix-suite: " << error << '\n';
+      code = kExitModuleMissing;
+    } else {
+      host.Init();
+      console.Start(settings.open);
+      console.Run(in);
+      ended = host.Shutdown(headless, kShutdownDeadline);
+      if (!pictures.Error().empty()) {
+        err << "tavrix-suite: " << pictures.Error() << '\n';
+        code = kExitNoPicture;
+      }
+    }
+  }
+  if (ended == Ended::NotAll) {
+    err << "tavrix-suite: threads still running " << kShutdownDeadline.count() << " s after KILL\n";
+    err.flush();
+    out.flush();
+    std::_Exit(kExitThreadsLeft);
+  }
+  runtime::SetDisplay(nullptr);
+  display.Flush();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return code;
+}
+
+}  // namespace suite

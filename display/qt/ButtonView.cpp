@@ -1,0 +1,25 @@
+#include "display/qt/ButtonView.h"
+
+#include "display/qt/ImageLibrary.h"
+
+namespace qtdisplay {
+
+ButtonView::ButtonView(ControlHost& host, const runtime::ControlSnapshot& control, QWidget* client)
+    : ControlView(host, control.number), button_(new QPushButton(client)) {
+  button_->setAutoDefault(false);
+  QObject::connect(button_, &QPushButton::clicked, button_, [this] {
+    runtime::Input input;
+    input.kind = runtime::InputKind::Accept;
+    Post(std::move(input));
+  });
+}
+
+void ButtonView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+  button_->setText(FromLatin1(now.text));
+  if (!before || before->icon != now.icon) {
+    button_->setIcon(Host().Images().Icon(now.icon));
+    if (const QSize size = Host().Images().NativeSize(now.icon); !size.isEmpty()) button_->setIconSize(size);
+  }
+}
+
+}  // namespace qtdisplay

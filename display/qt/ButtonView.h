@@ -1,0 +1,23 @@
+#pragma once
+// A button: its caption with the mnemonic ("&Expandir Todo" answers Alt+E)
+// and its icon. A press is accepted input for the window. GUI thread.
+
+#include <QPushButton>
+
+#include "display/qt/ControlView.h"
+
+namespace qtdisplay {
+
+class ButtonView final : public ControlView {
+ public:
+  ButtonView(ControlHost& host, const runtime::ControlSnapshot& control, QWidget* client);
+  QWidget* Widget() const override { return button_; }
+
+ protected:
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+
+ private:
+  QPushButton* button_;  // owned by the window's client widget
+};
+
+}  // namespace qtdisplay

@@ -1,0 +1,24 @@
+#pragma once
+// A check box: ticked when the screen value is the control's true value. A
+// click accepts it with the new value (its true or false value). GUI thread.
+
+#include <QCheckBox>
+
+#include "display/qt/ControlView.h"
+
+namespace qtdisplay {
+
+class CheckView final : public ControlView {
+ public:
+  CheckView(ControlHost& host, const runtime::ControlSnapshot& control, QWidget* client);
+  QWidget* Widget() const override { return check_; }
+
+ protected:
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+
+ private:
+  QCheckBox* check_;  // owned by the window's client widget
+  std::string true_value_ = "1", false_value_ = "0";
+};
+
+}  // namespace qtdisplay

@@ -1,0 +1,31 @@
+#include "display/qt/DisplayQueue.h"
+
+#include <utility>
+
+namespace qtdisplay {
+
+DisplayQueue::Wake DisplayQueue::Push(DisplayNote note) {
+  std::lock_guard lock(mutex_);
+  if (auto* snapshot = std::get_if<std::shared_ptr<const runtime::WindowSnapshot>>(&note)) {
+    // Replace the window's snapshot that is still waiting, unless something
+    // else of that window came after it: then order matters.
+    const std::uint64_t window = (*snapshot)->id;
+    for (auto it = notes_.rbegin(); it != notes_.rend(); ++it) {
+      if (auto* waiting = std::get_if<std::shared_ptr<const runtime::WindowSnapshot>>(&*it)) {
+        if ((*waiting)->id != window) continue;
+        *waiting = std::move(*snapshot);
+        return Wake::AlreadyDue;
+      }
+      break;  // a message or a close: keep the order from here on
+    }
+  }
+  notes_.push_back(std::move(note));
+  return notes_.size() == 1 ? Wake::Needed : Wake::AlreadyDue;
+}
+
+std::vector<DisplayNote> DisplayQueue::TakeAll() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(notes_, {});
+}
+
+}  // namespace qtdisplay

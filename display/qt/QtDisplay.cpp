@@ -1,0 +1,144 @@
+#include "display/qt/QtDisplay.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "display/qt/ImageLibrary.h"
+#include "display/qt/KeyCodes.h"
+#include "display/qt/MessageBoxes.h"
+#include "display/qt/WindowView.h"
+
+namespace qtdisplay {
+
+struct QtDisplay::Private {
+  DisplayQueue queue;  // the one part that runtime threads touch; locked inside
+  // Everything below is the GUI thread's.
+  ImageLibrary images;
+  std::map<std::uint64_t, std::unique_ptr<WindowView>> views;
+  std::vector<std::uint64_t> opened;  // window ids in the order they opened
+  struct OpenBox {
+    std::uint64_t window = 0;
+    QPointer<QMessageBox> box;
+  };
+  std::map<runtime::MessageId, OpenBox> boxes;
+};
+
+QtDisplay::QtDisplay(QObject* parent) : QObject(parent), private_(std::make_unique<Private>()) {
+  qApp->installEventFilter(this);
+}
+
+QtDisplay::~QtDisplay() {
+  qApp->removeEventFilter(this);
+  for (auto& [id, open] : private_->boxes) {
+    if (open.box) Dismiss(open.box);
+  }
+}
+
+void QtDisplay::WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
+  Queue(std::move(snapshot));
+}
+void QtDisplay::WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
+  Queue(std::move(snapshot));
+}
+void QtDisplay::WindowClosed(std::uint64_t window) { Queue(WindowClosedNote{window}); }
+void QtDisplay::MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) {
+  Queue(std::move(request));
+}
+void QtDisplay::MessageClosed(runtime::MessageId id) { Queue(MessageClosedNote{id}); }
+
+void QtDisplay::Queue(DisplayNote note) {
+  if (private_->queue.Push(std::move(note)) == DisplayQueue::Wake::Needed) {
+    QMetaObject::invokeMethod(this, &QtDisplay::Drain, Qt::QueuedConnection);
+  }
+}
+
+void QtDisplay::Flush() { Drain(); }
+
+void QtDisplay::Drain() {
+  for (const DisplayNote& note : private_->queue.TakeAll()) Show(note);
+}
+
+void QtDisplay::Show(const DisplayNote& note) {
+  Private& p = *private_;
+  if (const auto* snapshot = std::get_if<std::shared_ptr<const runtime::WindowSnapshot>>(&note)) {
+    const std::uint64_t id = (*snapshot)->id;
+    std::unique_ptr<WindowView>& view = p.views[id];
+    if (!view) {
+      view = std::make_unique<WindowView>(id, p.images);
+      p.opened.push_back(id);
+    }
+    view->Apply(*snapshot);
+    emit WindowApplied(id, (*snapshot)->version);
+  } else if (const auto* request = std::get_if<std::shared_ptr<const runtime::MessageRequest>>(&note)) {
+    WindowView* over = View((*request)->window);
+    const runtime::MessageId id = (*request)->id;
+    QMessageBox* box = OpenMessageBox(**request, over && over->isVisible() ? over : nullptr,
+                                      [id](runtime::Button button) { runtime::AnswerMessage(id, button); });
+    p.boxes[id] = Private::OpenBox{(*request)->window, box};
+    emit MessageShown(id);
+  } else if (const auto* closed = std::get_if<MessageClosedNote>(&note)) {
+    // Answered here, or the runtime stopped waiting (its window went).
+    if (auto found = p.boxes.find(closed->id); found != p.boxes.end()) {
+      if (found->second.box && found->second.box->isVisible()) Dismiss(found->second.box);
+      p.boxes.erase(found);
+    }
+  } else {
+    const std::uint64_t id = std::get<WindowClosedNote>(note).window;
+    if (auto found = p.views.find(id); found != p.views.end()) {
+      found->second->CloseForGood();
+      // Deleted on the next turn: a signal of one of its widgets may be what
+      // brought us here.
+      found->second.release()->deleteLater();
+      p.views.erase(found);
+      p.opened.erase(std::remove(p.opened.begin(), p.opened.end(), id), p.opened.end());
+      emit WindowGone(id);
+    }
+  }
+}
+
+ImageLibrary& QtDisplay::Images() { return private_->images; }
+
+WindowView* QtDisplay::View(std::uint64_t window) const {
+  const auto found = private_->views.find(window);
+  return found == private_->views.end() ? nullptr : found->second.get();
+}
+
+std::vector<WindowView*> QtDisplay::Views() const {
+  std::vector<WindowView*> views;
+  for (std::uint64_t id : private_->opened) views.push_back(View(id));
+  return views;
+}
+
+QMessageBox* QtDisplay::MessageBoxOver(std::uint64_t window) const {
+  for (const auto& [id, open] : private_->boxes) {
+    if (open.window == window && open.box && open.box->isVisible()) return open.box;
+  }
+  return nullptr;
+}
+
+bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  auto* view = widget ? qobject_cast<WindowView*>(widget->window()) : nullptr;
+  if (!view) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const std::optional<int> code = RuntimeKeyCode(key->key(), key->modifiers());
+  if (!code || !view->Alerted(*code)) return false;
+  // An alerted key belongs to the window, whichever control has the focus.
+  key->accept();
+  if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+    runtime::Input input;
+    input.kind = runtime::InputKind::Key;
+    input.key = *code;
+    view->Post(std::move(input));
+  }
+  return true;
+}
+
+}  // namespace qtdisplay

@@ -1,0 +1,203 @@
+#include "display/qt/TreeList.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "display/qt/Colours.h"
+#include "display/qt/RowDelegate.h"
+
+namespace qtdisplay {
+namespace {
+
+constexpr int kBoxSize = 9;  // the plus/minus box, pixels
+
+// The depth of a row in the tree: 1 for the top, whatever the sign.
+std::int32_t Depth(const runtime::RowSnapshot& row, bool tree) {
+  return tree ? std::max(1, std::abs(row.level)) : 1;
+}
+
+void SetColour(QTreeWidgetItem* item, int role, runtime::Colour colour) {
+  const QColor value = ToQColor(colour);
+  item->setData(0, role, value.isValid() ? QVariant(value) : QVariant());
+}
+
+}  // namespace
+
+TreeList::TreeList(QWidget* parent) : QTreeWidget(parent), delegate_(new RowDelegate(this)) {
+  setItemDelegate(delegate_);
+  setColumnCount(1);
+  setHeaderHidden(true);
+  setUniformRowHeights(true);
+  setExpandsOnDoubleClick(false);  // a double click confirms the row
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setIndentation(16);
+  header()->setStretchLastSection(true);
+
+  connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+    if (!applying_ && current) emit Highlighted(RecordOf(current));
+  });
+  connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+    if (item) emit Confirmed(RecordOf(item));
+  });
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    if (!applying_) emit Folded(RecordOf(item), false);
+  });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    if (!applying_) emit Folded(RecordOf(item), true);
+  });
+}
+
+std::int32_t TreeList::RecordOf(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kRecordRole).toInt() : 0;
+}
+
+QTreeWidgetItem* TreeList::ItemOf(std::int32_t record) const {
+  const auto found = items_.find(record);
+  return found == items_.end() ? nullptr : found->second;
+}
+
+void TreeList::SetRows(const std::vector<runtime::RowSnapshot>& rows, bool tree, const QString& tip) {
+  applying_ = true;
+  std::vector<std::pair<std::int32_t, std::int32_t>> structure;
+  structure.reserve(rows.size());
+  for (const runtime::RowSnapshot& row : rows) structure.emplace_back(row.record, Depth(row, tree));
+  // The same records in the same shape are updated in place, so that the
+  // person's scroll position and hover stay as they were.
+  if (structure != structure_ || rootIsDecorated() != tree) {
+    const int scrolled = verticalScrollBar()->value();
+    Rebuild(rows, tree);
+    structure_ = std::move(structure);
+    verticalScrollBar()->setValue(scrolled);
+  }
+  for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tip);
+  applying_ = false;
+}
+
+void TreeList::Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree) {
+  clear();
+  items_.clear();
+  setRootIsDecorated(tree);
+  // Each row hangs under the nearest row above it that is less deep.
+  std::vector<std::pair<std::int32_t, QTreeWidgetItem*>> above;  // (depth, row) of the open branches
+  for (const runtime::RowSnapshot& row : rows) {
+    const std::int32_t depth = Depth(row, tree);
+    while (!above.empty() && above.back().first >= depth) above.pop_back();
+    auto* item = above.empty() ? new QTreeWidgetItem(this) : new QTreeWidgetItem(above.back().second);
+    item->setData(0, kRecordRole, row.record);
+    above.emplace_back(depth, item);
+    items_[row.record] = item;
+  }
+}
+
+void TreeList::Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, const QString& tip) {
+  const QString text = QString::fromLatin1(row.text.data(), static_cast<qsizetype>(row.text.size()));
+  if (item->text(0) != text) item->setText(0, text);
+  item->setToolTip(0, tip);
+  SetColour(item, kNormalForegroundRole, row.normal_fg);
+  SetColour(item, kNormalBackgroundRole, row.normal_bg);
+  SetColour(item, kSelectedForegroundRole, row.selected_fg);
+  SetColour(item, kSelectedBackgroundRole, row.selected_bg);
+  const bool folded = row.level < 0;
+  if (item->childCount() > 0 && item->isExpanded() == folded) item->setExpanded(!folded);
+  QString state = QStringLiteral("Nivel %1").arg(std::abs(row.level));
+  if (item->childCount() > 0) state += folded ? QStringLiteral(", contraído") : QStringLiteral(", expandido");
+  item->setData(0, Qt::AccessibleDescriptionRole, state);
+}
+
+void TreeList::SetSelected(std::int32_t record, Scroll scroll, int above, int below) {
+  applying_ = true;
+  QTreeWidgetItem* item = ItemOf(record);
+  if (item) {
+    setCurrentItem(item);
+    if (scroll == Scroll::ToRow) {
+      QTreeWidgetItem* last = item;
+      for (int i = 0; i < below && itemBelow(last); ++i) last = itemBelow(last);
+      QTreeWidgetItem* first = item;
+      for (int i = 0; i < above && itemAbove(first); ++i) first = itemAbove(first);
+      scrollToItem(last);
+      scrollToItem(first);
+      scrollToItem(item);
+    }
+  } else {
+    setCurrentItem(nullptr);
+    clearSelection();
+  }
+  applying_ = false;
+}
+
+void TreeList::ShowAtTop(std::int32_t record) {
+  QTreeWidgetItem* item = ItemOf(record);
+  if (!item) return;
+  // The outermost folded branch above the row is what the person sees of it.
+  for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+    if (!above->isExpanded()) item = above;
+  }
+  scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void TreeList::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+    emit Confirmed(RecordOf(currentItem()));
+    event->accept();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
+}
+
+// Dotted lines from every row to its parent and its next sibling, and a box
+// with + (folded) or - (open) on every row that has rows under it.
+void TreeList::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  if (!rootIsDecorated()) return;
+  const QTreeWidgetItem* item = itemFromIndex(index);
+  if (!item) return;
+  const int step = indentation();
+  painter->save();
+  // The selection colours the row's text only, as in the suite's lists; the
+  // lines stand on the row's own background.
+  const QColor row_background = index.data(kNormalBackgroundRole).value<QColor>();
+  painter->fillRect(rect, row_background.isValid() ? row_background : palette().color(QPalette::Base));
+  QPen line(palette().color(QPalette::Mid));
+  line.setStyle(Qt::DotLine);
+  painter->setPen(line);
+
+  auto has_next_sibling = [this](const QTreeWidgetItem* row) {
+    const QTreeWidgetItem* parent = row->parent();
+    const int at = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(row))
+                          : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row));
+    const int count = parent ? parent->childCount() : topLevelItemCount();
+    return at + 1 < count;
+  };
+
+  const int top = rect.top();
+  const int bottom = rect.bottom();
+  const int middle = rect.center().y();
+  int cell = rect.right() + 1 - step;  // left edge of the row's own cell
+  const int centre = cell + step / 2;
+  const bool first_row = !item->parent() && indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) == 0;
+  painter->drawLine(centre, first_row ? middle : top, centre, has_next_sibling(item) ? bottom : middle);
+  painter->drawLine(centre, middle, cell + step - 2, middle);
+  // The lines of the ancestors that go on below this row.
+  for (const QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+    cell -= step;
+    if (has_next_sibling(above)) painter->drawLine(cell + step / 2, top, cell + step / 2, bottom);
+  }
+
+  if (item->childCount() > 0) {
+    const QRect box(centre - kBoxSize / 2, middle - kBoxSize / 2, kBoxSize - 1, kBoxSize - 1);
+    painter->setPen(palette().color(QPalette::Dark));
+    painter->setBrush(palette().color(QPalette::Base));
+    painter->drawRect(box);
+    painter->setPen(palette().color(QPalette::Text));
+    painter->drawLine(box.left() + 2, middle, box.right() - 2, middle);
+    if (!item->isExpanded()) painter->drawLine(centre, box.top() + 2, centre, box.bottom() - 2);
+  }
+  painter->restore();
+}
+
+}  // namespace qtdisplay

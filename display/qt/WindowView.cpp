@@ -1,0 +1,265 @@
+#include "display/qt/WindowView.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolTip>
+
+#include "display/qt/Colours.h"
+#include "display/qt/ControlView.h"
+#include "display/qt/Fonts.h"
+#include "display/qt/ImageLibrary.h"
+#include "display/qt/KeyCodes.h"
+#include "display/qt/SheetView.h"
+#include "runtime/display/Display.h"
+#include "runtime/window/Keys.h"
+#include "runtime/window/Attributes.h"
+
+namespace qtdisplay {
+namespace {
+
+constexpr int kHintMilliseconds = 5000;
+
+std::int64_t AttributeOf(const std::map<int, std::int64_t>& attributes, int number) {
+  const auto found = attributes.find(number);
+  return found == attributes.end() ? 0 : found->second;
+}
+
+bool SameSize(const runtime::WindowSnapshot& a, const runtime::WindowSnapshot& b) {
+  return a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+WindowView::WindowView(std::uint64_t id, ImageLibrary& images)
+    : id_(id), images_(images), client_(new QWidget(this)), units_(font()) {
+  setCentralWidget(client_);
+  client_->setAutoFillBackground(true);
+  client_->installEventFilter(this);
+  statusBar()->setSizeGripEnabled(true);
+}
+
+WindowView::~WindowView() {
+  // The views refer to widgets that the client owns; they go first.
+  controls_.clear();
+}
+
+ControlView* WindowView::Control(int number) const {
+  const auto found = controls_.find(number);
+  return found == controls_.end() ? nullptr : found->second.get();
+}
+
+QWidget* WindowView::ControlWidget(int number) const {
+  ControlView* view = Control(number);
+  return view ? view->Widget() : nullptr;
+}
+
+bool WindowView::Alerted(int code) const {
+  if (!snapshot_) return false;
+  for (int key : snapshot_->alerted_keys) {
+    if (key == code) return true;
+  }
+  return false;
+}
+
+void WindowView::Post(runtime::Input input) {
+  // False when the window has gone meanwhile; its close is on its way here.
+  runtime::PostInput(id_, std::move(input));
+}
+
+void WindowView::ShowHint(QWidget* near, const QString& text) {
+  statusBar()->showMessage(text, kHintMilliseconds);
+  if (near) QToolTip::showText(near->mapToGlobal(QPoint(0, near->height())), text, near);
+}
+
+std::int64_t WindowView::WindowAttribute(int number) const {
+  return snapshot_ ? AttributeOf(snapshot_->attributes, number) : 0;
+}
+
+void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
+  applying_ = true;
+  const std::shared_ptr<const runtime::WindowSnapshot> before = std::move(snapshot_);
+  snapshot_ = std::move(snapshot);
+  ApplyWindow(*snapshot_, before.get());
+  ApplyControls(*snapshot_, before.get());
+  ApplyVisibility();
+
+  const bool visible = snapshot_->shown && !snapshot_->hidden;
+  const bool shown_now = visible && !isVisible();
+  if (shown_now) {
+    show();
+  } else if (!visible && isVisible()) {
+    hide();
+  }
+  if (visible) ApplyStanding(*snapshot_, before.get(), shown_now);
+  // Once laid out, the client area gets exactly the size the window asked for.
+  if (isVisible()) {
+    const QSize wanted = units_.ToPixels(asked_size_.width(), asked_size_.height());
+    if (client_->size() != wanted) resize(size() + wanted - client_->size());
+  }
+  applying_ = false;
+}
+
+void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
+  const bool new_font = !before || before->font != now.font;
+  if (new_font) {
+    const QFont font = ToQFont(now.font);
+    client_->setFont(font);
+    units_ = DialogUnits(font);
+  }
+  if (!before || before->title != now.title) setWindowTitle(FromLatin1(now.title));
+  if (!before || before->icon != now.icon) {
+    const QIcon icon = images_.Icon(now.icon);
+    setWindowIcon(icon.isNull() ? QIcon() : icon);
+  }
+  if (!before || before->background != now.background) {
+    QPalette palette = client_->palette();
+    const QColor background = ToQColor(now.background);
+    palette.setColor(QPalette::Window, background.isValid() ? background : QPalette().color(QPalette::Window));
+    client_->setPalette(palette);
+  }
+  const QSize size(now.width, now.height);
+  if (new_font || ((!before || !SameSize(*before, now)) && size != asked_size_)) {
+    asked_size_ = size;
+    const QSize client = units_.ToPixels(now.width, now.height);
+    const int below = isVisible() ? height() - client_->height() : statusBar()->sizeHint().height();
+    resize(client.width(), client.height() + below);
+  }
+  if (before && (before->x != now.x || before->y != now.y)) {
+    move(units_.ToPixelsX(now.x), units_.ToPixelsY(now.y));
+  }
+}
+
+// The window's place among the others. A request counts when it was written
+// since the last snapshot (even with the value it already had), or when the
+// window comes back on the screen with it. A raise that the same event wrote
+// and took back to the ordinary place is carried by the activation that
+// follows it.
+void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
+                               bool shown_now) {
+  namespace attribute = runtime::attribute;
+  auto value = [](const runtime::WindowSnapshot* snapshot, int number) {
+    return snapshot ? AttributeOf(snapshot->attributes, number) : 0;
+  };
+  auto raised = [&value](const runtime::WindowSnapshot* snapshot) {
+    return value(snapshot, attribute::kStacking) == 17 && value(snapshot, attribute::kStackingFlags) == 1;
+  };
+  auto writes = [](const runtime::WindowSnapshot* snapshot, int number) -> std::uint64_t {
+    if (snapshot == nullptr) return 0;
+    const auto found = snapshot->attribute_writes.find(number);
+    return found == snapshot->attribute_writes.end() ? 0 : found->second;
+  };
+  const bool activate = value(&now, attribute::kActivate) == 1 &&
+                        (shown_now || writes(&now, attribute::kActivate) != writes(before, attribute::kActivate));
+  const bool raise_now =
+      raised(&now) && (shown_now || writes(&now, attribute::kStacking) != writes(before, attribute::kStacking));
+  if (shown_now || activate || raise_now) raise();
+  if (shown_now || activate) activateWindow();
+}
+
+void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
+  bool created = false;
+  for (const runtime::ControlSnapshot& control : now.controls) {
+    if (controls_.count(control.number) == 0) {
+      std::unique_ptr<ControlView> view = MakeControlView(*this, control, client_, Control(control.parent));
+      QWidget* widget = view->Widget();
+      widget_controls_[widget] = control.number;
+      widget->installEventFilter(this);
+      if (auto* sheet = dynamic_cast<SheetView*>(view.get())) {
+        connect(sheet->Tabs(), &QTabWidget::currentChanged, this, [this] { ApplyVisibility(); });
+      }
+      controls_[control.number] = std::move(view);
+      created = true;
+    }
+    controls_[control.number]->Apply(control, before ? before->Find(control.number) : nullptr);
+  }
+  if (created) {
+    // Sheets and groups lie under the controls that stand on them.
+    for (const runtime::ControlSnapshot& control : now.controls) {
+      ControlView& view = *controls_[control.number];
+      if (!view.Placed()) continue;
+      const bool underneath = control.kind == runtime::ControlKind::Sheet || control.kind == runtime::ControlKind::Group;
+      underneath ? view.Widget()->lower() : view.Widget()->raise();
+    }
+  }
+  if ((!before || before->focus != now.focus) && now.focus != 0) {
+    if (QWidget* widget = ControlWidget(now.focus)) widget->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool WindowView::ControlVisible(int number, int depth) const {
+  const runtime::ControlSnapshot* control = snapshot_ ? snapshot_->Find(number) : nullptr;
+  if (!control || control->hidden) return false;
+  if (control->parent == 0 || control->parent == number || depth > 16) return true;
+  if (const auto* tab = dynamic_cast<const TabView*>(Control(control->parent)); tab && !tab->Current()) return false;
+  return ControlVisible(control->parent, depth + 1);
+}
+
+void WindowView::ApplyVisibility() {
+  for (const auto& [number, view] : controls_) {
+    if (view->Placed()) view->Widget()->setVisible(ControlVisible(number));
+  }
+}
+
+void WindowView::CloseForGood() {
+  closing_for_good_ = true;
+  close();
+}
+
+void WindowView::closeEvent(QCloseEvent* event) {
+  if (closing_for_good_) {
+    event->accept();
+    return;
+  }
+  // The window's thread decides whether it closes.
+  event->ignore();
+  runtime::Input input;
+  input.kind = runtime::InputKind::CloseRequest;
+  Post(std::move(input));
+}
+
+void WindowView::keyPressEvent(QKeyEvent* event) {
+  // Keys no control took. Enter and Tab have their own meaning on a control.
+  const std::optional<int> code = RuntimeKeyCode(event->key(), event->modifiers());
+  const int number = code ? (*code & 0xFF) : 0;
+  if (!code || number == runtime::key::kEnter || number == runtime::key::kTab) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  runtime::Input input;
+  input.kind = runtime::InputKind::Key;
+  input.key = *code;
+  Post(std::move(input));
+  event->accept();
+}
+
+void WindowView::ClientResized() {
+  if (applying_ || !isVisible()) return;
+  const QSize units(units_.ToUnitsX(client_->width()), units_.ToUnitsY(client_->height()));
+  if (units == asked_size_) return;
+  asked_size_ = units;
+  runtime::Input input;
+  input.kind = runtime::InputKind::Resize;
+  input.width = units.width();
+  input.height = units.height();
+  Post(std::move(input));
+}
+
+bool WindowView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    ClientResized();
+  } else if (event->type() == QEvent::FocusIn) {
+    if (const auto found = widget_controls_.find(watched); found != widget_controls_.end() && snapshot_) {
+      const runtime::ControlSnapshot* control = snapshot_->Find(found->second);
+      if (control && !control->message.empty()) {
+        statusBar()->showMessage(FromLatin1(control->message));
+      } else {
+        statusBar()->clearMessage();
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace qtdisplay

@@ -1,0 +1,373 @@
+#include "runtime/window/Window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/display/Display.h"
+#include "runtime/window/DefaultSize.h"
+#include "runtime/window/WindowPrivate.h"
+#include "runtime/window/WindowRegistry.h"
+
+namespace runtime {
+namespace {
+
+[[noreturn]] void Fatal(const WindowDescription& description, const std::string& what) {
+  std::fprintf(stderr, "runtime: window \"%s\": %s\n", description.name.c_str(), what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+ListFormat ListFormatOf(const WindowDescription& window, const ControlDescription& control) {
+  if (control.format.empty()) {
+    // A list without a format shows the record's first field in one column.
+    return ListFormat{{ListColumn{}}};
+  }
+  ListFormatError error;
+  std::optional<ListFormat> format = ParseListFormat(control.format, &error);
+  if (!format) {
+    Fatal(window, "list format \"" + control.format + "\" of " + control.name + " is malformed at " +
+                      std::to_string(error.position) + ": " + error.reason);
+  }
+  return std::move(*format);
+}
+
+}  // namespace
+
+QueueBase* ControlState::Queue() const {
+  const auto* queue = std::get_if<QueueBinding>(&binding.Get());
+  return queue == nullptr ? nullptr : queue->queue;
+}
+
+void Window::Private::CheckOwner(const char* operation) const {
+  const ThreadNumber caller = ThisThread();
+  if (caller == owner) return;
+  // A window's state belongs to its thread; touching it from another one is a
+  // data race, so stop before it happens.
+  std::fprintf(stderr,
+               "runtime: Window::%s called on thread %d, but window %llu (\"%s\") belongs to "
+               "thread %d; a window is used only by the thread that opened it\n",
+               operation, caller, static_cast<unsigned long long>(id), description.name.c_str(),
+               owner);
+  std::fflush(stderr);
+  std::abort();
+}
+
+ControlState* Window::Private::FindControl(int number) {
+  const auto found = by_number.find(number);
+  return found == by_number.end() ? nullptr : &controls[found->second];
+}
+
+ControlState& Window::Private::Control(int number, const char* operation) {
+  ControlState* control = FindControl(number);
+  if (control == nullptr) {
+    Fatal(description, std::string(operation) + " of control " + std::to_string(number) +
+                           ", which the window does not have");
+  }
+  return *control;
+}
+
+const ControlState& Window::Private::Control(int number, const char* operation) const {
+  return const_cast<Private*>(this)->Control(number, operation);
+}
+
+Window::Window(const WindowDescription& description, std::vector<std::pair<int, Binding>> bindings)
+    : private_(std::make_unique<Private>(description)) {
+  Private& p = *private_;
+  p.id = detail::NextWindowId();
+  p.owner = ThisThread();
+  p.title = description.title;
+  p.position = {description.x.value_or(kDefaultWindowX), description.y.value_or(kDefaultWindowY),
+                description.width, description.height};
+
+  p.controls.reserve(description.controls.size());
+  for (const ControlDescription& control : description.controls) {
+    if (!p.by_number.emplace(control.number, p.controls.size()).second) {
+      Fatal(description, "two controls have the number " + std::to_string(control.number));
+    }
+    ControlState state;
+    state.description = &control;
+    const ResolvedPlace place = ResolvePlace(description, control);
+    state.position = {place.x, place.y, place.width, place.height};
+    state.text = control.text;
+    if (state.IsList()) state.format = ListFormatOf(description, control);
+    if (control.kind == ControlKind::Entry && !control.picture.empty()) {
+      state.picture = ParsePicture(control.picture);
+    }
+    p.controls.push_back(std::move(state));
+  }
+  for (auto& [number, binding] : bindings) {
+    p.Control(number, "binding").binding = binding;
+  }
+  for (ControlState& control : p.controls) p.ScreenFromVariable(control);
+
+  detail::RegisterWindow(p.id, p.owner);
+  detail::ThreadWindows().push_back(this);
+}
+
+Window::~Window() {
+  Private& p = *private_;
+  p.CheckOwner("~Window");
+  if (p.on_display) {
+    if (runtime::Display* display = CurrentDisplay()) display->WindowClosed(p.id);
+  }
+  detail::UnregisterWindow(p.id);
+  std::vector<Window*>& windows = detail::ThreadWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+WindowId Window::Id() const { return private_->id; }
+ThreadNumber Window::Owner() const { return private_->owner; }
+const WindowDescription& Window::Description() const { return private_->description; }
+
+void Window::Show() {
+  Private& p = *private_;
+  p.CheckOwner("Show");
+  if (p.closed || p.shown) return;
+  p.shown = true;
+  p.open_event_due = true;
+  runtime::Display* display = CurrentDisplay();
+  if (display == nullptr) return;
+  std::shared_ptr<const WindowSnapshot> snapshot = p.BuildSnapshot();
+  for (ControlState& control : p.controls) {
+    if (QueueBase* queue = control.Queue()) control.published_version = queue->Version();
+  }
+  p.dirty = false;
+  p.on_display = true;
+  display->WindowOpened(std::move(snapshot));
+}
+
+bool Window::Shown() const {
+  private_->CheckOwner("Shown");
+  return private_->shown;
+}
+
+int Window::Event() const {
+  private_->CheckOwner("Event");
+  return private_->event;
+}
+
+int Window::Field() const {
+  private_->CheckOwner("Field");
+  return private_->field;
+}
+
+int Window::Accepted() const {
+  private_->CheckOwner("Accepted");
+  return private_->accepted;
+}
+
+int Window::KeyCode() const {
+  private_->CheckOwner("KeyCode");
+  return private_->key_code;
+}
+
+std::uint32_t Window::NotifyCode() const {
+  private_->CheckOwner("NotifyCode");
+  return private_->notify_code;
+}
+
+ThreadNumber Window::NotifyThread() const {
+  private_->CheckOwner("NotifyThread");
+  return private_->notify_thread;
+}
+
+std::int32_t Window::NotifyParameter() const {
+  private_->CheckOwner("NotifyParameter");
+  return private_->notify_parameter;
+}
+
+void Window::Close() {
+  Private& p = *private_;
+  p.CheckOwner("Close");
+  if (p.closed) return;
+  p.closed = true;
+  // A closed window is gone for the person: it leaves the screen and takes
+  // no more input, though the object lives on until its owner releases it.
+  detail::UnregisterWindow(p.id);
+  if (p.on_display) {
+    p.on_display = false;
+    if (runtime::Display* display = CurrentDisplay()) display->WindowClosed(p.id);
+  }
+}
+
+bool Window::Closed() const {
+  private_->CheckOwner("Closed");
+  return private_->closed;
+}
+
+void Window::Alert(int key) {
+  private_->CheckOwner("Alert");
+  private_->dirty |= private_->alerted.insert(key).second;
+}
+
+void Window::ClearAlerts() {
+  private_->CheckOwner("ClearAlerts");
+  private_->dirty |= !private_->alerted.empty();
+  private_->alerted.clear();
+}
+
+bool Window::Alerted(int key) const {
+  private_->CheckOwner("Alerted");
+  return private_->alerted.count(key) != 0;
+}
+
+std::int32_t Window::Choice(int control) const {
+  const Private& p = *private_;
+  p.CheckOwner("Choice");
+  const ControlState& state = p.Control(control, "Choice");
+  return state.IsList() ? state.selected : 0;
+}
+
+void Window::Select(int control, std::int32_t row) {
+  Private& p = *private_;
+  p.CheckOwner("Select");
+  ControlState& state = p.Control(control, "Select");
+  if (state.IsList()) state.selected = row;
+  p.focus = control;
+  p.dirty = true;
+}
+
+void Window::Select(int control) {
+  Private& p = *private_;
+  p.CheckOwner("Select");
+  p.Control(control, "Select");
+  p.focus = control;
+  p.dirty = true;
+}
+
+int Window::Focus() const {
+  private_->CheckOwner("Focus");
+  return private_->focus;
+}
+
+void Window::Display(int control) {
+  Private& p = *private_;
+  p.CheckOwner("Display");
+  if (control == 0) {
+    for (ControlState& state : p.controls) p.ScreenFromVariable(state);
+  } else {
+    p.ScreenFromVariable(p.Control(control, "Display"));
+  }
+  p.dirty = true;
+}
+
+void Window::Update(int control) {
+  Private& p = *private_;
+  p.CheckOwner("Update");
+  if (control == 0) {
+    for (ControlState& state : p.controls) p.VariableFromScreen(state);
+  } else {
+    p.VariableFromScreen(p.Control(control, "Update"));
+  }
+}
+
+void Window::PressKey(int key) {
+  private_->CheckOwner("PressKey");
+  private_->keyboard.push_back(key);
+}
+
+Position Window::GetPosition(int control) const {
+  const Private& p = *private_;
+  p.CheckOwner("GetPosition");
+  return control == 0 ? p.position : p.Control(control, "GetPosition").position;
+}
+
+void Window::SetPosition(int control, std::optional<std::int32_t> x, std::optional<std::int32_t> y,
+                         std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
+  Private& p = *private_;
+  p.CheckOwner("SetPosition");
+  Position& position = control == 0 ? p.position : p.Control(control, "SetPosition").position;
+  if (x) position.x = *x;
+  if (y) position.y = *y;
+  if (width) position.width = *width;
+  if (height) position.height = *height;
+  p.dirty = true;
+}
+
+void Window::SetTitle(std::string_view title) {
+  private_->CheckOwner("SetTitle");
+  private_->title = std::string(title);
+  private_->dirty = true;
+}
+
+std::string Window::Title() const {
+  private_->CheckOwner("Title");
+  return private_->title;
+}
+
+void Window::SetHide(int control, bool hidden) {
+  Private& p = *private_;
+  p.CheckOwner("SetHide");
+  (control == 0 ? p.hidden : p.Control(control, "SetHide").hidden) = hidden;
+  p.dirty = true;
+}
+
+bool Window::Hidden(int control) const {
+  const Private& p = *private_;
+  p.CheckOwner("Hidden");
+  return control == 0 ? p.hidden : p.Control(control, "Hidden").hidden;
+}
+
+void Window::SetDisable(int control, bool disabled) {
+  Private& p = *private_;
+  p.CheckOwner("SetDisable");
+  // The window itself cannot be disabled; only its controls can.
+  p.Control(control, "SetDisable").disabled = disabled;
+  p.dirty = true;
+}
+
+bool Window::Disabled(int control) const {
+  const Private& p = *private_;
+  p.CheckOwner("Disabled");
+  return control != 0 && p.Control(control, "Disabled").disabled;
+}
+
+void Window::SetText(int control, std::string_view text) {
+  Private& p = *private_;
+  p.CheckOwner("SetText");
+  (control == 0 ? p.title : p.Control(control, "SetText").text) = std::string(text);
+  p.dirty = true;
+}
+
+std::string Window::Text(int control) const {
+  const Private& p = *private_;
+  p.CheckOwner("Text");
+  return control == 0 ? p.title : p.Control(control, "Text").text;
+}
+
+std::string Window::ScreenValue(int control) const {
+  const Private& p = *private_;
+  p.CheckOwner("ScreenValue");
+  const ControlState& state = p.Control(control, "ScreenValue");
+  return state.IsList() ? std::to_string(state.selected) : state.screen;
+}
+
+void Window::SetAttribute(int control, int number, std::int64_t value) {
+  Private& p = *private_;
+  p.CheckOwner("SetAttribute");
+  (control == 0 ? p.attributes : p.Control(control, "SetAttribute").attributes)[number] = value;
+  if (control == 0) ++p.attribute_writes[number];
+  p.dirty = true;
+}
+
+std::int64_t Window::Attribute(int control, int number) const {
+  const Private& p = *private_;
+  p.CheckOwner("Attribute");
+  const std::map<int, std::int64_t>& attributes =
+      control == 0 ? p.attributes : p.Control(control, "Attribute").attributes;
+  const auto found = attributes.find(number);
+  return found == attributes.end() ? 0 : found->second;
+}
+
+std::shared_ptr<const WindowSnapshot> Window::Snapshot() const {
+  private_->CheckOwner("Snapshot");
+  return private_->BuildSnapshot();
+}
+
+Window* Window::Current() {
+  const std::vector<Window*>& windows = detail::ThreadWindows();
+  return windows.empty() ? nullptr : windows.back();
+}
+
+}  // namespace runtime

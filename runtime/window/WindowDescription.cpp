@@ -1,0 +1,21 @@
+#include "runtime/window/WindowDescription.h"
+
+#include "runtime/window/NameMatch.h"
+
+namespace runtime {
+
+const ControlDescription* WindowDescription::Find(int number) const {
+  for (const ControlDescription& control : controls) {
+    if (control.number == number) return &control;
+  }
+  return nullptr;
+}
+
+const ControlDescription* WindowDescription::Find(std::string_view name) const {
+  for (const ControlDescription& control : controls) {
+    if (detail::SameName(control.name, name)) return &control;
+  }
+  return nullptr;
+}
+
+}  // namespace runtime

@@ -1,0 +1,32 @@
+// The calling thread's managers of the suite's data files. A thread's set is
+// built on its first use (or when the thread starts), each manager labelled
+// with its file's code and bound to the suite's error manager when INIT has
+// handed one over.
+
+#include <array>
+
+#include "runtime/thread/PerThread.h"
+#include "siblings/rq40/Rq40.h"
+#include "siblings/rq40/SuiteErrors.h"
+
+namespace rq40 {
+namespace {
+
+struct FileManagerSet {
+  FileManagerSet() {
+    classlib::ErrorClass* errors = SuiteErrors();
+    for (std::size_t index = 0; index < kFileManagers; ++index) {
+      managers[index].SetLabel(FileLabel(index));
+      managers[index].SetErrors(errors);
+    }
+  }
+  std::array<classlib::FileManager, kFileManagers> managers;
+};
+
+runtime::PerThread<FileManagerSet> file_managers;
+
+}  // namespace
+
+std::array<classlib::FileManager, kFileManagers>& FileManagers() { return file_managers.Get().managers; }
+
+}  // namespace rq40

@@ -1,0 +1,15 @@
+// The one way into the menu queue: the entry composed in the record buffer is
+// added only when the signed-in user may use its procedure.
+
+#include "tavrix/services/SystemServices.h"
+#include "tavrix/treewindow/TreeWindow.h"
+
+namespace tavrix {
+
+void TreeWindow::AddMenuEntry() {
+  // A refused entry is left out without a word; the buffer keeps its fields
+  // either way, and the next entry composed starts from them.
+  if (services::MayUse(state_.QPRC.PROCEDIMIENTO.Clipped())) state_.QPRCQ.Add();
+}
+
+}  // namespace tavrix

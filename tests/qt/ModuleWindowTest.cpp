@@ -1,0 +1,125 @@
+// The module's own tree window on the Qt display, driven through its widgets
+// as a person drives it: each doing reaches the module, and the module's
+// answer shows in the widgets.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ModuleSupport.h"
+#include "display/qt/TreeList.h"
+#include "tavrix/treewindow/Controls.h"
+
+namespace qttest {
+namespace {
+
+using qtdisplay::TreeList;
+
+class ModuleWindow : public ModuleTest {
+ protected:
+  TreeList* Tree(qtdisplay::WindowView& view) { return Find<TreeList>(view, tavrix::LIST1); }
+  static QTreeWidgetItem* ItemNamed(TreeList* tree, const QString& text) {
+    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+  }
+  void DoubleClick(qtdisplay::WindowView& view, TreeList* tree, QTreeWidgetItem* item) {
+    const QPoint at = tree->viewport()->mapTo(&view, tree->visualItemRect(item).center());
+    QTest::mouseDClick(view.windowHandle(), Qt::LeftButton, {}, at);
+    Settle();
+  }
+};
+
+TEST_F(ModuleWindow, OpensFoldedWithEveryEntryInTheDropDown) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  EXPECT_EQ(view.windowTitle(), QStringLiteral("Administracion"));
+  TreeList* tree = Tree(view);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Administracion"));
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Ayuda"));
+  EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+  const int rows = static_cast<int>(view.Snapshot()->Find(tavrix::LIST1)->rows->size());
+  EXPECT_EQ(Find<QComboBox>(view, tavrix::LIST2)->count(), rows);
+}
+
+TEST_F(ModuleWindow, TypedSearchFindsTheEntryAndTheEntryShowsItsCaption) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  auto* find = Find<QLineEdit>(view, tavrix::LOC_FIND);
+  find->setFocus();
+  TypeText(find, QStringLiteral("patron"));
+  QTest::keyClick(find, Qt::Key_Return);
+  Settle();
+  TreeList* tree = Tree(view);
+  ASSERT_NE(tree->currentItem(), nullptr);
+  EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Creacion de Formatos Patron"));
+  EXPECT_EQ(find->text(), QStringLiteral("Creacion de Formatos Patron"));
+  EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->currentItem())));
+}
+
+TEST_F(ModuleWindow, ADoubleClickOnAnEntryOpensItsProceduresOwnWindow) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  QTest::mouseClick(Find<QPushButton>(view, tavrix::BUTTON7), Qt::LeftButton);  // Expandir Todo
+  Settle();
+  TreeList* tree = Tree(view);
+  QTreeWidgetItem* formats = ItemNamed(tree, QStringLiteral("Formatos Generales"));
+  ASSERT_NE(formats, nullptr);
+  EXPECT_TRUE(formats->parent()->isExpanded());
+  const std::size_t before = display_.Views().size();
+  DoubleClick(view, tree, formats);
+  ASSERT_EQ(display_.Views().size(), before + 1) << "the started procedure's window";
+  qtdisplay::WindowView* launched = display_.Views().back();
+  EXPECT_NE(launched->Snapshot()->thread, tree_thread_) << "on a thread of its own";
+  EXPECT_TRUE(launched->isVisible());
+  EXPECT_EQ(tree->currentItem(), formats) << "the launched row stays selected";
+}
+
+TEST_F(ModuleWindow, AltF12AsksTheSecurityQuestionAndCancelLeavesIt) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  QTest::keyClick(Tree(view), Qt::Key_F12, Qt::AltModifier);
+  Settle();
+  QMessageBox* box = display_.MessageBoxOver(view.Id());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("TAVRIX VERSION 2.1"));
+  EXPECT_EQ(box->text().count(QLatin1Char('\n')), 2) << "three lines";
+  EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+  const std::size_t before = display_.Views().size();
+  QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(display_.MessageBoxOver(view.Id()), nullptr);
+  EXPECT_EQ(display_.Views().size(), before) << "Cancel opens no security definition";
+}
+
+TEST_F(ModuleWindow, FoldingAndResizingShowTheModulesAnswer) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  TreeList* tree = Tree(view);
+  QTreeWidgetItem* admin = tree->topLevelItem(0);
+  const QRect row = tree->visualItemRect(admin);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+  Settle();
+  EXPECT_TRUE(admin->isExpanded());
+  const auto& rows = *view.Snapshot()->Find(tavrix::LIST1)->rows;
+  EXPECT_GT(rows.front().level, 0) << "unfolded in the menu queue";
+
+  const qtdisplay::DialogUnits& units = view.Units();
+  view.resize(view.size() + QSize(units.ToPixelsX(30), units.ToPixelsY(40)));
+  Settle();
+  EXPECT_EQ(view.Snapshot()->width, 254);
+  EXPECT_EQ(view.Snapshot()->height, 412);
+  EXPECT_EQ(tree->geometry(), units.ToPixels(4, 68, 254 - 9, 412 - 89)) << "the tree follows the window";
+}
+
+TEST_F(ModuleWindow, OcultarHidesTheTreeAndEvent99999BringsItBack) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  QTest::mouseClick(Find<QPushButton>(view, tavrix::BUTTON4), Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(view.isVisible());
+  runtime::Post(99999, 0, tree_thread_);
+  Settle();
+  EXPECT_TRUE(view.isVisible());
+}
+
+}  // namespace
+}  // namespace qttest

@@ -1,0 +1,64 @@
+#include "runtime/window/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace runtime::key {
+namespace {
+
+TEST(KeyNames, CanonicalNamesRoundTrip) {
+  struct Case {
+    const char* name;
+    int code;
+  };
+  const Case cases[] = {
+      {"alt+f11", 0x47A},    {"alt+f12", 0x47B},     {"enter", kEnter},
+      {"esc", kEsc},         {"f1", 0x70},           {"f12", 0x7B},
+      {"a", 'A'},            {"z", 'Z'},             {"0", '0'},
+      {"9", '9'},            {"left", kLeft},        {"up", kUp},
+      {"right", kRight},     {"down", kDown},        {"mouseleft", 1},
+      {"mouseleft2", 5},     {"mouseright2", 6},     {"ctrl+shift+a", kCtrl | kShift | 'A'},
+      {"alt+e", kAlt | 'E'}, {"ctrl+alt+shift+delete", kCtrl | kAlt | kShift | kDelete},
+      {"tab", kTab},         {"space", kSpace},      {"pgdn", kPgDn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FromName(c.name), c.code);
+    EXPECT_EQ(Name(c.code), c.name);
+  }
+}
+
+TEST(KeyNames, AcceptsAnyCaseAliasesAndModifierOrder) {
+  EXPECT_EQ(FromName("ALT+F11"), 0x47A);
+  EXPECT_EQ(FromName("Shift+Ctrl+A"), kCtrl | kShift | 'A');
+  EXPECT_EQ(FromName("escape"), kEsc);
+  EXPECT_EQ(FromName("return"), kEnter);
+  EXPECT_EQ(FromName("mouse5"), kMouseLeft2);
+}
+
+TEST(KeyNames, RefusesUnknownNames) {
+  for (const char* name : {"", "f0", "f13", "alt+", "+a", "alt+alt+a", "meta+a", "ab", "mouse10",
+                           "alt+f11+", "0x100"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(FromName(name), std::nullopt);
+  }
+}
+
+TEST(KeyNames, CodeWithoutANameRoundTripsThroughHex) {
+  const int code = kAlt | 0x2F;
+  EXPECT_EQ(Name(code), "alt+0x2f");
+  EXPECT_EQ(FromName(Name(code)), code);
+}
+
+TEST(KeyCodes, OnlyCodesOneToNineAreMouseKeys) {
+  EXPECT_FALSE(IsMouseKey(0));
+  EXPECT_TRUE(IsMouseKey(kMouseLeft));
+  EXPECT_TRUE(IsMouseKey(kMouseLeft2));
+  EXPECT_TRUE(IsMouseKey(kLastMouseKey));
+  EXPECT_FALSE(IsMouseKey(kEnter));
+  EXPECT_FALSE(IsMouseKey(kBackspace));
+  EXPECT_FALSE(IsMouseKey(kTab));
+  EXPECT_FALSE(IsMouseKey(kAlt | kMouseLeft2));
+}
+
+}  // namespace
+}  // namespace runtime::key

@@ -1,0 +1,154 @@
+// The search entry, as the person types into it and answers its question.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/display/MessageBox.h"
+#include "tavrix/search/RuntimeAttributes.h"
+#include "tests/tavrix/LaunchFixture.h"
+
+namespace tavrix::test {
+namespace {
+
+class SearchTest : public LaunchFixture {
+ protected:
+  void Search(const TreeRun& run, const std::string& text) { Act(driver_.Type(Id(run), LOC_FIND, text)); }
+  void SetExact(const TreeRun& run, bool exact) { Act(driver_.Tick(Id(run), LOC_EXACT, exact)); }
+
+  // The question after a search without a hit, with everything it offers.
+  void ExpectQuestion(const TreeRun& run, const std::string& typed) {
+    auto message = MessageOver(run);
+    ASSERT_NE(message, nullptr) << "no question after searching for " << typed;
+    EXPECT_EQ(message->text, "'" + typed + "' not found.\r\n\r\nContinue search from beginning?");
+    EXPECT_EQ(message->title, "Search results");
+    EXPECT_EQ(message->icon, runtime::MessageIcon::Exclamation);
+    EXPECT_EQ(message->buttons, runtime::Button::Yes | runtime::Button::No);
+    EXPECT_EQ(message->default_button, runtime::Button::None);
+  }
+  void ExpectHit(const TreeRun& run, const std::string& caption) {
+    EXPECT_EQ(MessageOver(run), nullptr);
+    EXPECT_EQ(Control(run, LIST1).selected, RowOf(run, caption));
+    EXPECT_EQ(Value(run, LOC_FIND), caption) << "the entry shows the found caption in full";
+  }
+};
+
+struct SearchCase {
+  bool exact;
+  const char* selected;  // caption highlighted before the search; nullptr: none
+  std::string typed;
+  const char* hit;       // nullptr: no hit, the question comes
+};
+
+TEST_F(SearchTest, FindsTheNextMatchingEntryAfterTheSelectedRow) {
+  const std::string long_text = "Politicas" + std::string(91, ' ') + "x";  // 101 characters
+  const SearchCase cases[] = {
+      {true, nullptr, "politicas", "Politicas"},
+      {true, nullptr, "POLITICAS", "Politicas"},
+      {true, nullptr, " politicas", nullptr},
+      {true, nullptr, "Politica", nullptr},
+      {true, nullptr, "administracion", "Administracion"},
+      {false, nullptr, "patron", "Creacion de Formatos Patron"},
+      {false, nullptr, "FORMATOS", "Formatos Generales"},
+      {false, nullptr, "compa\xF1ias", "Compa\xF1ias para Estructuras Administrativas"},
+      {false, nullptr, " generales", "Formatos Generales"},
+      {false, nullptr, " politicas", nullptr},
+      {false, "Formatos Generales", "formatos", "Creacion de Formatos Patron"},
+      {false, "Formatos Generales", "administracion", "Administracion de Seguridad"},
+      {true, "Politicas", "politicas", nullptr},
+      {false, "Generar Ayuda sobre...", "a", nullptr},
+      // Captions hold 100 characters: a longer text is in none of them, even
+      // when its first 100 are a caption and blanks.
+      {false, nullptr, long_text, nullptr},
+      {true, nullptr, long_text, nullptr},
+  };
+  for (const SearchCase& search : cases) {
+    SCOPED_TRACE((search.exact ? "exact \"" : "part \"") + search.typed + "\"");
+    const TreeRun run = OpenTree();
+    ExpandTree(run);
+    SetExact(run, search.exact);
+    if (search.selected != nullptr) Act(driver_.Highlight(Id(run), LIST1, RowOf(run, search.selected)));
+    const std::int32_t selected = Control(run, LIST1).selected;
+    Forget();
+    Search(run, search.typed);
+    if (search.hit != nullptr) {
+      ExpectHit(run, search.hit);
+      EXPECT_EQ(events_.Texts(), std::vector<std::string>{PostText(2, LIST1, run.thread)});
+      // Scrolled to the start, then to no particular row: the display keeps
+      // the selected row in view.
+      EXPECT_EQ(attributes_.Writes(), (std::vector<AttributeSpy::Write>{{LIST1, attribute::kTopRow, 1},
+                                                                          {LIST1, attribute::kTopRow, -1}}));
+    } else {
+      ExpectQuestion(run, std::string(runtime::Clip(search.typed)));
+      Answer(run, runtime::Button::No);
+      EXPECT_EQ(MessageOver(run), nullptr);
+      EXPECT_EQ(events_.Texts(), std::vector<std::string>{});
+      EXPECT_EQ(Control(run, LIST1).selected, selected) << "a search without a hit moves nothing";
+    }
+    Close(run);
+  }
+}
+
+TEST_F(SearchTest, TheSelectedRowsOwnCaptionIsFoundOnlyAfterAYes) {
+  const TreeRun run = OpenTree();
+  ExpandTree(run);
+  SetExact(run, true);
+  Act(driver_.Highlight(Id(run), LIST1, RowOf(run, kPoliticas)));
+  Forget();
+  Search(run, "Politicas");
+  ExpectQuestion(run, "Politicas");
+  Answer(run, runtime::Button::Yes);
+  ExpectHit(run, kPoliticas);
+  EXPECT_EQ(events_.Texts(),
+            (std::vector<std::string>{PostText(1, LOC_FIND, run.thread), PostText(2, LIST1, run.thread)}));
+}
+
+TEST_F(SearchTest, AYesSearchesAgainFromTheFirstRowWhichMayBeTheHit) {
+  const TreeRun run = OpenTree();
+  SetExact(run, true);
+  Act(driver_.Highlight(Id(run), LIST1, 1));
+  Forget();
+  Search(run, "administracion");
+  ExpectQuestion(run, "administracion");
+  Answer(run, runtime::Button::Yes);
+  ExpectHit(run, "Administracion");
+}
+
+TEST_F(SearchTest, ATreeWithoutAMatchAsksAgainAfterEveryYesUntilNo) {
+  TreeSettings settings;
+  settings.answers = Allowing({"TavRIX:TreeApp"});  // only the separator line is left
+  const TreeRun run = OpenTree(settings);
+  ASSERT_EQ(Rows(run).size(), 1u);
+  Search(run, "Politicas");
+  for (int round = 0; round < 2; ++round) {
+    ExpectQuestion(run, "Politicas");
+    Answer(run, runtime::Button::Yes);
+  }
+  ExpectQuestion(run, "Politicas");
+  Answer(run, runtime::Button::No);
+  EXPECT_EQ(MessageOver(run), nullptr);
+  EXPECT_EQ(events_.Texts(),
+            (std::vector<std::string>{PostText(1, LOC_FIND, run.thread), PostText(1, LOC_FIND, run.thread)}));
+}
+
+TEST_F(SearchTest, SearchingAgainLooksForTheFoundCaptionFromTheNextRow) {
+  const TreeRun run = OpenTree();
+  ExpandTree(run);
+  Search(run, "administ");
+  ExpectHit(run, "Administracion");
+  Search(run, Value(run, LOC_FIND));
+  ExpectHit(run, "Administracion de Seguridad");
+  Search(run, Value(run, LOC_FIND));
+  ExpectQuestion(run, "Administracion de Seguridad");
+  Answer(run, runtime::Button::No);
+
+  SetExact(run, true);
+  Act(driver_.Highlight(Id(run), LIST1, 1));
+  Search(run, "Administracion");
+  ExpectQuestion(run, "Administracion");
+  Answer(run, runtime::Button::No);
+}
+
+}  // namespace
+}  // namespace tavrix::test
