@@ -105,7 +105,7 @@ class Inbox {
   // Positions come in laps of kLap; the last position of a lap is no slot but
   // marks the moment when the pusher that took the lap's last slot links the
   // next block in.
-  static constexpr std::uint32_t kLap = 256;
+  static constexpr std::uint32_t kLap = 128;
   static constexpr std::uint32_t kSlots = kLap - 1;
 
   enum Kind : std::uint32_t { kEvent = 0, kNotify = 1, kInput = 2 };

@@ -12,6 +12,7 @@
 #include "runtime/thread/ThreadCensus.h"
 #include "runtime/thread/ThreadContext.h"
 #include "runtime/thread/ThreadRegistry.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime {
 
@@ -98,19 +99,23 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
   ThreadCensus::Get().Born(number);
   registry.Add(record);
 
+  // A traced start is traced before the new thread may run, so that the
+  // start comes first in every trace; an untraced one lets it run at once.
+  const bool traced = Tracing();
+  if (!traced) record->Launch();
   auto* launch = new Launch{record, std::move(body)};
   if (!detail::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch)) {
     delete launch;
     registry.Remove(number);
     record->End();
     ThreadCensus::Get().Died(number);
-    detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
+    if (traced) detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
     return kNoThread;
   }
-  // Traced before the new thread may run, so that its start comes first in
-  // every trace.
-  detail::TraceStart(name, number, stack_bytes, parameter, from);
-  record->Launch();
+  if (traced) {
+    detail::TraceStart(name, number, stack_bytes, parameter, from);
+    record->Launch();
+  }
   return number;
 }
 

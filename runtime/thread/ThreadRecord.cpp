@@ -137,16 +137,19 @@ bool ThreadRecord::AnswerModal(std::uint64_t ticket, int answer) {
 }
 
 void ThreadRecord::Launch() {
-  {
-    std::lock_guard lock(mutex_);
-    launched_ = true;
-  }
-  changed_.notify_one();
+  if (launch_.Exchange(kLaunched) == kAwaitingLaunch) launch_.WakeOne();
 }
 
 void ThreadRecord::AwaitLaunch() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return launched_; });
+  const auto until = std::chrono::steady_clock::now() + SpinBeforeSleep();
+  while (launch_.Load() != kLaunched) {
+    if (std::chrono::steady_clock::now() < until) {
+      CpuRelax();
+    } else if (launch_.CompareExchange(kNotLaunched, kAwaitingLaunch) ||
+               launch_.Load() == kAwaitingLaunch) {
+      launch_.Wait(kAwaitingLaunch);
+    }
+  }
 }
 
 void ThreadRecord::MarkRunning() { MoveTo(ThreadState::Running); }

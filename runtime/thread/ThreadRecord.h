@@ -22,6 +22,7 @@
 #include "runtime/thread/Inbox.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/ThreadState.h"
+#include "runtime/thread/WakeWord.h"
 
 namespace runtime::detail {
 
@@ -67,7 +68,8 @@ class ThreadRecord {
 
   // Start-up handshake of a started thread: the new thread waits in
   // AwaitLaunch() until the starter has traced the start and calls Launch(),
-  // so that nothing the new thread does is seen before its start.
+  // so that nothing the new thread does is seen before its start. The wait is
+  // a few microseconds at most, so the new thread spins before it sleeps.
   void Launch();
   void AwaitLaunch();
   void MarkRunning();  // Starting -> Running, on the new thread
@@ -97,17 +99,18 @@ class ThreadRecord {
   std::atomic<bool> has_waker_{false};
 
   Inbox inbox_;
+  enum LaunchWord : std::uint32_t { kNotLaunched, kAwaitingLaunch, kLaunched };
+  WakeWord launch_;
   // Moved by the owner, and from Modal by an answerer with mutex_ held; the
   // owner is in Modal only with mutex_ held too, so an answerer that sees it
   // there under the lock sees it truly.
   std::atomic<ThreadState> state_;
 
   mutable std::mutex mutex_;
-  // The owner sleeps here for a modal answer or for its launch.
+  // The owner sleeps here for a modal answer.
   std::condition_variable changed_;
   std::unordered_map<std::uint64_t, std::optional<int>> modals_;  // guarded by mutex_
   std::uint64_t modal_waiting_ = 0;                            // guarded by mutex_; 0: none
-  bool launched_ = false;                                      // guarded by mutex_
   // Held while the waker is called or replaced, never with mutex_ held, so a
   // waker that is removed is not running once SetWaker() returns.
   std::mutex waker_mutex_;

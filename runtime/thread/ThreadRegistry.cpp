@@ -18,26 +18,30 @@ bool ThreadRegistry::MainNumberTaken() const { return main_taken_.load(); }
 ThreadNumber ThreadRegistry::NextNumber() { return next_number_.fetch_add(1); }
 
 void ThreadRegistry::Add(std::shared_ptr<ThreadRecord> record) {
-  std::unique_lock lock(mutex_);
-  ThreadNumber number = record->Number();
-  records_.emplace(number, std::move(record));
+  const ThreadNumber number = record->Number();
+  Shard& shard = ShardOf(number);
+  std::lock_guard lock(shard.mutex);
+  shard.records.emplace(number, std::move(record));
 }
 
 void ThreadRegistry::Remove(ThreadNumber number) {
   std::shared_ptr<ThreadRecord> removed;
   {
-    std::unique_lock lock(mutex_);
-    auto it = records_.find(number);
-    if (it == records_.end()) return;
+    Shard& shard = ShardOf(number);
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.records.find(number);
+    if (it == shard.records.end()) return;
     removed = std::move(it->second);
-    records_.erase(it);
+    shard.records.erase(it);
   }
+  // The record may go here, outside the lock.
 }
 
 std::shared_ptr<ThreadRecord> ThreadRegistry::Find(ThreadNumber number) const {
-  std::shared_lock lock(mutex_);
-  auto it = records_.find(number);
-  return it == records_.end() ? nullptr : it->second;
+  const Shard& shard = ShardOf(number);
+  std::lock_guard lock(shard.mutex);
+  auto it = shard.records.find(number);
+  return it == shard.records.end() ? nullptr : it->second;
 }
 
 }  // namespace runtime::detail

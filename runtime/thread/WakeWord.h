@@ -21,6 +21,12 @@ class WakeWord {
  public:
   std::uint32_t Load() const { return word_.load(std::memory_order_acquire); }
   void Store(std::uint32_t value) { word_.store(value, std::memory_order_release); }
+  std::uint32_t Exchange(std::uint32_t value) {
+    return word_.exchange(value, std::memory_order_acq_rel);
+  }
+  bool CompareExchange(std::uint32_t expected, std::uint32_t desired) {
+    return word_.compare_exchange_strong(expected, desired, std::memory_order_acq_rel);
+  }
 
   // Sleeps while the word holds `expected`.
   void Wait(std::uint32_t expected);
