@@ -16,6 +16,7 @@
 
 #include "Comparisons.h"
 #include "Machine.h"
+#include "ManyWindows.h"
 #include "Results.h"
 #include "runtime/thread/Thread.h"
 
@@ -31,6 +32,10 @@ bool Given(const std::vector<char*>& arguments, const char* flag) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::size_t flag_length = std::strlen(bench::kWindowsChildFlag);
+  if (argc == 2 && std::strncmp(argv[1], bench::kWindowsChildFlag, flag_length) == 0) {
+    return bench::RunWindowsChild(argv[1] + flag_length);
+  }
   runtime::AdoptMainThread();
   std::vector<char*> arguments(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=5";
