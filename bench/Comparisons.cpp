@@ -16,6 +16,13 @@ Figure Shows(std::string benchmark, Shown shown) {
 }
 Figure Rate(std::string benchmark) { return Shows(std::move(benchmark), Shown::Rate); }
 Figure PerItem(std::string benchmark) { return Shows(std::move(benchmark), Shown::PerItem); }
+Figure Raw(std::string benchmark, std::string counter, std::string unit) {
+  Figure figure = Shows(std::move(benchmark), Shown::Raw);
+  figure.counter = std::move(counter);
+  figure.unit = std::move(unit);
+  return figure;
+}
+Figure Microseconds(std::string benchmark) { return Raw(std::move(benchmark), "real_time", "us"); }
 
 struct Shown_ {
   std::optional<double> value;
@@ -70,30 +77,76 @@ std::string Verdict(const Goal& goal, std::optional<double> held) {
   return met ? "met" : "MISSED";
 }
 
+Comparison Versus(std::string what, Figure ours, Figure reference, Goal goal = {}) {
+  Comparison comparison;
+  comparison.what = std::move(what);
+  comparison.ours = std::move(ours);
+  comparison.reference = std::move(reference);
+  comparison.goal = goal;
+  return comparison;
+}
+
+Comparison Alone(std::string what, Figure ours, Goal goal = {}) {
+  Comparison comparison;
+  comparison.what = std::move(what);
+  comparison.ours = std::move(ours);
+  comparison.goal = goal;
+  return comparison;
+}
+
+Comparison NotMade(std::string what, std::string note) {
+  Comparison comparison;
+  comparison.what = std::move(what);
+  comparison.note = std::move(note);
+  return comparison;
+}
+
+Goal AtLeast(double limit) { return {Bound::AtLeast, limit}; }
+Goal AtMost(double limit) { return {Bound::AtMost, limit}; }
+
 }  // namespace
 
 const std::vector<Comparison>& AllComparisons() {
   static const std::vector<Comparison> comparisons = {
-      {"post 1->1, ours / Qt glib", Rate("post/1to1/ours"), Rate("post/1to1/qt_glib"),
-       {Bound::AtLeast, 50}},
-      {"post 1->1, ours / Qt unix", Rate("post/1to1/ours"), Rate("post/1to1/qt_unix"), {}},
-      {"post 1->1, ours / mutex+cv", Rate("post/1to1/ours"), Rate("post/1to1/mutex_cv"),
-       {Bound::AtLeast, 1}},
-      {"post 8->4, ours / Qt glib", Rate("post/8to4/ours"), Rate("post/8to4/qt_glib"),
-       {Bound::AtLeast, 8}},
-      {"post 8->4, ours / Qt unix", Rate("post/8to4/ours"), Rate("post/8to4/qt_unix"), {}},
-      {"post 8->4, ours / mutex+cv", Rate("post/8to4/ours"), Rate("post/8to4/mutex_cv"),
-       {Bound::AtLeast, 1}},
-      {"round trip asleep, ours / futex", PerItem("roundtrip/ours_sleeping"),
-       PerItem("roundtrip/futex_floor"), {Bound::AtMost, 1.05}},
-      {"round trip spin, ours / atomic", PerItem("roundtrip/ours_spinning"),
-       PerItem("roundtrip/atomic_floor"), {Bound::AtMost, 3}},
-      {"round trip, ours spin / Qt glib", PerItem("roundtrip/ours_spinning"),
-       PerItem("roundtrip/qt_glib"), {}},
-      {"round trip, ours spin / Qt unix", PerItem("roundtrip/ours_spinning"),
-       PerItem("roundtrip/qt_unix"), {}},
-      {"round trip, ours asleep / Qt glib", PerItem("roundtrip/ours_sleeping"),
-       PerItem("roundtrip/qt_glib"), {}},
+      Versus("post 1->1, ours / Qt glib", Rate("post/1to1/ours"), Rate("post/1to1/qt_glib"),
+             AtLeast(50)),
+      Versus("post 1->1, ours / Qt unix", Rate("post/1to1/ours"), Rate("post/1to1/qt_unix")),
+      Versus("post 1->1, ours / mutex+cv", Rate("post/1to1/ours"), Rate("post/1to1/mutex_cv"),
+             AtLeast(1)),
+      Versus("post 8->4, ours / Qt glib", Rate("post/8to4/ours"), Rate("post/8to4/qt_glib"),
+             AtLeast(8)),
+      Versus("post 8->4, ours / Qt unix", Rate("post/8to4/ours"), Rate("post/8to4/qt_unix")),
+      Versus("post 8->4, ours / mutex+cv", Rate("post/8to4/ours"), Rate("post/8to4/mutex_cv"),
+             AtLeast(1)),
+      Versus("round trip asleep, ours / futex", PerItem("roundtrip/ours_sleeping"),
+             PerItem("roundtrip/futex_floor"), AtMost(1.05)),
+      Versus("round trip spin, ours / atomic", PerItem("roundtrip/ours_spinning"),
+             PerItem("roundtrip/atomic_floor"), AtMost(3)),
+      Versus("round trip, ours spin / Qt glib", PerItem("roundtrip/ours_spinning"),
+             PerItem("roundtrip/qt_glib")),
+      Versus("round trip, ours spin / Qt unix", PerItem("roundtrip/ours_spinning"),
+             PerItem("roundtrip/qt_unix")),
+      Versus("round trip, ours asleep / Qt glib", PerItem("roundtrip/ours_sleeping"),
+             PerItem("roundtrip/qt_glib")),
+      Versus("TreeApp ready / bare thread ready", Microseconds("start/tree_app"),
+             Microseconds("start/bare_thread"), AtMost(2)),
+      Versus("search 17 exact / memcmp, per entry", PerItem("search/17/ours_exact"),
+             PerItem("search/17/memcmp"), AtMost(3)),
+      Versus("search 17 part / memcmp, per entry", PerItem("search/17/ours_part"),
+             PerItem("search/17/memcmp")),
+      Versus("search 100k exact / memcmp, per entry", PerItem("search/100k/ours_exact"),
+             PerItem("search/100k/memcmp"), AtMost(3)),
+      Versus("search 100k part / memcmp, per entry", PerItem("search/100k/ours_part"),
+             PerItem("search/100k/memcmp")),
+      Alone("10,000 headless trees: all idle", Raw("windows/10000/headless", "idle_s", "s"),
+            AtMost(2)),
+      Alone("10,000 headless trees: per window",
+            Raw("windows/10000/headless", "kib_per_window", "KiB"), AtMost(64)),
+      Alone("10,000 trees, ids-only display: idle", Raw("windows/10000/ids_only", "idle_s", "s")),
+      Alone("10,000 trees, ids-only: per window",
+            Raw("windows/10000/ids_only", "kib_per_window", "KiB")),
+      NotMade("Qt tree window, first frame",
+              "not measured here: left to the Qt display, which needs Qt Widgets"),
   };
   return comparisons;
 }
@@ -103,10 +156,15 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
   out << "\n";
   for (const std::string& line : context) out << line << "\n";
   char line[256];
-  std::snprintf(line, sizeof line, "%-36s %-20s %-20s %9s %-10s %s", "comparison", "ours",
+  std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", "comparison", "ours",
                 "reference", "ratio", "goal", "");
-  out << line << "\n" << std::string(104, '-') << "\n";
+  out << line << "\n" << std::string(106, '-') << "\n";
   for (const Comparison& comparison : comparisons) {
+    if (!comparison.note.empty()) {
+      std::snprintf(line, sizeof line, "%-38s %s", comparison.what.c_str(), comparison.note.c_str());
+      out << line << "\n";
+      continue;
+    }
     const Shown_ ours = Show(comparison.ours, results);
     Shown_ reference{std::nullopt, ""};
     std::optional<double> held = ours.value;
@@ -121,7 +179,7 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
         ratio = text;
       }
     }
-    std::snprintf(line, sizeof line, "%-36s %-20s %-20s %9s %-10s %s", comparison.what.c_str(),
+    std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", comparison.what.c_str(),
                   ours.text.c_str(), reference.text.c_str(), ratio.c_str(),
                   GoalText(comparison).c_str(), Verdict(comparison.goal, held).c_str());
     out << line << "\n";

@@ -41,6 +41,8 @@ struct Comparison {
   Figure ours;
   std::optional<Figure> reference;
   Goal goal;
+  // Said in place of figures for a comparison this program does not make.
+  std::string note;
 };
 
 const std::vector<Comparison>& AllComparisons();

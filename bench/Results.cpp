@@ -9,15 +9,20 @@ void Results::Record(const benchmark::BenchmarkReporter::Run& run) {
     return;
   }
   Counters* into = nullptr;
+  // A spread is a bare ratio, whatever the benchmark's time unit.
+  double real_time = run.GetAdjustedRealTime();
   if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate) {
     if (run.aggregate_name == "median") into = &medians_[name];
-    if (run.aggregate_name == "cv") into = &spreads_[name];
+    if (run.aggregate_name == "cv") {
+      into = &spreads_[name];
+      real_time = run.real_accumulated_time;
+    }
   } else if (run.repetitions <= 1) {
     into = &medians_[name];
   }
   if (into == nullptr) return;
   for (const auto& [counter, value] : run.counters) (*into)[counter] = value.value;
-  (*into)["real_time"] = run.GetAdjustedRealTime();
+  (*into)["real_time"] = real_time;
 }
 
 std::optional<double> Results::Find(const std::map<std::string, Counters>& from,
