@@ -2,7 +2,9 @@
 // thousand times per measured batch. The runtime's inboxes once with the
 // owner going to sleep at once and once with its short spin; next to them
 // the floors (two threads handing a value through one word, with a futex
-// wait and spinning) and Qt's postEvent between two QThreads.
+// wait and spinning) and Qt's postEvent between two QThreads. The goals are
+// judged on the paired runs, which alternate ours and the floor batch by
+// batch.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+#include <algorithm>
 
 #include "Futex.h"
 #include "QtLoops.h"
@@ -196,6 +200,48 @@ void RoundTrip(benchmark::State& state, Options... options) {
   state.SetItemsProcessed(state.iterations() * kExchanges);
 }
 
+// Both sides in turns within every iteration, batch by batch and in
+// alternating order, so that they see the same moment of a machine whose
+// load drifts; the figures are the medians of the batches' round trips.
+template <class Ours, class Reference>
+void PairedRoundTrip(benchmark::State& state, Spin spin, Floor floor) {
+  RoundTally ours_tally(1);
+  RoundTally reference_tally(1);
+  Ours ours(ours_tally, spin);
+  Reference reference(reference_tally, floor);
+  int ours_batches = 0;
+  int reference_batches = 0;
+  auto batch = [](auto& pair, RoundTally& tally, int& batches) {
+    const auto start = std::chrono::steady_clock::now();
+    pair.Go();
+    tally.AwaitTotal(++batches);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+               .count() / kExchanges;
+  };
+  batch(ours, ours_tally, ours_batches);
+  batch(reference, reference_tally, reference_batches);
+  std::vector<double> ours_us;
+  std::vector<double> reference_us;
+  bool ours_first = true;
+  for (auto _ : state) {
+    if (ours_first) {
+      ours_us.push_back(batch(ours, ours_tally, ours_batches));
+      reference_us.push_back(batch(reference, reference_tally, reference_batches));
+    } else {
+      reference_us.push_back(batch(reference, reference_tally, reference_batches));
+      ours_us.push_back(batch(ours, ours_tally, ours_batches));
+    }
+    ours_first = !ours_first;
+  }
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+  };
+  state.counters["ours_us"] = median(ours_us);
+  state.counters["reference_us"] = median(reference_us);
+  state.SetItemsProcessed(state.iterations() * 2 * kExchanges);
+}
+
 template <class Pair, class... Options>
 void Register(const char* side, Options... options) {
   const std::string name = std::string("roundtrip/") + side;
@@ -211,6 +257,12 @@ void Register(const char* side, Options... options) {
   Register<FloorPair>("atomic_floor", Floor::Spinning);
   Register<QtPair<QtDispatcher::Glib>>("qt_glib");
   Register<QtPair<QtDispatcher::Unix>>("qt_unix");
+  benchmark::RegisterBenchmark("roundtrip/paired_asleep", [](benchmark::State& state) {
+    PairedRoundTrip<RuntimePair, FloorPair>(state, Spin::None, Floor::Futex);
+  })->UseRealTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("roundtrip/paired_spinning", [](benchmark::State& state) {
+    PairedRoundTrip<RuntimePair, FloorPair>(state, Spin::Default, Floor::Spinning);
+  })->UseRealTime()->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -9,11 +9,11 @@
 // flow allocates nothing. Events and notifications are held in the slot
 // itself, four to a cache line, so that a stream of posts moves few lines
 // between processors; input from a display, rare by comparison, is held on
-// the heap. A push asks for the lines a few posts ahead of it in advance:
-// its compare-and-swap has to wait for its earlier writes to own their
-// lines, and a line fetched ahead is owned by then. The owner only reads slots: each slot is stamped with the
+// the heap. The owner only reads slots: each slot is stamped with the
 // position of the message in it, so nothing has to be cleared for the next
-// round.
+// round. A push asks for the lines a few posts ahead of it in advance: its
+// compare-and-swap waits until its earlier writes own their lines, and a
+// line asked for early is owned by the time it is written.
 //
 // The tail word holds the position of the next free slot and two flags: the
 // owner is asleep, the inbox is closed. Because the owner goes to sleep with
@@ -122,7 +122,9 @@ class Inbox {
   static_assert(sizeof(Slot) == 16);
 
   // Low bits: the kind; then a bit that is never 0 in a stamp; then the low
-  // bits of the position, which tell this round's message from the last.
+  // 29 bits of the position, which tell this round's message from the last.
+  // They are enough: an emptied block is linked in again at the next block
+  // boundary or freed, and a new block starts with no stamp at all.
   static std::uint32_t Stamp(std::uint64_t position, Kind kind) {
     return static_cast<std::uint32_t>(position << 3) | 4u | kind;
   }
@@ -168,10 +170,12 @@ class Inbox {
   // One emptied block kept for the pusher that links the next one in.
   std::atomic<Block*> spare_{nullptr};
 
-  // Owner's side, on a line of its own: pushers write it only to wake.
+  // Owner's side, on a line of its own.
   alignas(64) std::uint64_t head_ = 0;  // position of the oldest message
   Block* head_block_;                   // null once closed
-  WakeWord wake_;                       // 1 from a pusher's Wake() until the owner takes it
+  // 1 from a pusher's Wake() until the owner takes it; apart from the head,
+  // so that the waker's store does not take the owner's line away.
+  alignas(64) WakeWord wake_;
 };
 
 }  // namespace runtime::detail
