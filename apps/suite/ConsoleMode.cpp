@@ -11,14 +11,6 @@
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
-namespace {
-
-// How long the suite waits, after KILL, for its threads to end.
-constexpr std::chrono::seconds kShutdownDeadline(10);
-constexpr int kExitModuleMissing = 1;
-constexpr int kExitThreadsLeft = 3;
-
-}  // namespace
 
 int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
   runtime::HeadlessDisplay display;

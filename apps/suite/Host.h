@@ -19,6 +19,12 @@
 
 namespace suite {
 
+// How long the end of the suite waits for every thread, and the exit codes
+// of the suite's modes besides 0 and 2 (bad options or profile).
+inline constexpr std::chrono::seconds kShutdownDeadline(10);
+inline constexpr int kExitModuleMissing = 1;
+inline constexpr int kExitThreadsLeft = 3;
+
 enum class Ended { All, NotAll };
 
 class Host final : public console::ConsoleHost {

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "display/console/Utf8.h"
+#include "display/console/LineReader.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/window/Keys.h"
 
 namespace console {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string Lower(std::string_view text) {
   std::string out(text);

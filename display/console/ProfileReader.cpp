@@ -5,12 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "display/console/LineReader.h"
 #include "display/console/Utf8.h"
 
 namespace console {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

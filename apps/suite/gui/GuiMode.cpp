@@ -15,9 +15,6 @@
 namespace suite {
 namespace {
 
-constexpr std::chrono::seconds kShutdownDeadline(10);
-constexpr int kExitModuleMissing = 1;
-constexpr int kExitThreadsLeft = 3;
 constexpr char kApplicationIcon[] = "tavrix.ico";
 
 }  // namespace

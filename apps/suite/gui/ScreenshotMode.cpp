@@ -15,9 +15,6 @@
 namespace suite {
 namespace {
 
-constexpr std::chrono::seconds kShutdownDeadline(10);
-constexpr int kExitModuleMissing = 1;
-constexpr int kExitThreadsLeft = 3;
 constexpr int kExitNoPicture = 4;
 
 // The console's host, which takes the picture when the console ends the
