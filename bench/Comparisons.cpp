@@ -77,6 +77,12 @@ std::string Verdict(const Goal& goal, std::optional<double> held) {
   return met ? "met" : "MISSED";
 }
 
+std::string Trimmed(const char* line) {
+  std::string text(line);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 Comparison Versus(std::string what, Figure ours, Figure reference, Goal goal = {}) {
   Comparison comparison;
   comparison.what = std::move(what);
@@ -122,9 +128,9 @@ const std::vector<Comparison>& AllComparisons() {
              Raw("roundtrip/paired_asleep", "reference_us", "us"), AtMost(1.05)),
       Versus("round trip spin, ours / atomic", Raw("roundtrip/paired_spinning", "ours_us", "us"),
              Raw("roundtrip/paired_spinning", "reference_us", "us"), AtMost(3)),
-      Versus("  the same, run apart", PerItem("roundtrip/ours_sleeping"),
+      Versus("round trip asleep, run apart", PerItem("roundtrip/ours_sleeping"),
              PerItem("roundtrip/futex_floor")),
-      Versus("  the same, run apart", PerItem("roundtrip/ours_spinning"),
+      Versus("round trip spin, run apart", PerItem("roundtrip/ours_spinning"),
              PerItem("roundtrip/atomic_floor")),
       Versus("round trip, ours spin / Qt glib", PerItem("roundtrip/ours_spinning"),
              PerItem("roundtrip/qt_glib")),
@@ -162,7 +168,7 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
   char line[256];
   std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", "comparison", "ours",
                 "reference", "ratio", "goal", "");
-  out << line << "\n" << std::string(106, '-') << "\n";
+  out << Trimmed(line) << "\n" << std::string(106, '-') << "\n";
   for (const Comparison& comparison : comparisons) {
     if (!comparison.note.empty()) {
       std::snprintf(line, sizeof line, "%-38s %s", comparison.what.c_str(), comparison.note.c_str());
@@ -186,10 +192,12 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
     std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", comparison.what.c_str(),
                   ours.text.c_str(), reference.text.c_str(), ratio.c_str(),
                   GoalText(comparison).c_str(), Verdict(comparison.goal, held).c_str());
-    out << line << "\n";
+    out << Trimmed(line) << "\n";
   }
   out << "ratio: ours / reference in the units shown (rates: higher is faster; times: lower "
-         "is faster); ± is the spread over repetitions.\n";
+         "is faster); ± is the spread over repetitions.\n"
+         "round trips against their floors are judged on paired runs, which alternate both "
+         "sides batch by batch.\n";
 }
 
 }  // namespace bench
