@@ -27,8 +27,9 @@ void TreeWindow::StartPolicyTree() {
   // entry at the same moment would otherwise both find no record and both
   // start the tree. Start returns at once, so the lock is held only briefly.
   // The routines below take the same (recursive) lock again, so each is also
-  // whole on its own.
-  auto registry = rq40::GLO.QVARIA.Acquire();
+  // whole on its own. Trace sinks called by Start run on this thread, where
+  // the recursive lock lets them read the registry too.
+  const auto whole_launch = rq40::GLO.QVARIA.Acquire();
   FindRunningProcedure();
   if (state_.NotRunning == 1) {
     state_.LastThread = runtime::Start(gostu::TreeApp, kProcedureStack);
