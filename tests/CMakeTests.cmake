@@ -14,6 +14,11 @@ if(TARGET tavrix)
 endif()
 if(TARGET console)
   tavrix_test_program(console console rq40 kvb40 classlib runtime)
+  # The console is tested through the real program, which runs from beside
+  # the test program and loads the module from the build's lib folder.
+  if(TARGET tavrix-suite)
+    add_dependencies(console_tests tavrix-suite)
+  endif()
 endif()
 if(TARGET qtdisplay)
   tavrix_test_program(qt qtdisplay rq40 kvb40 classlib runtime)

@@ -1,0 +1,24 @@
+#pragma once
+// The suite's settings from its command line and its profile file. Every
+// setting has one name, used as `--name` on the command line and as `name`
+// in a profile (display/console/ProfileReader.h); a profile gives the
+// defaults, the command line overrides them (repeatable settings add up).
+// Called once, on the main thread.
+
+#include <string>
+#include <variant>
+
+#include "apps/suite/Settings.h"
+
+namespace suite {
+
+// The program is to stop at once: with usage after a malformed option (2),
+// after --help (0), or with a profile's error naming its file and line (2).
+struct OptionsExit {
+  int code = 0;
+  std::string text;  // for standard error (or standard output after --help)
+};
+
+std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* argv);
+
+}  // namespace suite

@@ -1,0 +1,270 @@
+#include "display/console/TextView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text/Latin1.h"
+
+namespace console {
+namespace {
+
+constexpr int kUnitsPerColumn = 4;
+constexpr int kUnitsPerLine = 8;
+constexpr int kMaxColumns = 200;
+constexpr int kMaxLines = 120;
+
+// Texts drawn in ISO 8859-1, one byte a cell; the whole picture goes back
+// to UTF-8 at the end.
+std::string Latin1(const Json& text) {
+  return text.is_string() ? runtime::Utf8ToLatin1(text.get<std::string>()).text : std::string();
+}
+
+// A member of an object, null when it is missing (a const json's operator[]
+// must not be asked for a missing key).
+const Json& Get(const Json& object, const char* key) {
+  static const Json kNull;
+  if (!object.is_object()) return kNull;
+  const auto it = object.find(key);
+  return it == object.end() ? kNull : *it;
+}
+
+int Int(const Json& value) { return value.is_number() ? value.get<int>() : 0; }
+
+class Canvas {
+ public:
+  Canvas(int columns, int lines)
+      : columns_(std::clamp(columns, 1, kMaxColumns)),
+        lines_(std::clamp(lines, 1, kMaxLines)),
+        cells_(static_cast<std::size_t>(columns_ * lines_), ' ') {}
+
+  int Columns() const { return columns_; }
+  int Lines() const { return lines_; }
+
+  void Put(int column, int line, std::string_view text, int max_width) {
+    if (line < 0 || line >= lines_) return;
+    for (int i = 0; i < static_cast<int>(text.size()) && i < max_width; ++i) {
+      const int c = column + i;
+      if (c >= 0 && c < columns_) cells_[static_cast<std::size_t>(line * columns_ + c)] = text[i];
+    }
+  }
+
+  void Box(int column, int line, int width, int height) {
+    if (width < 2 || height < 2) return;
+    const std::string edge = "+" + std::string(static_cast<std::size_t>(width - 2), '-') + "+";
+    Put(column, line, edge, width);
+    Put(column, line + height - 1, edge, width);
+    for (int l = line + 1; l < line + height - 1; ++l) {
+      Put(column, l, "|", 1);
+      Put(column + width - 1, l, "|", 1);
+    }
+  }
+
+  std::string Text() const {
+    std::string out;
+    for (int l = 0; l < lines_; ++l) {
+      std::string_view row(cells_.data() + static_cast<std::size_t>(l * columns_), columns_);
+      while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
+      out += runtime::Latin1ToUtf8(row);
+      out += '\n';
+    }
+    return out;
+  }
+
+ private:
+  int columns_;
+  int lines_;
+  std::string cells_;
+};
+
+std::string Caption(const Json& control) {
+  std::string text = Latin1(Get(control, "text"));
+  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+  if (text.empty()) {
+    text = Latin1(Get(control, "name"));
+    if (!text.empty() && text[0] == '?') text.erase(0, 1);
+  }
+  return text;
+}
+
+std::string Centred(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) >= width) return text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  const int left = (width - static_cast<int>(text.size())) / 2;
+  return std::string(static_cast<std::size_t>(left), ' ') + text;
+}
+
+const Json* RowOfRecord(const Json& rows, std::int64_t record) {
+  for (const Json& row : rows) {
+    if (Get(row, "record") == record) return &row;
+  }
+  return nullptr;
+}
+
+void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int column, int line, int width,
+              int height) {
+  canvas.Box(column, line, width, height);
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (Get(rows[i], "shown") == true) shown.push_back(i);
+  }
+  const int room = height - 2;
+  if (room <= 0) return;
+  // Keep the selected row in view.
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    if (Get(rows[shown[k]], "record") == selected && k >= static_cast<std::size_t>(room)) {
+      first = k - static_cast<std::size_t>(room) + 1;
+    }
+  }
+  for (int n = 0; n < room && first + static_cast<std::size_t>(n) < shown.size(); ++n) {
+    const std::size_t i = shown[first + static_cast<std::size_t>(n)];
+    const Json& row = rows[i];
+    const int level = Int(Get(row, "level"));
+    const int depth = std::abs(level);
+    const bool parent = i + 1 < rows.size() && std::abs(Int(Get(rows[i + 1], "level"))) > depth;
+    std::string text = Get(row, "record") == selected ? ">" : " ";
+    text += std::string(static_cast<std::size_t>(std::max(depth - 1, 0) * 2), ' ');
+    text += parent ? (level < 0 ? "+ " : "- ") : "  ";
+    text += Latin1(Get(row, "text"));
+    canvas.Put(column + 1, line + 1 + n, text, width - 2);
+  }
+}
+
+std::string KindOf(const Json& control) {
+  const Json& kind = Get(control, "kind");
+  return kind.is_string() ? kind.get<std::string>() : std::string();
+}
+
+// Lines a control takes. A tree list takes no more than its shown rows need,
+// so that a short tree does not fill the terminal with empty lines.
+int DrawnHeight(const Json& control, const Json& tree) {
+  const int height = std::max(1, (Int(Get(control, "height")) + kUnitsPerLine - 1) / kUnitsPerLine);
+  const std::string kind = KindOf(control);
+  if (kind != "treelist" && kind != "list") return height;
+  int shown = 0;
+  for (const Json& row : Get(tree, "rows")) shown += Get(row, "shown") == true ? 1 : 0;
+  return std::min(height, std::max(shown, 3) + 2);
+}
+
+void DrawControl(Canvas& canvas, const Json& control, const Json& tree) {
+  if (Get(control, "hidden") == true) return;
+  const int column = Int(Get(control, "x")) / kUnitsPerColumn + 1;
+  const int line = Int(Get(control, "y")) / kUnitsPerLine + 1;
+  // Rounded down, so that neighbours in dialog units do not overlap here.
+  const int width = std::max(1, Int(Get(control, "width")) / kUnitsPerColumn);
+  const int height = DrawnHeight(control, tree);
+  const std::string kind = KindOf(control);
+  const bool disabled = Get(control, "disabled") == true;
+  const std::string open = disabled ? "(" : "[", close = disabled ? ")" : "]";
+  if (kind == "sheet" || kind == "group") {
+    canvas.Box(column, line, width, std::max(height, 2));
+  } else if (kind == "button") {
+    const int inner = std::max(width - 2, 0);
+    std::string caption = Centred(Caption(control), inner);
+    caption.resize(static_cast<std::size_t>(inner), ' ');
+    canvas.Put(column, line, open + caption + close, width);
+  } else if (kind == "entry") {
+    std::string value = Latin1(Get(control, "value"));
+    value.resize(static_cast<std::size_t>(std::max(width - 2, 0)), '_');
+    canvas.Put(column, line, open + value + close, std::max(width, 2));
+  } else if (kind == "check") {
+    const std::string value = Latin1(Get(control, "value"));
+    const bool ticked = !value.empty() && value != "0";
+    canvas.Put(column, line, open + (ticked ? "x" : " ") + close, 3);
+  } else if (kind == "droplist") {
+    std::string text;
+    const std::int64_t record = std::atoll(Latin1(Get(control, "value")).c_str());
+    if (const Json* row = RowOfRecord(Get(tree, "rows"), record)) text = Latin1(Get((*row), "text"));
+    const int inner = std::max(width - 4, 0);
+    text.resize(static_cast<std::size_t>(inner), ' ');
+    canvas.Put(column, line, open + text + " v" + close, width);
+  } else if (kind == "treelist" || kind == "list") {
+    DrawTree(canvas, Get(tree, "rows"), Get(tree, "selected").is_number() ? Get(tree, "selected").get<std::int64_t>() : 0,
+             column, line, width, std::max(height, 2));
+  } else if (kind != "tab") {
+    canvas.Put(column, line, Caption(control), width);
+  }
+}
+
+std::string DrawMessage(const Json& message) {
+  std::vector<std::string> lines;
+  std::string text = Latin1(Get(message, "text"));
+  // Line ends come as CR LF from the suite; a line here ends at LF.
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::string buttons;
+  for (const Json& button : Get(message, "buttons")) {
+    const bool is_default = button == Get(message, "default");
+    std::string name = Latin1(button);
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    buttons += (is_default ? "<" : "[") + name + (is_default ? ">" : "]") + " ";
+  }
+  lines.push_back(buttons);
+  std::size_t width = Latin1(Get(message, "title")).size() + 6;
+  for (const std::string& line : lines) width = std::max(width, line.size() + 4);
+  width = std::min<std::size_t>(width, kMaxColumns);
+  const std::string title = Latin1(Get(message, "title"));
+  std::string out = "+- " + title + " ";
+  out.resize(width - 1, '-');
+  out += "+\n";
+  for (std::string line : lines) {
+    line.resize(width - 4, ' ');
+    out += "| " + line + " |\n";
+  }
+  out += "+" + std::string(width - 2, '-') + "+\n";
+  return runtime::Latin1ToUtf8(out);
+}
+
+std::string DrawTreeWindow(const Json& tree) {
+  int right = 0, bottom = 0;
+  for (const Json& control : Get(tree, "controls")) {
+    if (Get(control, "hidden") == true) continue;
+    right = std::max(right, (Int(Get(control, "x")) + Int(Get(control, "width"))) / kUnitsPerColumn);
+    bottom = std::max(bottom, Int(Get(control, "y")) / kUnitsPerLine + DrawnHeight(control, tree));
+  }
+  const int columns = right + 3;
+  const int lines = bottom + 2;
+  Canvas canvas(columns, lines);
+  canvas.Box(0, 0, canvas.Columns(), canvas.Lines());
+  std::string title = " " + Latin1(Get(tree, "title")) + " ";
+  if (Get(tree, "hidden") == true) title += "(hidden) ";
+  canvas.Put(2, 0, title, canvas.Columns() - 4);
+  for (const Json& control : Get(tree, "controls")) DrawControl(canvas, control, tree);
+  std::string out = "tree window of thread " + Get(tree, "thread").dump() +
+                    "  GLOBALREQUEST " + Get(tree, "GLOBALREQUEST").dump() +
+                    "  GLOBALRESPONSE " + Get(tree, "GLOBALRESPONSE").dump() + "\n";
+  out += canvas.Text();
+  if (Get(tree, "message").is_object()) out += DrawMessage(Get(tree, "message"));
+  return out;
+}
+
+std::string Dump(const Json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string RenderText(const Json& state) {
+  std::string out;
+  if (Get(state, "command").is_string()) out += "== " + Get(state, "command").get<std::string>() + "\n";
+  if (Get(state, "tree").is_object()) {
+    out += DrawTreeWindow(Get(state, "tree"));
+  } else {
+    out += "(no tree window is open)\n";
+  }
+  out += "trees: " + Dump(Get(state, "trees")) + "\n";
+  if (!Get(state, "registry").empty()) out += "registry: " + Dump(Get(state, "registry")) + "\n";
+  for (const Json& event : Get(state, "events")) out += "  event " + Dump(event) + "\n";
+  if (state.contains("warning")) out += "warning: " + Get(state, "warning").get<std::string>() + "\n";
+  if (state.contains("error")) out += "error: " + Get(state, "error").get<std::string>() + "\n";
+  return out;
+}
+
+}  // namespace console

@@ -1,0 +1,280 @@
+// The console contract through the real program: tavrix-suite --json with
+// commands on its standard input, every output line parsed as JSON.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "SuiteProcess.h"
+#include "StateQueries.h"
+
+namespace console::testing {
+namespace {
+
+const std::vector<std::string> kSiblingsInOrder = {"RQ40", "KVB40", "BERKO", "WUPA", "ZEPT9", "PADRENO", "NUX"};
+
+std::vector<std::string> WithSuffix(const std::string& suffix) {
+  std::vector<std::string> names;
+  for (const std::string& sibling : kSiblingsInOrder) names.push_back(sibling + suffix);
+  return names;
+}
+
+TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
+  const SuiteRun run = RunJson({}, "");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 2u) << run.out;
+  const Json& start = states[0];
+
+  const std::vector<std::string> keys = {"command", "tree", "trees", "shared", "registry", "events"};
+  std::vector<std::string> found;
+  for (const auto& [key, value] : start.items()) found.push_back(key);
+  EXPECT_EQ(found, keys);
+  EXPECT_TRUE(start["command"].is_null());
+
+  const Json& tree = start["tree"];
+  ASSERT_TRUE(tree.is_object()) << start.dump();
+  EXPECT_EQ(tree["title"], "Administracion");
+  EXPECT_EQ(tree["hidden"], false);
+  EXPECT_EQ(start["trees"], Json::array({tree["thread"]}));
+  EXPECT_EQ(tree["GLOBALREQUEST"], 0);
+  EXPECT_TRUE(tree["message"].is_null());
+  for (const char* key : {"thread", "hidden", "title", "attributes", "controls", "rows", "selected", "GLOBALREQUEST",
+                          "GLOBALRESPONSE", "message"}) {
+    EXPECT_TRUE(tree.contains(key)) << key;
+  }
+
+  const struct {
+    int number;
+    const char* name;
+    const char* kind;
+    int x, y, width, height;  // width -1: the platform's default
+  } controls[] = {
+      {1, "?BUTTON1", "button", 3, 54, 216, 14},   {2, "?LIST1", "treelist", 4, 68, 215, 300},
+      {3, "?SHEET1", "sheet", 4, 4, 215, 48},      {4, "?TAB1", "tab", -1, -1, -1, -1},
+      {5, "?LOC:EXACT", "check", 199, 19, -1, -1}, {6, "?LOC:FIND", "entry", 7, 19, 14, 10},
+      {7, "?LIST2", "droplist", 24, 19, 173, 10},  {8, "?BUTTON7", "button", 98, 33, 62, 15},
+      {9, "?BUTTON8", "button", 25, 33, 62, 15},   {10, "?BUTTON4", "button", 171, 33, 33, 15},
+  };
+  ASSERT_EQ(tree["controls"].size(), 10u);
+  for (const auto& expected : controls) {
+    SCOPED_TRACE(expected.name);
+    const Json& control = tree["controls"][expected.number - 1];
+    EXPECT_EQ(control["number"], expected.number);
+    EXPECT_EQ(control["name"], expected.name);
+    EXPECT_EQ(control["kind"], expected.kind);
+    EXPECT_EQ(control["hidden"], false);
+    EXPECT_EQ(control["disabled"], false);
+    if (expected.x >= 0) {
+      EXPECT_EQ(control["x"], expected.x);
+      EXPECT_EQ(control["y"], expected.y);
+    }
+    if (expected.width >= 0) {
+      EXPECT_EQ(control["width"], expected.width);
+      EXPECT_EQ(control["height"], expected.height);
+    }
+    for (const char* key : {"text", "value", "x", "y", "width", "height"}) EXPECT_TRUE(control.contains(key)) << key;
+  }
+  EXPECT_EQ(tree["controls"][0]["text"], "Definidos por Usuario");
+  EXPECT_EQ(tree["controls"][7]["text"], "&Expandir Todo");
+  EXPECT_EQ(tree["controls"][8]["text"], "Contraer Todo");
+
+  // The siblings are started in their order, then the host starts the tree.
+  EXPECT_EQ(CallsEndingWith(start, ":INIT"), WithSuffix(":INIT"));
+  const std::vector<Json> starts = EventsOf(start, "start");
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(starts[0]["start"], "TavRIX:TreeApp");
+  EXPECT_EQ(starts[0]["thread"], tree["thread"]);
+  EXPECT_EQ(starts[0]["stack"], 25000);
+  EXPECT_TRUE(starts[0]["parameter"].is_null());
+  std::size_t last_init = 0, tree_start = 0;
+  for (std::size_t i = 0; i < start["events"].size(); ++i) {
+    const Json& event = start["events"][i];
+    if (event.contains("call") && event["call"] == "NUX:INIT") last_init = i;
+    if (event.contains("start") && event["start"] == "TavRIX:TreeApp") tree_start = i;
+  }
+  EXPECT_LT(last_init, tree_start);
+
+  // The shared values, every one by its name, texts with their padding.
+  const Json& shared = start["shared"];
+  for (const char* name : {"KVB:USUARIO", "KVB:APLICACION", "KVB:GRUPO", "KVB:PROCESO", "KVB:A_ADI", "KVB:A_MOD",
+                           "KVB:A_BOR", "KVB:A_VERONLY", "KVB:OCULTAARBOL", "KVB:CNFOPCION", "GLO:BOTON"}) {
+    EXPECT_TRUE(shared.contains(name)) << name;
+  }
+  EXPECT_EQ(shared["KVB:A_ADI"], 1);
+  EXPECT_EQ(shared["KVB:APLICACION"].get<std::string>().size(), 12u);
+  EXPECT_TRUE(start["registry"].is_array());
+
+  // The end of the input ends the suite as quit does.
+  const Json& end = states[1];
+  EXPECT_TRUE(end["command"].is_null());
+  EXPECT_EQ(CallsEndingWith(end, ":KILL"), WithSuffix(":KILL"));
+}
+
+TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
+  const SuiteRun run = RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process",
+                                "Berko:BrwARH", "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0",
+                                "--version", "7.1"},
+                               "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 2u);
+  const Json& shared = states[0]["shared"];
+  EXPECT_EQ(shared["KVB:USUARIO"], "Mu\xC3\xB1oz");
+  EXPECT_EQ(shared["KVB:APLICACION"], "CONTA       ");
+  EXPECT_EQ(shared["KVB:GRUPO"], "G1  ");
+  EXPECT_EQ(shared["KVB:A_MOD"], 0);
+  EXPECT_EQ(shared["KVB:A_VERONLY"], 0);
+  EXPECT_EQ(shared["KVB:OCULTAARBOL"], "1");
+  EXPECT_EQ(shared["KVB:CNFOPCION"].get<std::string>().substr(0, 4), "7.1 ");
+  EXPECT_EQ(shared["GLO:BOTON"], "S");
+  // The tree keeps the procedure in hand and then names itself.
+  EXPECT_EQ(shared["KVB:PROCESO"], "TavRIX:TreeApp           ");
+  EXPECT_EQ(states[1]["command"], "quit");
+}
+
+TEST(SuiteConsole, RefusedCommandsSayWhyAndChangeNothing) {
+  const std::string script =
+      "highlight 9999\n"
+      "choose 9999\n"
+      "press ?NoSuchButton\n"
+      "press ?LIST1\n"
+      "answer yes\n"
+      "fold 9999\n"
+      "use 9999\n"
+      "highlight 1\n";
+  const SuiteRun run = RunJson({}, script);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 10u) << run.out;
+  const Json before = Unchangeable(states[0]);
+  for (std::size_t i = 1; i <= 6; ++i) {
+    SCOPED_TRACE(states[i]["command"].dump());
+    ASSERT_TRUE(states[i].contains("error"));
+    EXPECT_TRUE(states[i]["error"].is_string());
+    EXPECT_EQ(Unchangeable(states[i]), before);
+  }
+  EXPECT_NE(states[3]["error"].get<std::string>().find("no control named ?NoSuchButton"), std::string::npos);
+  EXPECT_NE(states[4]["error"].get<std::string>().find("not a button"), std::string::npos);
+  EXPECT_NE(states[5]["error"].get<std::string>().find("no message box"), std::string::npos);
+  // use is the suite's and always works; there is no tree on that thread.
+  EXPECT_FALSE(states[7].contains("error"));
+  EXPECT_TRUE(states[7]["tree"].is_null());
+  EXPECT_EQ(states[7]["trees"], states[0]["trees"]);
+  EXPECT_NE(states[8]["error"].get<std::string>().find("no tree window is open on thread 9999"), std::string::npos);
+}
+
+TEST(SuiteConsole, HiddenAndDisabledControlsRefuseThePerson) {
+  // LEERSPR "1": the rights of single controls are read. "1d" disables,
+  // "1" with a blank hides, "2X" disables only when the tree is opened with
+  // request 2, which the host sets on the tree's thread.
+  const std::vector<std::string> rights = {"--read-rights", "1", "--control", "?Button1=1d", "--control",
+                                           "?Button8=1", "--control", "?Button7=2X"};
+  std::vector<std::string> changing = rights;
+  changing.insert(changing.end(), {"--request", "2"});
+  const SuiteRun run = RunJson(changing, "press ?Button1\npress ?button8\npress ?BUTTON7\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 5u);
+  EXPECT_EQ((*ControlNamed(states[0], "?BUTTON1"))["disabled"], true);
+  EXPECT_EQ((*ControlNamed(states[0], "?BUTTON8"))["hidden"], true);
+  EXPECT_EQ((*ControlNamed(states[0], "?BUTTON7"))["disabled"], true);
+  const Json before = Unchangeable(states[0]);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(states[i]["command"].dump());
+    EXPECT_TRUE(states[i].contains("error"));
+    EXPECT_EQ(Unchangeable(states[i]), before);
+    EXPECT_TRUE(states[i]["events"].empty()) << states[i]["events"].dump();
+  }
+
+  const SuiteRun plain = RunJson(rights, "press ?Button7\n");
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  const std::vector<Json> plain_states = plain.States();
+  ASSERT_EQ(plain_states.size(), 3u);
+  EXPECT_EQ((*ControlNamed(plain_states[0], "?BUTTON7"))["disabled"], false);
+  EXPECT_FALSE(plain_states[1].contains("error")) << plain_states[1]["error"];
+}
+
+TEST(SuiteConsole, BadInputNeverCrashesAndChangesNothing) {
+  std::string script;
+  script += "\xC3\x28\xFF\n";                          // ill-formed UTF-8
+  script += std::string("press \0?BUTTON7\n", 16);     // a NUL byte
+  script += std::string(1 << 20, 'a') + "\n";          // a line of 1 MiB
+  script += "frobnicate 1 2 3\n";
+  script += "highlight 99999999999999999999\n";
+  script += "resize -5 10\n";
+  script += "post 0xFFFFFFFFFF\n";
+  script += "find " + std::string(300, 'x') + "\n";    // longer than ?LOC:FIND holds
+  script += std::string("\0\0\0\n", 4);
+  const SuiteRun run = RunJson({}, script);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 11u) << run.out.substr(0, 3000);
+  const Json before = Unchangeable(states[0]);
+  for (std::size_t i = 1; i <= 9; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(states[i].contains("error")) << states[i]["command"].dump().substr(0, 100);
+    EXPECT_EQ(Unchangeable(states[i]), before);
+    EXPECT_TRUE(states[i]["events"].empty()) << states[i]["events"].dump();
+  }
+  EXPECT_TRUE(states[1].contains("warning"));
+  EXPECT_EQ(states[1]["command"], "\xEF\xBF\xBD(\xEF\xBF\xBD");
+  EXPECT_NE(states[3]["error"].get<std::string>().find("longer than"), std::string::npos);
+  EXPECT_NE(states[8]["error"].get<std::string>().find("at most 255"), std::string::npos);
+}
+
+TEST(SuiteConsole, QuitEndsTheSiblingsAndLaterInputIsNotRead) {
+  const SuiteRun run = RunJson({}, "wait\nquit\nopen\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[1]["command"], "wait");
+  EXPECT_FALSE(states[1].contains("error"));
+  EXPECT_TRUE(states[1]["events"].empty());
+  EXPECT_EQ(states[2]["command"], "quit");
+  EXPECT_EQ(CallsEndingWith(states[2], ":KILL"), WithSuffix(":KILL"));
+  EXPECT_TRUE(CallsEndingWith(states[2], ":INIT").empty());
+}
+
+TEST(SuiteConsole, EndOfInputDuringAMessageBoxEndsCleanly) {
+  // The search finds nothing and asks; the input ends before an answer.
+  const SuiteRun run = RunJson({}, "find zzz\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_TRUE(states[1]["tree"]["message"].is_object());
+  EXPECT_TRUE(states[2]["command"].is_null());
+  EXPECT_EQ(CallsEndingWith(states[2], ":KILL"), WithSuffix(":KILL"));
+  EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST(SuiteConsole, NoOpenStartsWithoutATreeAndOpenAddsOne) {
+  const SuiteRun run = RunJson({"--no-open"}, "highlight 1\nopen\nopen\nuse 0\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 6u);
+  EXPECT_TRUE(states[0]["tree"].is_null());
+  EXPECT_EQ(states[0]["trees"], Json::array());
+  EXPECT_TRUE(EventsOf(states[0], "start").empty());
+  EXPECT_NE(states[1]["error"].get<std::string>().find("no tree window is open"), std::string::npos);
+  const Json first = states[2]["tree"]["thread"];
+  const Json second = states[3]["tree"]["thread"];
+  ASSERT_TRUE(first.is_number());
+  ASSERT_TRUE(second.is_number());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(states[3]["trees"], Json::array({first, second}));
+  ASSERT_EQ(EventsOf(states[3], "start").size(), 1u);
+  EXPECT_EQ(EventsOf(states[3], "start")[0]["start"], "TavRIX:TreeApp");
+  EXPECT_TRUE(states[4].contains("error"));  // use 0: no thread is number 0
+}
+
+TEST(SuiteConsole, TextModeDrawsTheTreeWindow) {
+  const SuiteRun run = RunSuite({}, "");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* text : {"Administracion", "Definidos por Usuario", "Expandir Todo", "Contraer Todo"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace console::testing
