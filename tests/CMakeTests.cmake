@@ -23,3 +23,16 @@ endif()
 if(TARGET qtdisplay)
   tavrix_test_program(qt qtdisplay rq40 kvb40 classlib runtime)
 endif()
+# Stress, faults and access properties, through the module, the siblings and
+# the real host program. Under the thread sanitizer every test runs five times
+# over in one process, so that a rare interleaving has more chances to show.
+if(TARGET tavrix AND TARGET console AND TARGET tavrix-suite)
+  set(stress_arguments "")
+  if(TAVRIX_SANITIZER STREQUAL "thread")
+    set(stress_arguments --gtest_repeat=5)
+  endif()
+  tavrix_test_program(stress tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime console
+    EXTRA_ARGS ${stress_arguments})
+  target_sources(stress_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
+  add_dependencies(stress_tests tavrix-suite)
+endif()
