@@ -12,7 +12,9 @@
 //
 // Trees run in batches: each tree of a batch opens under answers of its own
 // (the tree asks for them while it opens), then all of them are driven at
-// once. The seed is printed; TAVRIX_SEED runs another.
+// once. The seed is printed; TAVRIX_SEED runs another. A seed replays the same
+// actions, except where trees of a batch race for the policies tree, whose
+// winner may differ from run to run.
 
 #include <gtest/gtest.h>
 
@@ -245,14 +247,19 @@ class AccessProperty : public tavrix::test::LaunchFixture {
         break;
       }
       default: {
-        // The person closes one of the procedures, so that a batch keeps to
-        // a bounded number of threads.
-        for (const auto& other : driver_.Windows()) {
-          if (other->name == tavrix::TreeWindowDescription().name || other->thread == tree.run.thread) continue;
-          tree.log.push_back("close " + other->name);
-          driver_.Close(other->id);
-          break;
+        // The person closes one of the procedures this tree started, so that
+        // a batch keeps to a bounded number of threads. Chosen among this
+        // tree's own, in the order it started them, so that the seed
+        // replays the same choice.
+        std::vector<std::shared_ptr<const runtime::WindowSnapshot>> own;
+        for (const AccessWatch::Start& start : watch_.Starts()) {
+          if (start.from != tree.run.thread) continue;
+          if (auto procedure = driver_.WindowOf(start.thread)) own.push_back(procedure);
         }
+        if (own.empty()) break;
+        const auto& procedure = own[random() % own.size()];
+        tree.log.push_back("close " + procedure->name);
+        driver_.Close(procedure->id);
         break;
       }
     }

@@ -26,6 +26,7 @@ class AccessWatch final : public runtime::Display, public runtime::TraceSink, pu
  public:
   struct Start {
     runtime::ThreadNumber from = runtime::kNoThread;
+    runtime::ThreadNumber thread = runtime::kNoThread;
     std::string procedure;
   };
   struct Call {
@@ -58,6 +59,7 @@ class AccessWatch final : public runtime::Display, public runtime::TraceSink, pu
     ++activity_[thread];
     if (event.kind == "start" && event["failed"].IsNull()) {
       starts_.push_back({static_cast<runtime::ThreadNumber>(EventSpy::Integer(event["from"])),
+                         static_cast<runtime::ThreadNumber>(EventSpy::Integer(event["thread"])),
                          EventSpy::Text(event["start"])});
     } else if (event.kind == "call") {
       const std::string name = EventSpy::Text(event["call"]);

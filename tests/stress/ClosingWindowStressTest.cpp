@@ -23,7 +23,7 @@
 namespace stress {
 namespace {
 
-constexpr int kRounds = 1000;
+constexpr int kRounds = PerRepetition(1000);
 constexpr int kQueuedOfEachKind = 30;
 // Input sent while the window closes, at most, in one round.
 constexpr int kMaxRacingInput = 100000;

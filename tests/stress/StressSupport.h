@@ -23,6 +23,21 @@ using namespace std::chrono_literals;
 // sanitizer build on two cores runs hundreds of threads many times slower.
 inline constexpr std::chrono::milliseconds kDeadline = 120s;
 
+// How many times the test program runs each stress test in one process
+// (--gtest_repeat, set beside it in tests/CMakeTests.cmake): more than once
+// under the thread sanitizer only.
+#ifndef TAVRIX_STRESS_REPEAT
+#define TAVRIX_STRESS_REPEAT 1
+#endif
+inline constexpr int kRepeat = TAVRIX_STRESS_REPEAT;
+
+// What one repetition does of a count of thread starts. The thread sanitizer
+// spends about 1.5 ms of its own on every thread that starts (it sets up and
+// clears its state for the thread), so a count of ten thousand starts takes
+// some fifteen seconds there on two cores; the repetitions share such a
+// count, and a run still starts every thread of it.
+constexpr int PerRepetition(int thread_starts) { return thread_starts / kRepeat; }
+
 // Releases every waiter at once when the last of `count` arrives.
 class StartLine {
  public:

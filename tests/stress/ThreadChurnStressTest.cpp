@@ -25,7 +25,7 @@
 namespace stress {
 namespace {
 
-constexpr int kProcedures = 10000;
+constexpr int kProcedures = PerRepetition(10000);
 constexpr int kStarters = 2;
 constexpr int kPosters = 4;
 // Procedures one starter keeps running at once.

@@ -20,7 +20,7 @@
 namespace stress {
 namespace {
 
-constexpr int kEnds = 10000;
+constexpr int kEnds = PerRepetition(10000);
 constexpr int kRacers = 2;
 // Rounds of one event, one notification and one input each racer sends to a
 // thread while it ends.
