@@ -177,11 +177,10 @@ TEST_F(FaultSiblingProcedure, AProcedureThatThrowsOrReturnsAtOnceEndsCleanlyAndT
   for (const FaultCase& fault : kCases) Check(fault);
 }
 
-// The policies tree removes its record only when its window returns normally:
-// one that throws leaves its record, and every later choice of "Politicas"
-// then wakes a thread that has gone instead of starting the tree. Enable once
-// the policies library removes its record on every way out.
-TEST_F(FaultSiblingProcedure, DISABLED_APoliciesTreeThatThrowsLeavesNoRecordToBlockTheNextStart) {
+// A policies tree that throws must still leave the registry: its record would
+// name a thread that has gone, and every later choice of "Politicas" would
+// wake it instead of starting the tree.
+TEST_F(FaultSiblingProcedure, APoliciesTreeThatThrowsLeavesNoRecordToBlockTheNextStart) {
   Check({"Politicas", "GOSTU$TREEAPP", "Gostu:TreeApp", Fault::Throws});
 }
 
