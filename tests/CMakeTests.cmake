@@ -31,3 +31,22 @@ if(TARGET qtdisplay)
   endforeach()
   tavrix_test_program(qt ${qt_test_libraries})
 endif()
+# Stress, faults and access properties, through the module, the siblings and
+# the real host program. Under the thread sanitizer each stress test (suites
+# named Stress...) runs several times over in one process, so that a rare
+# interleaving has more chances to show; the tests know how many times
+# (TAVRIX_STRESS_REPEAT) and share what they count in thread starts among the
+# repetitions. Fault and property tests are deterministic and run once.
+if(TARGET tavrix AND TARGET console AND TARGET tavrix-suite)
+  set(stress_repeat 1)
+  if(TAVRIX_SANITIZER STREQUAL "thread")
+    set(stress_repeat 5)
+  endif()
+  tavrix_test_program(stress tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime console
+    EXTRA_ARGS --gtest_repeat=${stress_repeat} FOR "Stress*")
+  target_compile_definitions(stress_tests PRIVATE TAVRIX_STRESS_REPEAT=${stress_repeat})
+  # The program's end is tested through the real program, found beside the
+  # test program.
+  target_sources(stress_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
+  add_dependencies(stress_tests tavrix-suite)
+endif()

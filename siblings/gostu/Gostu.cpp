@@ -52,9 +52,14 @@ const bool named = [] {
 }  // namespace
 
 void TreeApp() {
+  // However the tree ends, even by an exception, its record goes: a record
+  // left behind would name a thread that no longer runs and keep the tree
+  // from ever being started again.
+  struct LeaveRegistry {
+    ~LeaveRegistry() { RemoveOwnRecords(); }
+  } leave_registry;
   siblingkit::RunProcedure(siblingkit::LibraryProcedures(), siblingkit::ProcedureContent(kTreeApp, std::nullopt, {kHideText}),
                            TakeEvent);
-  RemoveOwnRecords();
 }
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("GOSTU", errors, ini); }
