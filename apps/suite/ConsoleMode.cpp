@@ -37,12 +37,7 @@ int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, st
     }
   }
   if (ended == Ended::NotAll) {
-    // A thread that would not end still uses the display and the module, so
-    // neither may go: leave at once.
-    err << "tavrix-suite: threads still running " << kShutdownDeadline.count() << " s after KILL\n";
-    err.flush();
-    out.flush();
-    std::_Exit(kExitThreadsLeft);
+    LeaveWithThreadsRunning(err, out);
   }
   runtime::SetDisplay(nullptr);
   return code;

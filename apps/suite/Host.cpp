@@ -1,5 +1,7 @@
 #include "apps/suite/Host.h"
 
+#include <cstdlib>
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -113,6 +115,13 @@ Ended Host::Shutdown(runtime::HeadlessDisplay& display, std::chrono::millisecond
     runtime::WaitAllEnded(std::min(left, kRound));
   }
   return Ended::All;
+}
+
+void LeaveWithThreadsRunning(std::ostream& err, std::ostream& out) {
+  err << "tavrix-suite: threads still running " << kShutdownDeadline.count() << " s after KILL\n";
+  err.flush();
+  out.flush();
+  std::_Exit(kExitThreadsLeft);
 }
 
 }  // namespace suite

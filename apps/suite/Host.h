@@ -8,6 +8,7 @@
 // Every call on the main thread (thread 1).
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "apps/suite/Settings.h"
@@ -26,6 +27,10 @@ inline constexpr int kExitModuleMissing = 1;
 inline constexpr int kExitThreadsLeft = 3;
 
 enum class Ended { All, NotAll };
+
+// A thread that would not end still uses the display and the module, so
+// neither may go: says so on `err` and leaves the process at once.
+[[noreturn]] void LeaveWithThreadsRunning(std::ostream& err, std::ostream& out);
 
 class Host final : public console::ConsoleHost {
  public:

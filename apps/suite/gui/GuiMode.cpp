@@ -1,6 +1,7 @@
 #include "apps/suite/gui/GuiMode.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,8 +51,7 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
     }
   }
   if (ended == Ended::NotAll) {
-    // A thread that would not end still uses the displays and the module.
-    std::_Exit(kExitThreadsLeft);
+    LeaveWithThreadsRunning(std::cerr, std::cout);
   }
   runtime::SetDisplay(nullptr);
   display.Flush();

@@ -111,10 +111,7 @@ int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out,
     }
   }
   if (ended == Ended::NotAll) {
-    err << "tavrix-suite: threads still running " << kShutdownDeadline.count() << " s after KILL\n";
-    err.flush();
-    out.flush();
-    std::_Exit(kExitThreadsLeft);
+    LeaveWithThreadsRunning(err, out);
   }
   runtime::SetDisplay(nullptr);
   display.Flush();
