@@ -58,7 +58,8 @@ class ProfileFile {
 const std::set<std::string>& SettingNames() {
   static const std::set<std::string> names = {
       "user", "application", "group",   "process", "hide-after-launch", "boton",   "flags", "request",
-      "version", "allow",    "deny",    "read-rights", "control",       "console", "json",  "no-open"};
+      "version", "allow",    "deny",    "read-rights", "control",       "console", "json",  "no-open",
+      "gui",     "screenshot"};
   return names;
 }
 
@@ -126,6 +127,11 @@ void CheckSettings(const Entries& entries, const suite::Settings& settings) {
   FUZZ_CHECK(settings.hide_after_launch == any_true("hide-after-launch"));
   FUZZ_CHECK((settings.format == console::OutputFormat::Json) == any_true("json"));
   FUZZ_CHECK((settings.open == console::OpenAtStart::No) == any_true("no-open"));
+  std::string screenshot;
+  for (const console::ProfileEntry& entry : entries) {
+    if (entry.key == "screenshot") screenshot = *entry.value;
+  }
+  FUZZ_CHECK(settings.screenshot == screenshot);
   std::set<std::string> denied;
   for (const console::ProfileEntry& entry : entries) {
     if (entry.key == "deny") denied.insert(runtime::Utf8ToLatin1(BlanksOff(*entry.value)).text);
