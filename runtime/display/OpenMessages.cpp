@@ -1,18 +1,15 @@
 #include "runtime/display/OpenMessages.h"
 
+#include "runtime/window/LockedMap.h"
+
 #include <atomic>
-#include <map>
-#include <mutex>
 
 namespace runtime::detail {
 namespace {
 
 std::atomic<MessageId> next_message_id{1};
 
-struct OpenMessages {
-  std::mutex mutex;
-  std::map<MessageId, ModalTicket> tickets;  // guarded by mutex
-};
+using OpenMessages = LockedMap<MessageId, ModalTicket>;
 
 OpenMessages& Open() {
   // Never destroyed: a display may answer while the process ends.
@@ -24,24 +21,10 @@ OpenMessages& Open() {
 
 MessageId NextMessageId() { return next_message_id.fetch_add(1, std::memory_order_relaxed); }
 
-void OpenMessage(MessageId id, ModalTicket ticket) {
-  OpenMessages& open = Open();
-  std::lock_guard lock(open.mutex);
-  open.tickets[id] = ticket;
-}
+void OpenMessage(MessageId id, ModalTicket ticket) { Open().Set(id, ticket); }
 
-void CloseMessage(MessageId id) {
-  OpenMessages& open = Open();
-  std::lock_guard lock(open.mutex);
-  open.tickets.erase(id);
-}
+void CloseMessage(MessageId id) { Open().Erase(id); }
 
-std::optional<ModalTicket> MessageTicket(MessageId id) {
-  OpenMessages& open = Open();
-  std::lock_guard lock(open.mutex);
-  const auto found = open.tickets.find(id);
-  if (found == open.tickets.end()) return std::nullopt;
-  return found->second;
-}
+std::optional<ModalTicket> MessageTicket(MessageId id) { return Open().Find(id); }
 
 }  // namespace runtime::detail
