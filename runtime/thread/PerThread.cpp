@@ -5,8 +5,8 @@
 
 namespace runtime::detail {
 
-std::size_t RegisterSlot(SlotConstruct construct, SlotDestroy destroy) {
-  return SlotTable::Get().Register(construct, destroy);
+std::size_t RegisterSlot(SlotConstruct construct, SlotDestroy destroy, PerThreadBuild build) {
+  return SlotTable::Get().Register(construct, destroy, build);
 }
 
 void UnregisterSlot(std::size_t slot) {

@@ -2,8 +2,10 @@
 // Values that exist once per thread. Each thread reaches its own copy with one
 // lookup; copies are built when a thread starts (or, for a value declared by a
 // library loaded later, on the thread's first use) and destroyed, in reverse
-// order, when the thread ends. Declare a PerThread<T> at namespace scope; it
-// must outlive every thread that uses it.
+// order of building, when the thread ends. A value declared with
+// PerThreadBuild::OnFirstUse is built only by the threads that use it, for
+// large values that most threads never touch. Declare a PerThread<T> at
+// namespace scope; it must outlive every thread that uses it.
 //
 // Get() may be called from any thread and touches only that thread's copy.
 
@@ -12,10 +14,15 @@
 
 namespace runtime {
 
+enum class PerThreadBuild {
+  AtThreadStart,  // every thread started from now on builds its copy as it starts
+  OnFirstUse,     // a thread builds its copy when it first calls Get()
+};
+
 namespace detail {
 using SlotConstruct = void* (*)();
 using SlotDestroy = void (*)(void*);
-std::size_t RegisterSlot(SlotConstruct construct, SlotDestroy destroy);
+std::size_t RegisterSlot(SlotConstruct construct, SlotDestroy destroy, PerThreadBuild build);
 void UnregisterSlot(std::size_t slot);
 // The calling thread's copy for `slot`, built on first use.
 void* SlotValue(std::size_t slot);
@@ -24,9 +31,9 @@ void* SlotValue(std::size_t slot);
 template <class T>
 class PerThread {
  public:
-  PerThread()
+  explicit PerThread(PerThreadBuild build = PerThreadBuild::AtThreadStart)
       : slot_(detail::RegisterSlot([]() -> void* { return new T(); },
-                                   [](void* value) { delete static_cast<T*>(value); })) {}
+                                   [](void* value) { delete static_cast<T*>(value); }, build)) {}
   ~PerThread() { detail::UnregisterSlot(slot_); }
   PerThread(const PerThread&) = delete;
   PerThread& operator=(const PerThread&) = delete;

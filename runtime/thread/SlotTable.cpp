@@ -9,9 +9,9 @@ SlotTable& SlotTable::Get() {
   return *table;
 }
 
-std::size_t SlotTable::Register(SlotConstruct construct, SlotDestroy destroy) {
+std::size_t SlotTable::Register(SlotConstruct construct, SlotDestroy destroy, PerThreadBuild build) {
   std::lock_guard lock(mutex_);
-  slots_.push_back(Slot{construct, destroy, false});
+  slots_.push_back(Slot{construct, destroy, build, false});
   return slots_.size() - 1;
 }
 
@@ -26,11 +26,12 @@ std::optional<Slot> SlotTable::Find(std::size_t slot) const {
   return slots_[slot];
 }
 
-std::vector<std::pair<std::size_t, Slot>> SlotTable::Live() const {
+std::vector<std::pair<std::size_t, Slot>> SlotTable::BuiltAtStart() const {
   std::lock_guard lock(mutex_);
   std::vector<std::pair<std::size_t, Slot>> live;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (!slots_[i].retired) live.emplace_back(i, slots_[i]);
+    const Slot& slot = slots_[i];
+    if (!slot.retired && slot.build == PerThreadBuild::AtThreadStart) live.emplace_back(i, slot);
   }
   return live;
 }

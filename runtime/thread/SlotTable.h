@@ -16,6 +16,7 @@ namespace runtime::detail {
 struct Slot {
   SlotConstruct construct = nullptr;
   SlotDestroy destroy = nullptr;
+  PerThreadBuild build = PerThreadBuild::AtThreadStart;
   bool retired = false;  // its PerThread is gone
 };
 
@@ -23,11 +24,11 @@ class SlotTable {
  public:
   static SlotTable& Get();
 
-  std::size_t Register(SlotConstruct construct, SlotDestroy destroy);
+  std::size_t Register(SlotConstruct construct, SlotDestroy destroy, PerThreadBuild build);
   void Retire(std::size_t slot);
   std::optional<Slot> Find(std::size_t slot) const;
-  // The slots registered so far, for a thread that is starting.
-  std::vector<std::pair<std::size_t, Slot>> Live() const;
+  // The slots registered so far whose values a thread builds as it starts.
+  std::vector<std::pair<std::size_t, Slot>> BuiltAtStart() const;
 
  private:
   SlotTable() = default;

@@ -113,7 +113,7 @@ void* ThreadContext::BuildValue(std::size_t slot) {
 }
 
 void ThreadContext::BuildRegisteredValues() {
-  for (const auto& [slot, ignored] : SlotTable::Get().Live()) {
+  for (const auto& [slot, ignored] : SlotTable::Get().BuiltAtStart()) {
     if (BuiltValue(slot) == nullptr) BuildValue(slot);
   }
 }

@@ -1,7 +1,8 @@
 // The calling thread's managers of the suite's data files. A thread's set is
-// built on its first use (or when the thread starts), each manager labelled
-// with its file's code and bound to the suite's error manager when INIT has
-// handed one over.
+// built on its first use only, each manager labelled with its file's code and
+// bound to the suite's error manager when INIT has handed one over: a set is
+// some 14 KB, and most threads (every tree window among them) never open a
+// data file.
 
 #include <array>
 
@@ -23,7 +24,7 @@ struct FileManagerSet {
   std::array<classlib::FileManager, kFileManagers> managers;
 };
 
-runtime::PerThread<FileManagerSet> file_managers;
+runtime::PerThread<FileManagerSet> file_managers(runtime::PerThreadBuild::OnFirstUse);
 
 }  // namespace
 

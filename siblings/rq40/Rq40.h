@@ -73,7 +73,8 @@ struct ThreadValues {
 };
 std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread);
 
-// The managers of the suite's 345 data files, one set per thread.
+// The managers of the suite's 345 data files, one set per thread, built on
+// that thread's first call.
 inline constexpr std::size_t kFileManagers = 345;
 std::array<classlib::FileManager, kFileManagers>& FileManagers();  // the calling thread's
 const char* FileLabel(std::size_t index);                           // three or four letters; nullptr past the end

@@ -1,7 +1,7 @@
 #pragma once
 // The suite's error manager as RQ40's INIT handed it over, until KILL: the
-// file managers of the threads that start meanwhile report through it. Any
-// thread.
+// file managers that a thread builds meanwhile (on its first use of them)
+// report through it. Any thread.
 
 #include "classlib/ErrorClass.h"
 

@@ -44,6 +44,15 @@ PerThread<Counted> counted;
 PerThread<Told<'A'>> told_a;
 PerThread<Told<'B'>> told_b;
 
+std::atomic<int> on_use_built{0};
+std::atomic<int> on_use_destroyed{0};
+struct OnUse {
+  OnUse() { ++on_use_built; }
+  ~OnUse() { ++on_use_destroyed; }
+  int uses = 0;
+};
+PerThread<OnUse> on_use(PerThreadBuild::OnFirstUse);
+
 struct Counts {
   int built;
   int destroyed;
@@ -68,6 +77,31 @@ TEST_F(PerThreadValues, BuiltWhenAThreadStartsAndDestroyedWhenItEnds) {
   finish.Open();
   ASSERT_TRUE(WaitEnded(thread, kDeadline));
   EXPECT_EQ(Now(), (Counts{before.built + 1, before.destroyed + 1}));
+}
+
+TEST_F(PerThreadValues, AnOnFirstUseValueIsBuiltOnlyByTheThreadsThatUseIt) {
+  const int built_before = on_use_built.load();
+  const int destroyed_before = on_use_destroyed.load();
+  Handoff<int> untouched_inside;
+  ThreadNumber untouched = Start("leaves it alone", [&] {
+    untouched_inside.Put(on_use_built.load() - built_before);
+  }, 0);
+  EXPECT_EQ(untouched_inside.Wait(), std::optional<int>(0)) << "built at the thread's start";
+  ASSERT_TRUE(WaitEnded(untouched, kDeadline));
+  EXPECT_EQ(on_use_destroyed.load() - destroyed_before, 0) << "destroyed although never built";
+
+  Handoff<int> uses_seen;
+  Handoff<int> built_inside;
+  ThreadNumber user = Start("uses it", [&] {
+    ++on_use->uses;
+    ++on_use->uses;
+    uses_seen.Put(on_use->uses);
+    built_inside.Put(on_use_built.load() - built_before);
+  }, 0);
+  EXPECT_EQ(uses_seen.Wait(), std::optional<int>(2)) << "one copy for the whole thread";
+  EXPECT_EQ(built_inside.Wait(), std::optional<int>(1));
+  ASSERT_TRUE(WaitEnded(user, kDeadline));
+  EXPECT_EQ(on_use_destroyed.load() - destroyed_before, 1) << "not destroyed when its thread ended";
 }
 
 TEST_F(PerThreadValues, EachThreadHasItsOwnCopy) {
