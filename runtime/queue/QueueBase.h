@@ -51,6 +51,9 @@ class QueueBase {
   ErrorCode Delete();
   // Removes every record; the buffer keeps its contents, the pointer is 0.
   void Free();
+  // Makes room for `records` records at once, so a queue filled to a known
+  // size takes no more memory than it needs. Changes nothing else.
+  void Reserve(std::size_t records) { records_.reserve(records * record_size_); }
   // Position of the record last read or added, 0 when none. Sorting keeps it
   // on the same record at its new position.
   std::size_t Pointer() const { return pointer_; }

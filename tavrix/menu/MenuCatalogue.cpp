@@ -13,6 +13,9 @@ constexpr std::int32_t kDefaultLevel = 2;
 }  // namespace
 
 void TreeWindow::BuildMenuTree() {
+  // Every tree holds its own menu; room for the whole catalogue at once keeps
+  // growth from leaving it with space for twice as many entries.
+  state_.QPRCQ.Reserve(AdminCatalogue().size() + HelpCatalogue().size());
   AddAdminEntries();
   AddHelpEntries();
   // Numbers are given after the filtering, so they run without gaps over the
