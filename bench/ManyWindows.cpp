@@ -2,7 +2,8 @@
 // the time from the first Start() until every thread is idle in its event
 // loop, and the resident memory the process gained per window. Once with the
 // headless display, once with a display that keeps only the windows' ids,
-// which shows how much of it is the display's own bookkeeping.
+// which shows how much of it is the display's own bookkeeping. start_s tells
+// how much of the time the one starting thread spent in Start() itself.
 //
 // Each round runs in a fresh process of this same program, so that the
 // resident figure does not depend on what earlier benchmarks left in the
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -50,6 +52,7 @@ double ResidentKiB() {
 
 struct Figures {
   double idle_s = 0;
+  double start_s = 0;  // of idle_s, the time the starting thread took to start them all
   double kib_per_window = 0;
 };
 
@@ -77,24 +80,26 @@ class ScreenFor {
   WindowIdsDisplay ids_;
 };
 
-std::optional<Figures> OpenAll(bool headless) {
+std::optional<Figures> OpenAll(bool headless, int count) {
   runtime::AdoptMainThread();
   ScreenFor screen(headless);
   std::vector<runtime::ThreadNumber> threads;
-  threads.reserve(kWindows);
+  threads.reserve(count);
   const double before = ResidentKiB();
   const auto start = Clock::now();
-  for (int i = 0; i < kWindows; ++i) threads.push_back(StartTree());
+  for (int i = 0; i < count; ++i) threads.push_back(StartTree());
+  const auto started_all = Clock::now();
   const bool idle = runtime::WaitIdle(120s);
   Figures figures;
   figures.idle_s = std::chrono::duration<double>(Clock::now() - start).count();
-  figures.kib_per_window = (ResidentKiB() - before) / kWindows;
+  figures.start_s = std::chrono::duration<double>(started_all - start).count();
+  figures.kib_per_window = (ResidentKiB() - before) / count;
 
   const std::vector<std::uint64_t> windows = screen.OpenWindows();
   CloseWindows(windows);
   const bool ended = runtime::WaitAllEnded(120s);
   const bool started = std::find(threads.begin(), threads.end(), runtime::kNoThread) == threads.end();
-  if (!idle || !started || windows.size() != kWindows || !ended) return std::nullopt;
+  if (!idle || !started || windows.size() != static_cast<std::size_t>(count) || !ended) return std::nullopt;
   return figures;
 }
 
@@ -127,8 +132,8 @@ std::optional<Figures> OpenAllInChild(const char* kind, std::string& error) {
     return std::nullopt;
   }
   Figures figures;
-  if (std::sscanf(text.c_str(), "idle_s=%lf kib_per_window=%lf", &figures.idle_s,
-                  &figures.kib_per_window) != 2) {
+  if (std::sscanf(text.c_str(), "idle_s=%lf start_s=%lf kib_per_window=%lf", &figures.idle_s,
+                  &figures.start_s, &figures.kib_per_window) != 3) {
     error = "the child said: " + text;
     return std::nullopt;
   }
@@ -145,6 +150,7 @@ void TenThousandWindows(benchmark::State& state, const char* kind) {
     }
     state.SetIterationTime(figures->idle_s);
     state.counters["idle_s"] = figures->idle_s;
+    state.counters["start_s"] = figures->start_s;
     state.counters["kib_per_window"] = figures->kib_per_window;
   }
 }
@@ -160,12 +166,23 @@ void TenThousandWindows(benchmark::State& state, const char* kind) {
 }  // namespace
 
 int RunWindowsChild(std::string_view kind) {
-  const std::optional<Figures> figures = OpenAll(kind == kHeadless);
+  int count = kWindows;
+  if (const std::size_t slash = kind.find('/'); slash != std::string_view::npos) {
+    const std::string_view digits = kind.substr(slash + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (error != std::errc() || end != digits.data() + digits.size() || count <= 0) {
+      std::printf("bad window count in %.*s\n", static_cast<int>(kind.size()), kind.data());
+      return 1;
+    }
+    kind = kind.substr(0, slash);
+  }
+  const std::optional<Figures> figures = OpenAll(kind == kHeadless, count);
   if (!figures) {
     std::printf("not every tree window opened, went idle and closed\n");
     return 1;
   }
-  std::printf("idle_s=%.6f kib_per_window=%.3f\n", figures->idle_s, figures->kib_per_window);
+  std::printf("idle_s=%.6f start_s=%.6f kib_per_window=%.3f\n", figures->idle_s, figures->start_s,
+              figures->kib_per_window);
   return 0;
 }
 

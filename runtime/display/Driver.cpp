@@ -26,16 +26,12 @@ ActionResult CheckWindow(const HeadlessDisplay& display, std::uint64_t id,
   if (snapshot->hidden) return Refuse(WindowName(id) + " is hidden");
   // A window opened later on the same thread takes that thread's input, so
   // the person cannot reach the one below it.
-  std::uint64_t top = id;
-  for (const auto& other : display.Windows()) {
-    if (other->thread == snapshot->thread) top = other->id;
+  if (const auto top = display.LastWindowOf(snapshot->thread); top != nullptr && top->id != id) {
+    return Refuse(WindowName(id) + " is behind " + WindowName(top->id) + " of the same thread");
   }
-  if (top != id) return Refuse(WindowName(id) + " is behind " + WindowName(top) + " of the same thread");
-  for (const auto& message : display.Messages()) {
-    if (message->window == id) {
-      return Refuse("a message box (message " + std::to_string(message->id) + ") is open over " +
-                    WindowName(id));
-    }
+  if (const auto message = display.MessageOver(id)) {
+    return Refuse("a message box (message " + std::to_string(message->id) + ") is open over " +
+                  WindowName(id));
   }
   return std::nullopt;
 }
@@ -107,18 +103,11 @@ std::vector<std::shared_ptr<const WindowSnapshot>> Driver::Windows() const { ret
 std::shared_ptr<const WindowSnapshot> Driver::Window(std::uint64_t id) const { return display_.Window(id); }
 
 std::shared_ptr<const WindowSnapshot> Driver::WindowOf(ThreadNumber thread) const {
-  std::shared_ptr<const WindowSnapshot> last;
-  for (auto& snapshot : display_.Windows()) {
-    if (snapshot->thread == thread) last = snapshot;
-  }
-  return last;
+  return display_.LastWindowOf(thread);
 }
 
 std::shared_ptr<const MessageRequest> Driver::MessageOver(std::uint64_t window) const {
-  for (auto& message : display_.Messages()) {
-    if (message->window == window) return message;
-  }
-  return nullptr;
+  return display_.MessageOver(window);
 }
 
 std::vector<std::shared_ptr<const MessageRequest>> Driver::Messages() const { return display_.Messages(); }
@@ -239,27 +228,23 @@ ActionResult Driver::Close(std::uint64_t window) {
 }
 
 ActionResult Driver::Answer(MessageId message, Button button) {
-  for (const auto& request : display_.Messages()) {
-    if (request->id != message) continue;
-    if (button == Button::None || (request->buttons & unsigned(button)) == 0) {
-      return Refuse(std::string("button ") + Name(button) + " is not offered by message " +
-                    std::to_string(message));
-    }
-    if (!AnswerMessage(message, button)) return Refuse("message " + std::to_string(message) + " is closed");
-    return std::nullopt;
+  const auto request = display_.Message(message);
+  if (request == nullptr) return Refuse("message " + std::to_string(message) + " is not open");
+  if (button == Button::None || (request->buttons & unsigned(button)) == 0) {
+    return Refuse(std::string("button ") + Name(button) + " is not offered by message " +
+                  std::to_string(message));
   }
-  return Refuse("message " + std::to_string(message) + " is not open");
+  if (!AnswerMessage(message, button)) return Refuse("message " + std::to_string(message) + " is closed");
+  return std::nullopt;
 }
 
 ActionResult Driver::CloseMessage(MessageId message) {
-  for (const auto& request : display_.Messages()) {
-    if (request->id != message) continue;
-    if (!AnswerMessage(message, ClosedAnswer(*request))) {
-      return Refuse("message " + std::to_string(message) + " is closed");
-    }
-    return std::nullopt;
+  const auto request = display_.Message(message);
+  if (request == nullptr) return Refuse("message " + std::to_string(message) + " is not open");
+  if (!AnswerMessage(message, ClosedAnswer(*request))) {
+    return Refuse("message " + std::to_string(message) + " is closed");
   }
-  return Refuse("message " + std::to_string(message) + " is not open");
+  return std::nullopt;
 }
 
 bool Driver::WaitIdle(std::chrono::milliseconds deadline) const { return runtime::WaitIdle(deadline); }

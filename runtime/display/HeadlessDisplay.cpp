@@ -1,75 +1,57 @@
 #include "runtime/display/HeadlessDisplay.h"
 
-#include <algorithm>
-#include <mutex>
+#include "runtime/display/ShownMessages.h"
+#include "runtime/display/ShownWindows.h"
 
 namespace runtime {
 
+// Both members lock for themselves.
 struct HeadlessDisplay::Private {
-  mutable std::mutex mutex;
-  // Latest snapshot of each open window, in the order the windows opened.
-  std::vector<std::shared_ptr<const WindowSnapshot>> windows;  // guarded by mutex
-  // Open message boxes, oldest first.
-  std::vector<std::shared_ptr<const MessageRequest>> messages;  // guarded by mutex
-
-  auto FindWindow(std::uint64_t id) {
-    return std::find_if(windows.begin(), windows.end(),
-                        [id](const auto& snapshot) { return snapshot->id == id; });
-  }
+  ShownWindows windows;
+  ShownMessages messages;
 };
 
 HeadlessDisplay::HeadlessDisplay() : private_(std::make_unique<Private>()) {}
 HeadlessDisplay::~HeadlessDisplay() = default;
 
 void HeadlessDisplay::WindowOpened(std::shared_ptr<const WindowSnapshot> snapshot) {
-  std::lock_guard lock(private_->mutex);
-  const auto found = private_->FindWindow(snapshot->id);
-  if (found != private_->windows.end()) {
-    *found = std::move(snapshot);
-  } else {
-    private_->windows.push_back(std::move(snapshot));
-  }
+  private_->windows.Open(std::move(snapshot));
 }
 
 void HeadlessDisplay::WindowChanged(std::shared_ptr<const WindowSnapshot> snapshot) {
-  std::lock_guard lock(private_->mutex);
-  const auto found = private_->FindWindow(snapshot->id);
-  // A change of a window that was never opened here (or has closed) has
-  // nothing to show.
-  if (found == private_->windows.end()) return;
-  if ((*found)->version < snapshot->version) *found = std::move(snapshot);
+  private_->windows.Change(std::move(snapshot));
 }
 
-void HeadlessDisplay::WindowClosed(std::uint64_t window) {
-  std::lock_guard lock(private_->mutex);
-  const auto found = private_->FindWindow(window);
-  if (found != private_->windows.end()) private_->windows.erase(found);
-}
+void HeadlessDisplay::WindowClosed(std::uint64_t window) { private_->windows.Close(window); }
 
 void HeadlessDisplay::MessageOpened(std::shared_ptr<const MessageRequest> request) {
-  std::lock_guard lock(private_->mutex);
-  private_->messages.push_back(std::move(request));
+  private_->messages.Open(std::move(request));
 }
 
-void HeadlessDisplay::MessageClosed(MessageId id) {
-  std::lock_guard lock(private_->mutex);
-  std::erase_if(private_->messages, [id](const auto& request) { return request->id == id; });
-}
+void HeadlessDisplay::MessageClosed(MessageId id) { private_->messages.Close(id); }
 
 std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessDisplay::Windows() const {
-  std::lock_guard lock(private_->mutex);
-  return private_->windows;
+  return private_->windows.All();
 }
 
 std::shared_ptr<const WindowSnapshot> HeadlessDisplay::Window(std::uint64_t id) const {
-  std::lock_guard lock(private_->mutex);
-  const auto found = private_->FindWindow(id);
-  return found == private_->windows.end() ? nullptr : *found;
+  return private_->windows.Find(id);
+}
+
+std::shared_ptr<const WindowSnapshot> HeadlessDisplay::LastWindowOf(ThreadNumber thread) const {
+  return private_->windows.Top(thread);
 }
 
 std::vector<std::shared_ptr<const MessageRequest>> HeadlessDisplay::Messages() const {
-  std::lock_guard lock(private_->mutex);
-  return private_->messages;
+  return private_->messages.All();
+}
+
+std::shared_ptr<const MessageRequest> HeadlessDisplay::Message(MessageId id) const {
+  return private_->messages.Find(id);
+}
+
+std::shared_ptr<const MessageRequest> HeadlessDisplay::MessageOver(std::uint64_t window) const {
+  return private_->messages.Over(window);
 }
 
 }  // namespace runtime

@@ -2,7 +2,9 @@
 // A display without a screen: it keeps the latest snapshot of every window and
 // the open message boxes, for a script or a test to read and answer (through
 // Driver.h). Thread-safe: the runtime calls it from the windows' threads while
-// a driver reads it from another.
+// a driver reads it from another. Opening, changing, closing and finding one
+// window cost the same however many windows are open, and windows of
+// different threads seldom wait for each other.
 
 #include <memory>
 #include <vector>
@@ -25,8 +27,13 @@ class HeadlessDisplay final : public Display {
   // Latest snapshots of the open windows, in the order they were opened.
   std::vector<std::shared_ptr<const WindowSnapshot>> Windows() const;
   std::shared_ptr<const WindowSnapshot> Window(std::uint64_t id) const;  // nullptr when closed
+  // The window opened last on `thread` that is still open; nullptr for none.
+  std::shared_ptr<const WindowSnapshot> LastWindowOf(ThreadNumber thread) const;
   // The open message boxes, oldest first.
   std::vector<std::shared_ptr<const MessageRequest>> Messages() const;
+  std::shared_ptr<const MessageRequest> Message(MessageId id) const;  // nullptr when not open
+  // The oldest message box open over `window`; nullptr for none.
+  std::shared_ptr<const MessageRequest> MessageOver(std::uint64_t window) const;
 
  private:
   struct Private;

@@ -4,17 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
 #include "runtime/display/Display.h"
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace runtime {
 namespace {
 
-std::shared_ptr<const WindowSnapshot> SnapshotOf(std::uint64_t id, std::uint64_t version) {
+std::shared_ptr<const WindowSnapshot> SnapshotOf(std::uint64_t id, std::uint64_t version,
+                                                 ThreadNumber thread = kNoThread) {
   auto snapshot = std::make_shared<WindowSnapshot>();
   snapshot->id = id;
   snapshot->version = version;
+  snapshot->thread = thread;
   return snapshot;
+}
+
+std::shared_ptr<const MessageRequest> RequestOf(MessageId id, std::uint64_t window) {
+  auto request = std::make_shared<MessageRequest>();
+  request->id = id;
+  request->window = window;
+  return request;
+}
+
+std::uint64_t IdOf(const std::shared_ptr<const WindowSnapshot>& snapshot) {
+  return snapshot == nullptr ? 0 : snapshot->id;
 }
 
 std::vector<std::pair<std::uint64_t, std::uint64_t>> IdsAndVersions(const HeadlessDisplay& display) {
@@ -54,6 +72,92 @@ TEST(HeadlessDisplay, ListsOpenMessagesOldestFirst) {
   std::vector<MessageId> ids;
   for (const auto& request : display.Messages()) ids.push_back(request->id);
   EXPECT_EQ(ids, (std::vector<MessageId>{5, 8}));
+}
+
+TEST(HeadlessDisplay, LastWindowOfAThreadIsTheOneItOpenedLastThatIsStillOpen) {
+  HeadlessDisplay display;
+  constexpr ThreadNumber kOne = 5, kTwo = 6;
+  // Ids of a thread need not grow with its opening order.
+  display.WindowOpened(SnapshotOf(40, 1, kOne));
+  display.WindowOpened(SnapshotOf(2, 1, kTwo));
+  display.WindowOpened(SnapshotOf(30, 1, kOne));
+  display.WindowOpened(SnapshotOf(10, 1, kOne));
+  display.WindowOpened(SnapshotOf(40, 2, kOne));  // again: keeps its place below
+  EXPECT_EQ(IdOf(display.LastWindowOf(kOne)), 10u);
+  EXPECT_EQ(IdOf(display.LastWindowOf(kTwo)), 2u);
+  EXPECT_EQ(display.LastWindowOf(7), nullptr);
+
+  display.WindowChanged(SnapshotOf(10, 4, kOne));
+  EXPECT_EQ(display.LastWindowOf(kOne)->version, 4u) << "the latest snapshot, as Window() gives";
+  display.WindowClosed(30);  // from the middle
+  EXPECT_EQ(IdOf(display.LastWindowOf(kOne)), 10u);
+  display.WindowClosed(10);
+  EXPECT_EQ(IdOf(display.LastWindowOf(kOne)), 40u);
+  EXPECT_EQ(display.LastWindowOf(kOne)->version, 2u);
+  display.WindowClosed(40);
+  display.WindowClosed(40);
+  EXPECT_EQ(display.LastWindowOf(kOne), nullptr);
+  EXPECT_EQ(IdOf(display.LastWindowOf(kTwo)), 2u);
+}
+
+TEST(HeadlessDisplay, FindsMessagesByIdAndTheOldestOverEachWindow) {
+  HeadlessDisplay display;
+  display.MessageOpened(RequestOf(9, 3));
+  display.MessageOpened(RequestOf(4, 3));
+  display.MessageOpened(RequestOf(6, 0));
+  display.MessageOpened(RequestOf(7, 8));
+  EXPECT_EQ(display.MessageOver(3)->id, 9u);
+  EXPECT_EQ(display.MessageOver(0)->id, 6u);
+  EXPECT_EQ(display.MessageOver(5), nullptr);
+  EXPECT_EQ(display.Message(4)->window, 3u);
+  EXPECT_EQ(display.Message(5), nullptr);
+
+  display.MessageClosed(9);
+  EXPECT_EQ(display.MessageOver(3)->id, 4u);
+  EXPECT_EQ(display.Message(9), nullptr);
+  display.MessageClosed(4);
+  EXPECT_EQ(display.MessageOver(3), nullptr);
+  EXPECT_EQ(display.MessageOver(8)->id, 7u);
+}
+
+// Window threads open, change and close their windows all at once while a
+// reader looks: every look shows each thread's windows in the order it
+// opened them, with its last one on top, and nothing is left at the end.
+TEST(HeadlessDisplay, ManyThreadsPublishingAtOnceKeepEachThreadsOrder) {
+  HeadlessDisplay display;
+  constexpr int kThreads = 8;
+  constexpr std::uint64_t kWindowsEach = 40;
+  std::atomic<int> writing{kThreads};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&display, &writing, t] {
+      const ThreadNumber thread = 100 + t;
+      for (int round = 0; round < 5; ++round) {
+        for (std::uint64_t w = 1; w <= kWindowsEach; ++w) {
+          const std::uint64_t id = w * kThreads + t;
+          display.WindowOpened(SnapshotOf(id, 1, thread));
+          display.WindowChanged(SnapshotOf(id, 2, thread));
+          EXPECT_EQ(IdOf(display.LastWindowOf(thread)), id);
+        }
+        for (std::uint64_t w = kWindowsEach; w >= 1; --w) {
+          const std::uint64_t id = w * kThreads + t;
+          EXPECT_EQ(IdOf(display.LastWindowOf(thread)), id);
+          display.WindowClosed(id);
+        }
+        EXPECT_EQ(display.LastWindowOf(thread), nullptr);
+      }
+      writing.fetch_sub(1);
+    });
+  }
+  while (writing.load() > 0) {
+    std::map<ThreadNumber, std::uint64_t> last_id;
+    for (const auto& snapshot : display.Windows()) {
+      EXPECT_GT(snapshot->id, last_id[snapshot->thread]) << "thread " << snapshot->thread;
+      last_id[snapshot->thread] = snapshot->id;
+    }
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_TRUE(display.Windows().empty());
 }
 
 TEST(DisplayRouting, InputAndAnswersForUnknownWindowsAndBoxesAreRefused) {
