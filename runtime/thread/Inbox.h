@@ -189,12 +189,16 @@ class Inbox {
     slot.words[2] = static_cast<std::uint32_t>(c);
     slot.stamp.store(Stamp(position, kind), std::memory_order_release);
   }
-  // Asks for the cache line at `address` with the intent to write it.
-#if defined(__x86_64__) || defined(__i386__)
-  [[gnu::target("prfchw")]]
-#endif
+  // Asks for the cache line at `address` with the intent to write it. On
+  // x86 written out: the compiler's builtin gives a read prefetch without
+  // the instruction set that has this one, or nothing once inlined into
+  // code built without it; processors without it take it as a no-op.
   static void PrefetchForWrite(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+#else
     __builtin_prefetch(address, 1, 3);
+#endif
   }
   Block* TakeBlock();
   void GiveBack(Block* block);
