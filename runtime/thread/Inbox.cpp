@@ -23,19 +23,6 @@ void Backoff(int& round) {
 }
 
 
-// Asks for the cache line at `address` with the intent to write it.
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("prfchw")]]
-#endif
-inline void PrefetchForWrite(const void* address) {
-  __builtin_prefetch(address, 1, 3);
-}
-
-constexpr std::uint32_t kLineBytes = 64;
-// Far enough that the line is owned when the push gets there, which takes
-// a few hundred nanoseconds when another processor read it last.
-constexpr std::uint32_t kSlotsAhead = 8 * kLineBytes / 16;
-
 }  // namespace
 
 Inbox::Inbox() : tail_(0), tail_block_(new Block()), head_block_(tail_block_.load()) {}
@@ -88,7 +75,7 @@ void Inbox::GiveBack(Block* block) {
     // Claiming a place also takes the sleeping flag: whoever clears it wakes.
     if (tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
                                     std::memory_order_acq_rel, std::memory_order_acquire)) {
-      if (offset % (kLineBytes / sizeof(Slot)) == 0 && offset + kSlotsAhead < kSlots) {
+      if (offset % kSlotsPerLine == 0 && offset + kSlotsAhead < kSlots) {
         PrefetchForWrite(&block->slots[offset + kSlotsAhead]);
       }
       return {&block->slots[offset], position,
@@ -128,7 +115,7 @@ Inbox::Claim Inbox::ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block) {
       block = tail_block_.load(std::memory_order_acquire);
       continue;
     }
-    for (std::uint32_t ahead = 0; ahead < kSlotsAhead; ahead += kLineBytes / sizeof(Slot)) {
+    for (std::uint32_t ahead = 0; ahead < kSlotsAhead; ahead += kSlotsPerLine) {
       PrefetchForWrite(&next_block->slots[ahead]);
     }
     // The link first: once the tail has moved on, a Close() may free every
@@ -141,13 +128,10 @@ Inbox::Claim Inbox::ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block) {
   }
 }
 
-Pushed Inbox::PushWords(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c) {
+Pushed Inbox::PushWordsSlowly(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c) {
   const Claim claim = ClaimSlot();
   if (claim.slot == nullptr) return Pushed::Dropped;
-  claim.slot->words[0] = static_cast<std::uint32_t>(a);
-  claim.slot->words[1] = static_cast<std::uint32_t>(b);
-  claim.slot->words[2] = static_cast<std::uint32_t>(c);
-  claim.slot->stamp.store(Stamp(claim.position, kind), std::memory_order_release);
+  Write(*claim.slot, claim.position, kind, a, b, c);
   return claim.pushed;
 }
 

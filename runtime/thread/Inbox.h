@@ -120,6 +120,11 @@ class Inbox {
     std::atomic<Block*> next{nullptr};
   };
   static_assert(sizeof(Slot) == 16);
+  static constexpr std::uint32_t kSlotsPerLine = 64 / sizeof(Slot);
+  // How far ahead a push asks for the line it will write: far enough that
+  // the line is owned when the push gets there, which takes a few hundred
+  // nanoseconds when another processor read it last.
+  static constexpr std::uint32_t kSlotsAhead = 8 * kSlotsPerLine;
 
   // Low bits: the kind; then a bit that is never 0 in a stamp; then the low
   // 29 bits of the position, which tell this round's message from the last.
@@ -156,7 +161,45 @@ class Inbox {
   };
   Claim ClaimSlot();
   Claim ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block);
-  Pushed PushWords(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c);
+  // Inline for the common case, an open inbox whose tail is inside a block
+  // and not moved by another push meanwhile; the rest goes to PushWordsSlowly.
+  Pushed PushWords(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c) {
+    std::uint64_t tail = tail_.load(std::memory_order_acquire);
+    // Read after the tail: while the compare-and-swap below succeeds, the
+    // tail has not left this block, so the block is still the tail's.
+    Block* block = tail_block_.load(std::memory_order_acquire);
+    const std::uint32_t offset = OffsetOf(PositionOf(tail));
+    if ((tail & kClosed) != 0 || offset + 1 >= kSlots ||
+        !tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
+                                     std::memory_order_acq_rel, std::memory_order_acquire))
+        [[unlikely]] {
+      return PushWordsSlowly(kind, a, b, c);
+    }
+    if (offset % kSlotsPerLine == 0 && offset + kSlotsAhead < kSlots) {
+      PrefetchForWrite(&block->slots[offset + kSlotsAhead]);
+    }
+    Write(block->slots[offset], PositionOf(tail), kind, a, b, c);
+    return (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued;
+  }
+  Pushed PushWordsSlowly(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c);
+  static void Write(Slot& slot, std::uint64_t position, Kind kind, std::int32_t a,
+                    std::int32_t b, std::int32_t c) {
+    slot.words[0] = static_cast<std::uint32_t>(a);
+    slot.words[1] = static_cast<std::uint32_t>(b);
+    slot.words[2] = static_cast<std::uint32_t>(c);
+    slot.stamp.store(Stamp(position, kind), std::memory_order_release);
+  }
+  // Asks for the cache line at `address` with the intent to write it. On
+  // x86 written out: the compiler's builtin gives a read prefetch without
+  // the instruction set that has this one, or nothing once inlined into
+  // code built without it; processors without it take it as a no-op.
+  static void PrefetchForWrite(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address, 1, 3);
+#endif
+  }
   Block* TakeBlock();
   void GiveBack(Block* block);
   // Waits until the slot at the head is written.
