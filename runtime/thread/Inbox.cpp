@@ -7,6 +7,7 @@
 
 #include "runtime/thread/Fatal.h"
 #include "runtime/thread/SpinBeforeSleep.h"
+#include "runtime/thread/ThreadCensus.h"
 
 namespace runtime::detail {
 
@@ -25,7 +26,16 @@ void Backoff(int& round) {
 
 }  // namespace
 
-Inbox::Inbox() : tail_(0), tail_block_(new Block()), head_block_(tail_block_.load()) {}
+Inbox::Inbox(CountsBusy counts)
+    : tail_(0), counts_busy_(counts), tail_block_(new Block()), head_block_(tail_block_.load()) {}
+
+void Inbox::CountWaking(std::uint64_t tail) const {
+  if ((tail & kSleeping) != 0 && counts_busy_ == CountsBusy::Yes) ThreadCensus::Get().BecameBusy();
+}
+
+void Inbox::UncountWaking(std::uint64_t tail) const {
+  if ((tail & kSleeping) != 0 && counts_busy_ == CountsBusy::Yes) ThreadCensus::Get().BecameIdle();
+}
 
 Inbox::~Inbox() {
   if (head_block_ != nullptr) Close();
@@ -73,6 +83,8 @@ void Inbox::GiveBack(Block* block) {
     if ((tail & kClosed) != 0) return {nullptr, position, Pushed::Dropped};
     if (offset + 1 >= kSlots) return ClaimLastSlotOrWait(tail, block);
     // Claiming a place also takes the sleeping flag: whoever clears it wakes.
+    CountWaking(tail);
+    const std::uint64_t claimed = tail;
     if (tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
                                     std::memory_order_acq_rel, std::memory_order_acquire)) {
       if (offset % kSlotsPerLine == 0 && offset + kSlotsAhead < kSlots) {
@@ -81,6 +93,7 @@ void Inbox::GiveBack(Block* block) {
       return {&block->slots[offset], position,
               (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued};
     }
+    UncountWaking(claimed);
     block = tail_block_.load(std::memory_order_acquire);
   }
 }
@@ -110,8 +123,11 @@ Inbox::Claim Inbox::ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block) {
       return ClaimSlot();
     }
     if (next_block == nullptr) next_block = TakeBlock();
+    CountWaking(tail);
+    const std::uint64_t claimed = tail;
     if (!tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
                                      std::memory_order_acq_rel, std::memory_order_acquire)) {
+      UncountWaking(claimed);
       block = tail_block_.load(std::memory_order_acquire);
       continue;
     }

@@ -35,6 +35,10 @@
 
 namespace runtime::detail {
 
+// Whether the owner is one whose busy time the thread census counts: a push
+// that wakes such an owner counts it busy before it clears the sleeping flag.
+enum class CountsBusy { No, Yes };
+
 enum class Pushed {
   Queued,
   // Queued, and the owner was asleep: the caller now owes it one Wake().
@@ -44,7 +48,7 @@ enum class Pushed {
 
 class Inbox {
  public:
-  Inbox();
+  explicit Inbox(CountsBusy counts = CountsBusy::No);
   ~Inbox();
   Inbox(const Inbox&) = delete;
   Inbox& operator=(const Inbox&) = delete;
@@ -161,27 +165,34 @@ class Inbox {
   };
   Claim ClaimSlot();
   Claim ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block);
-  // Inline for the common case, an open inbox whose tail is inside a block
-  // and not moved by another push meanwhile; the rest goes to PushWordsSlowly.
+  // Inline for the common case, an open inbox with an awake owner whose tail
+  // is inside a block and not moved by another push meanwhile; the rest goes
+  // to PushWordsSlowly.
   Pushed PushWords(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c) {
     std::uint64_t tail = tail_.load(std::memory_order_acquire);
     // Read after the tail: while the compare-and-swap below succeeds, the
     // tail has not left this block, so the block is still the tail's.
     Block* block = tail_block_.load(std::memory_order_acquire);
     const std::uint32_t offset = OffsetOf(PositionOf(tail));
-    if ((tail & kClosed) != 0 || offset + 1 >= kSlots ||
-        !tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
-                                     std::memory_order_acq_rel, std::memory_order_acquire))
-        [[unlikely]] {
+    if ((tail & (kClosed | kSleeping)) != 0 || offset + 1 >= kSlots ||
+        !tail_.compare_exchange_weak(tail, tail + kOnePosition, std::memory_order_acq_rel,
+                                     std::memory_order_acquire)) [[unlikely]] {
       return PushWordsSlowly(kind, a, b, c);
     }
     if (offset % kSlotsPerLine == 0 && offset + kSlotsAhead < kSlots) {
       PrefetchForWrite(&block->slots[offset + kSlotsAhead]);
     }
     Write(block->slots[offset], PositionOf(tail), kind, a, b, c);
-    return (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued;
+    return Pushed::Queued;
   }
   Pushed PushWordsSlowly(Kind kind, std::int32_t a, std::int32_t b, std::int32_t c);
+  // Around a compare-and-swap from `tail`: a push that would clear the
+  // sleeping flag counts the owner busy first, and takes the count back when
+  // the swap fails. Counted after the swap instead, a second push could find
+  // the owner awake yet not busy, and a WaitIdle after it would return
+  // before its message is handled.
+  void CountWaking(std::uint64_t tail) const;
+  void UncountWaking(std::uint64_t tail) const;
   static void Write(Slot& slot, std::uint64_t position, Kind kind, std::int32_t a,
                     std::int32_t b, std::int32_t c) {
     slot.words[0] = static_cast<std::uint32_t>(a);
@@ -209,6 +220,7 @@ class Inbox {
 
   // Pushers' side. The block that holds the slot at the tail's position.
   alignas(64) std::atomic<std::uint64_t> tail_;
+  const CountsBusy counts_busy_;
   std::atomic<Block*> tail_block_;
   // One emptied block kept for the pusher that links the next one in.
   std::atomic<Block*> spare_{nullptr};

@@ -20,6 +20,7 @@ ThreadRecord::ThreadRecord(ThreadNumber number, Origin origin, std::string name)
     : number_(number),
       origin_(origin),
       name_(std::move(name)),
+      inbox_(origin == Origin::Started ? CountsBusy::Yes : CountsBusy::No),
       state_(origin == Origin::Started ? ThreadState::Starting : ThreadState::Running) {}
 
 void ThreadRecord::MoveTo(ThreadState to, Counted counted) {
@@ -36,11 +37,8 @@ void ThreadRecord::MoveTo(ThreadState to, Counted counted) {
 Delivery ThreadRecord::Delivered(Pushed pushed) {
   // Receiver gone, drop the message.
   if (pushed == Pushed::Dropped) return Delivery::Dropped;
-  if (pushed == Pushed::QueuedForSleeper) {
-    // Busy again before the post returns, and before the owner can run.
-    if (origin_ == Origin::Started) ThreadCensus::Get().BecameBusy();
-    inbox_.Wake();
-  }
+  // The inbox counted the owner busy again before it let the flag go.
+  if (pushed == Pushed::QueuedForSleeper) inbox_.Wake();
   // Otherwise the owner is awake and will find it; a modal owner stays idle
   // and finds it after its answer. A loop of the owner's own is told.
   if (has_waker_.load(std::memory_order_acquire)) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include "ThreadTestSupport.h"
 
@@ -30,6 +32,41 @@ TEST_F(Idle, WaitIdleAfterAPostWaitsUntilTheReceiverHandledIt) {
   }
   ASSERT_TRUE(WaitIdle(kDeadline));
   EXPECT_EQ(handled.load(), 300);
+  Post(kStopEvent, 0, receiver);
+  EXPECT_TRUE(WaitEnded(receiver, kDeadline));
+}
+
+TEST_F(Idle, OfTwoPostsRacingToWakeASleeperEachWaitsForItsOwnMessage) {
+  // The first post to find the receiver asleep wakes it; a second one right
+  // behind finds it awake. WaitIdle after the second must still wait for the
+  // second's message, however far the first has got with its wake.
+  constexpr int kRounds = 3000;
+  std::vector<std::atomic<bool>> seen(2 * kRounds + 2);
+  ThreadNumber receiver = Start("receiver", [&] {
+    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+      seen[std::get<EventMessage>(message).event].store(true);
+    }
+  }, 0);
+  std::atomic<int> round{0};
+  std::atomic<bool> quit{false};
+  std::thread rival([&] {
+    for (int done = 0; !quit.load();) {
+      const int now = round.load();
+      if (now == done) continue;
+      done = now;
+      Post(2 * now, 0, receiver);
+    }
+  });
+  for (int r = 1; r <= kRounds; ++r) {
+    ASSERT_TRUE(WaitIdle(kDeadline)) << r;
+    round.store(r);
+    Post(2 * r + 1, 0, receiver);
+    ASSERT_TRUE(WaitIdle(kDeadline)) << r;
+    ASSERT_TRUE(seen[2 * r + 1].load()) << "round " << r;
+    while (!seen[2 * r].load()) std::this_thread::yield();
+  }
+  quit.store(true);
+  rival.join();
   Post(kStopEvent, 0, receiver);
   EXPECT_TRUE(WaitEnded(receiver, kDeadline));
 }
