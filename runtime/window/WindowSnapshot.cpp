@@ -2,24 +2,12 @@
 // them when something changed.
 
 #include "runtime/display/Display.h"
-#include "runtime/window/ListRows.h"
 #include "runtime/window/WindowPrivate.h"
 
 namespace runtime {
 
 std::shared_ptr<const std::vector<RowSnapshot>> Window::Private::Rows(const ControlState& control) const {
-  QueueBase* queue = control.Queue();
-  if (queue == nullptr) {
-    if (control.rows == nullptr) control.rows = std::make_shared<const std::vector<RowSnapshot>>();
-    return control.rows;
-  }
-  // The rows depend only on the stored records, so an unchanged Version()
-  // means the rows drawn last time are still right.
-  if (control.rows == nullptr || control.rows_version != queue->Version()) {
-    control.rows = std::make_shared<const std::vector<RowSnapshot>>(BuildRows(*queue, *control.format));
-    control.rows_version = queue->Version();
-  }
-  return control.rows;
+  return control.rows.Of(control.Queue(), *control.format);
 }
 
 std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
