@@ -31,9 +31,24 @@ std::string_view TextBytes(const std::byte* record, const FieldInfo& field) {
   return std::string_view(begin, field.size);
 }
 
+// The text without its trailing blanks, as Clip gives it; a first column is
+// mostly padding, so this looks at eight bytes at a time.
+std::string_view ClipBlanks(std::string_view text) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  std::size_t length = text.size();
+  while (length >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + length - 8, sizeof word);
+    if (word != kEightBlanks) break;
+    length -= 8;
+  }
+  while (length > 0 && text[length - 1] == ' ') --length;
+  return text.substr(0, length);
+}
+
 std::string TextOf(const std::byte* record, const FieldInfo& field, const std::optional<Picture>& picture) {
   if (field.type == FieldType::Text || field.type == FieldType::CText) {
-    const std::string_view clipped = Clip(TextBytes(record, field));
+    const std::string_view clipped = ClipBlanks(TextBytes(record, field));
     return picture ? FormatText(clipped, *picture) : std::string(clipped);
   }
   const FieldValue value = ReadField(record, field);
@@ -46,8 +61,28 @@ std::string TextOf(const std::byte* record, const FieldInfo& field, const std::o
   return picture ? FormatNumber(number, *picture) : std::to_string(number);
 }
 
+template <class T>
+std::int64_t Load(const std::byte* bytes) {
+  T value;
+  std::memcpy(&value, bytes, sizeof value);
+  return static_cast<std::int64_t>(value);
+}
+
+// A field as a LONG: integers straight from their bytes, the rest through
+// ReadField and NumberOf.
 std::int32_t Long(const std::byte* record, const FieldInfo* field, std::int32_t fallback) {
-  return field == nullptr ? fallback : static_cast<std::int32_t>(NumberOf(ReadField(record, *field)));
+  if (field == nullptr) return fallback;
+  const std::byte* bytes = record + field->offset;
+  std::int64_t number = 0;
+  switch (field->type) {
+    case FieldType::Byte: number = Load<std::uint8_t>(bytes); break;
+    case FieldType::Short: number = Load<std::int16_t>(bytes); break;
+    case FieldType::UShort: number = Load<std::uint16_t>(bytes); break;
+    case FieldType::Long: number = Load<std::int32_t>(bytes); break;
+    case FieldType::ULong: number = Load<std::uint32_t>(bytes); break;
+    default: number = NumberOf(ReadField(record, *field)); break;
+  }
+  return static_cast<std::int32_t>(number);
 }
 
 // What the list's format takes from each record, looked up once per build.
@@ -93,23 +128,6 @@ struct RowReader {
   const FieldInfo* level = nullptr;
 };
 
-// A copy of every record of the queue, or null when there is nothing to read
-// them by.
-std::shared_ptr<const RowFields::Records> CopyRecords(const QueueBase& queue,
-                                                      std::shared_ptr<const RecordLayout> layout) {
-  if (layout == nullptr) return nullptr;
-  auto records = std::make_shared<RowFields::Records>();
-  records->layout = std::move(layout);
-  records->record_size = queue.RecordSize();
-  const std::size_t count = queue.Records();
-  records->bytes.resize(count * records->record_size);
-  for (std::size_t position = 1; position <= count; ++position) {
-    std::memcpy(records->bytes.data() + (position - 1) * records->record_size, queue.RecordBytes(position),
-                records->record_size);
-  }
-  return records;
-}
-
 bool SameRecord(const RowFields::Records& a, const RowFields::Records& b, std::size_t index) {
   return std::memcmp(a.Record(index), b.Record(index), a.record_size) == 0;
 }
@@ -151,8 +169,8 @@ std::vector<RowSnapshot> Build(std::size_t count, const std::shared_ptr<const Ro
 
 }  // namespace
 
-std::shared_ptr<const std::vector<RowSnapshot>> ListRows::Of(const QueueBase* queue, const ListFormat& format) {
-  if (queue == nullptr) {
+std::shared_ptr<const std::vector<RowSnapshot>> ListRows::Of(QueueCopy* copy, const ListFormat& format) {
+  if (copy == nullptr) {
     if (rows_ == nullptr || queue_ != nullptr) {
       rows_ = std::make_shared<const std::vector<RowSnapshot>>();
       records_.reset();
@@ -160,36 +178,32 @@ std::shared_ptr<const std::vector<RowSnapshot>> ListRows::Of(const QueueBase* qu
     }
     return rows_;
   }
+  const QueueBase& queue = *copy->Queue();
   // The rows depend only on the stored records, so an unchanged Version()
   // means the rows drawn last time are still right.
-  if (rows_ != nullptr && queue_ == queue && version_ == queue->Version()) return rows_;
-
-  if (queue->Layout() != layout_source_) {
-    layout_source_ = queue->Layout();
-    layout_ = layout_source_ == nullptr ? nullptr : std::make_shared<const RecordLayout>(*layout_source_);
-  }
-  std::shared_ptr<const RowFields::Records> records = CopyRecords(*queue, layout_);
+  const bool same_queue = rows_ != nullptr && queue_ == &queue;
+  if (same_queue && version_ == queue.Version()) return rows_;
+  version_ = queue.Version();
+  std::shared_ptr<const RowFields::Records> records = copy->Records();
   // Records written back as they were (a Put of an unchanged buffer) leave
   // the rows as they are.
-  const bool same_queue = rows_ != nullptr && queue_ == queue;
-  if (same_queue && records != nullptr && records_ != nullptr && records->layout == records_->layout &&
-      records->record_size == records_->record_size && records->bytes == records_->bytes) {
-    version_ = queue->Version();
+  if (same_queue && records != nullptr && records_ != nullptr &&
+      (records == records_ || (records->layout == records_->layout &&
+                               records->record_size == records_->record_size &&
+                               records->bytes == records_->bytes))) {
+    records_ = std::move(records);
     return rows_;
   }
-  const std::vector<RowSnapshot>* previous = same_queue ? rows_.get() : nullptr;
-  rows_ = std::make_shared<const std::vector<RowSnapshot>>(
-      Build(queue->Records(), records, format, same_queue ? records_.get() : nullptr, previous));
+  rows_ = std::make_shared<const std::vector<RowSnapshot>>(Build(
+      queue.Records(), records, format, same_queue ? records_.get() : nullptr, same_queue ? rows_.get() : nullptr));
   records_ = std::move(records);
-  queue_ = queue;
-  version_ = queue->Version();
+  queue_ = &queue;
   return rows_;
 }
 
 std::vector<RowSnapshot> BuildRows(const QueueBase& queue, const ListFormat& format) {
-  std::shared_ptr<const RecordLayout> layout =
-      queue.Layout() == nullptr ? nullptr : std::make_shared<const RecordLayout>(*queue.Layout());
-  return Build(queue.Records(), CopyRecords(queue, std::move(layout)), format, nullptr, nullptr);
+  QueueCopy copy(queue);
+  return Build(queue.Records(), copy.Records(), format, nullptr, nullptr);
 }
 
 void MarkTree(std::vector<RowSnapshot>& rows) {

@@ -19,6 +19,7 @@
 #include "runtime/display/Snapshot.h"
 #include "runtime/queue/QueueBase.h"
 #include "runtime/window/ListFormat.h"
+#include "runtime/window/QueueCopy.h"
 
 namespace runtime {
 
@@ -26,24 +27,20 @@ namespace runtime {
 // that a publish pays only for what changed.
 class ListRows {
  public:
-  // The rows of `queue` (none when it is null) through `format`, which must
-  // stay the same for the life of this object. While the queue is the one of
-  // the last call and its Version() has not moved, the very rows of that
-  // call. Otherwise new rows; a row whose record bytes are as they were at
-  // the same position last time takes its text, colours, icon and level from
-  // the last rows instead of reading them again, and when no record changed
-  // at all the last rows come back whole.
-  std::shared_ptr<const std::vector<RowSnapshot>> Of(const QueueBase* queue, const ListFormat& format);
+  // The rows of the queue that `copy` copies (none when it is null) through
+  // `format`, which must stay the same for the life of this object. While
+  // the queue is the one of the last call and its Version() has not moved,
+  // the very rows of that call. Otherwise new rows; a row whose record bytes
+  // are as they were at the same position last time takes its text,
+  // colours, icon and level from the last rows instead of reading them
+  // again, and when no record changed at all the last rows come back whole.
+  std::shared_ptr<const std::vector<RowSnapshot>> Of(QueueCopy* copy, const ListFormat& format);
 
  private:
   const QueueBase* queue_ = nullptr;
   std::uint64_t version_ = 0;
   std::shared_ptr<const std::vector<RowSnapshot>> rows_;
-  std::shared_ptr<const RowFields::Records> records_;  // the bytes rows_ were built from; may be null
-  // A copy of the queue's layout, so that rows outlive the module that
-  // declared it; made again only when the queue's layout is another.
-  const RecordLayout* layout_source_ = nullptr;
-  std::shared_ptr<const RecordLayout> layout_;
+  std::shared_ptr<const RowFields::Records> records_;  // the copy rows_ were built from; may be null
 };
 
 // The rows of `queue` through `format`, built from nothing.

@@ -71,6 +71,9 @@ struct Window::Private {
   std::int32_t notify_parameter = 0;
 
   mutable std::uint64_t snapshot_version = 0;
+  // One copy of the records of each queue a list is bound to, shared by the
+  // lists of that queue.
+  mutable std::vector<QueueCopy> queue_copies;
 
   explicit Private(const WindowDescription& d) : description(d) {}
 

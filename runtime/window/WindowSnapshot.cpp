@@ -7,7 +7,15 @@
 namespace runtime {
 
 std::shared_ptr<const std::vector<RowSnapshot>> Window::Private::Rows(const ControlState& control) const {
-  return control.rows.Of(control.Queue(), *control.format);
+  const QueueBase* queue = control.Queue();
+  QueueCopy* copy = nullptr;
+  if (queue != nullptr) {
+    for (QueueCopy& candidate : queue_copies) {
+      if (candidate.Queue() == queue) copy = &candidate;
+    }
+    if (copy == nullptr) copy = &queue_copies.emplace_back(*queue);
+  }
+  return control.rows.Of(copy, *control.format);
 }
 
 std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
@@ -33,7 +41,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
   snapshot->controls.reserve(controls.size());
   for (const ControlState& control : controls) {
     const ControlDescription& d = *control.description;
-    ControlSnapshot out;
+    ControlSnapshot& out = snapshot->controls.emplace_back();
     out.number = d.number;
     out.name = d.name;
     out.kind = d.kind;
@@ -64,7 +72,6 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
       out.selected = control.selected;
     }
     out.attributes = control.attributes;
-    snapshot->controls.push_back(std::move(out));
   }
   return snapshot;
 }

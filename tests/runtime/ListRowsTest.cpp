@@ -151,9 +151,10 @@ class ListRowsCache : public ::testing::Test {
       queue_.Add();
     }
   }
-  std::shared_ptr<const std::vector<RowSnapshot>> Rows() { return rows_.Of(&queue_, format_); }
+  std::shared_ptr<const std::vector<RowSnapshot>> Rows() { return rows_.Of(&copy_, format_); }
 
   Queue<Entry> queue_{&EntryLayout()};
+  QueueCopy copy_{queue_};
   ListFormat format_ = *ParseListFormat("88L(2)*ITQ'Nombre'");
   ListRows rows_;
 };
