@@ -1,5 +1,6 @@
 #include "runtime/window/ListRows.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -132,12 +133,13 @@ bool SameRecord(const RowFields::Records& a, const RowFields::Records& b, std::s
   return std::memcmp(a.Record(index), b.Record(index), a.record_size) == 0;
 }
 
-// The rows of `records` (the queue without a layout when null, of `count`
-// records), taking over what `previous` rows read from `previous_records`
+// The rows of `records`, or `count` rows without text of a queue without a
+// layout when it is null, taking over what `previous` rows read from `previous_records`
 // wherever a record stayed the same.
 std::vector<RowSnapshot> Build(std::size_t count, const std::shared_ptr<const RowFields::Records>& records,
                                const ListFormat& format, const RowFields::Records* previous_records,
                                const std::vector<RowSnapshot>* previous) {
+  if (records != nullptr) count = records->Count();
   std::vector<RowSnapshot> rows(count);
   for (std::size_t i = 0; i < count; ++i) rows[i].record = static_cast<std::int32_t>(i + 1);
   if (records != nullptr) {
