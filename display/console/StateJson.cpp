@@ -1,6 +1,7 @@
 #include "display/console/StateJson.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "runtime/text/Latin1.h"
@@ -26,35 +27,35 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // A field of a row's record by its name, with or without the record's prefix
-// ("ORDEN" finds "QPRC:ORDEN" too).
-const runtime::FieldValue* FieldOf(const runtime::RowSnapshot& row, std::string_view name) {
-  for (const auto& [field, value] : row.fields) {
-    std::string_view bare = field;
+// ("ORDEN" finds "QPRC:ORDEN" too). Only the field found is decoded.
+std::optional<runtime::FieldValue> FieldOf(const runtime::RowSnapshot& row, std::string_view name) {
+  for (std::size_t index = 0; index < row.fields.Size(); ++index) {
+    std::string_view bare = row.fields.Name(index);
     if (const std::size_t cut = bare.find_last_of(":."); cut != std::string_view::npos) {
       bare.remove_prefix(cut + 1);
     }
-    if (SameName(bare, name)) return &value;
+    if (SameName(bare, name)) return row.fields.Value(index);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 Json FieldText(const runtime::RowSnapshot& row, std::string_view name) {
-  const runtime::FieldValue* value = FieldOf(row, name);
-  if (value == nullptr) return nullptr;
-  if (const auto* text = std::get_if<std::string>(value)) {
+  const std::optional<runtime::FieldValue> value = FieldOf(row, name);
+  if (!value) return nullptr;
+  if (const auto* text = std::get_if<std::string>(&*value)) {
     // A CSTRING field reads up to its zero byte; a STRING one with its padding,
     // which a row shows without.
     return Utf8(Clipped(*text));
   }
-  if (const auto* number = std::get_if<std::int64_t>(value)) return std::to_string(*number);
+  if (const auto* number = std::get_if<std::int64_t>(&*value)) return std::to_string(*number);
   return std::to_string(std::get<double>(*value));
 }
 
 Json FieldNumber(const runtime::RowSnapshot& row, std::string_view name, std::int64_t fallback) {
-  const runtime::FieldValue* value = FieldOf(row, name);
-  if (value == nullptr) return fallback;
-  if (const auto* number = std::get_if<std::int64_t>(value)) return *number;
-  if (const auto* real = std::get_if<double>(value)) return *real;
+  const std::optional<runtime::FieldValue> value = FieldOf(row, name);
+  if (!value) return fallback;
+  if (const auto* number = std::get_if<std::int64_t>(&*value)) return *number;
+  if (const auto* real = std::get_if<double>(&*value)) return *real;
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/display/RowFields.h"
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/WindowDescription.h"
@@ -25,8 +26,9 @@ struct RowSnapshot {
   std::int32_t icon = 0;
   bool shown = true;         // false while a folded branch above hides it
   bool has_children = false; // the next row is deeper
-  // Every field of the record by name, for readers that show more than the list does.
-  std::vector<std::pair<std::string, FieldValue>> fields;
+  // Every field of the record by name, for readers that show more than the
+  // list does; decoded when read, from the record as it was when the row was built.
+  RowFields fields;
 };
 
 struct ControlSnapshot {

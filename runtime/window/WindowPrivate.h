@@ -13,6 +13,7 @@
 
 #include "runtime/display/Snapshot.h"
 #include "runtime/text/Picture.h"
+#include "runtime/window/ListRows.h"
 #include "runtime/window/Window.h"
 
 namespace runtime {
@@ -29,10 +30,8 @@ struct ControlState {
   bool disabled = false;
   std::int32_t selected = 0;           // lists: the selected record, 0 none
   std::map<int, std::int64_t> attributes;
-  // Lists bound to a queue: the rows last built and the queue's Version()
-  // they were built from, reused while the queue has not changed.
-  mutable std::shared_ptr<const std::vector<RowSnapshot>> rows;
-  mutable std::uint64_t rows_version = 0;
+  // Lists: the rows last built, reused while the queue has not changed.
+  mutable ListRows rows;
   // The queue's Version() when the window last went to the display.
   std::uint64_t published_version = 0;
 
@@ -72,6 +71,9 @@ struct Window::Private {
   std::int32_t notify_parameter = 0;
 
   mutable std::uint64_t snapshot_version = 0;
+  // One copy of the records of each queue a list is bound to, shared by the
+  // lists of that queue.
+  mutable std::vector<QueueCopy> queue_copies;
 
   explicit Private(const WindowDescription& d) : description(d) {}
 

@@ -2,24 +2,20 @@
 // them when something changed.
 
 #include "runtime/display/Display.h"
-#include "runtime/window/ListRows.h"
 #include "runtime/window/WindowPrivate.h"
 
 namespace runtime {
 
 std::shared_ptr<const std::vector<RowSnapshot>> Window::Private::Rows(const ControlState& control) const {
-  QueueBase* queue = control.Queue();
-  if (queue == nullptr) {
-    if (control.rows == nullptr) control.rows = std::make_shared<const std::vector<RowSnapshot>>();
-    return control.rows;
+  const QueueBase* queue = control.Queue();
+  QueueCopy* copy = nullptr;
+  if (queue != nullptr) {
+    for (QueueCopy& candidate : queue_copies) {
+      if (candidate.Queue() == queue) copy = &candidate;
+    }
+    if (copy == nullptr) copy = &queue_copies.emplace_back(*queue);
   }
-  // The rows depend only on the stored records, so an unchanged Version()
-  // means the rows drawn last time are still right.
-  if (control.rows == nullptr || control.rows_version != queue->Version()) {
-    control.rows = std::make_shared<const std::vector<RowSnapshot>>(BuildRows(*queue, *control.format));
-    control.rows_version = queue->Version();
-  }
-  return control.rows;
+  return control.rows.Of(copy, *control.format);
 }
 
 std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
@@ -45,7 +41,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
   snapshot->controls.reserve(controls.size());
   for (const ControlState& control : controls) {
     const ControlDescription& d = *control.description;
-    ControlSnapshot out;
+    ControlSnapshot& out = snapshot->controls.emplace_back();
     out.number = d.number;
     out.name = d.name;
     out.kind = d.kind;
@@ -76,7 +72,6 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
       out.selected = control.selected;
     }
     out.attributes = control.attributes;
-    snapshot->controls.push_back(std::move(out));
   }
   return snapshot;
 }

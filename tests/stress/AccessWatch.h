@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,10 +108,9 @@ class AccessWatch final : public runtime::Display, public runtime::TraceSink, pu
     for (const runtime::ControlSnapshot& control : snapshot.controls) {
       if (control.rows == nullptr) continue;
       for (const runtime::RowSnapshot& row : *control.rows) {
-        for (const auto& [field, value] : row.fields) {
-          const auto* text = std::get_if<std::string>(&value);
-          if (field == "PROCEDIMIENTO" && text != nullptr) keys.insert(std::string(runtime::Clip(*text)));
-        }
+        const std::optional<runtime::FieldValue> key = row.fields.Find("PROCEDIMIENTO");
+        const auto* text = key ? std::get_if<std::string>(&*key) : nullptr;
+        if (text != nullptr) keys.insert(std::string(runtime::Clip(*text)));
       }
     }
     std::lock_guard lock(mutex_);

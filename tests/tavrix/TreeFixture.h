@@ -181,9 +181,7 @@ inline kvb40::Answers Allowing(std::initializer_list<std::string> keys) {
 
 // A field of a row of the tree list, by the record's field name.
 inline runtime::FieldValue RowField(const runtime::RowSnapshot& row, std::string_view name) {
-  for (const auto& [field, value] : row.fields) {
-    if (field == name) return value;
-  }
+  if (std::optional<runtime::FieldValue> value = row.fields.Find(name)) return std::move(*value);
   ADD_FAILURE() << "no field " << name;
   return std::string();
 }
