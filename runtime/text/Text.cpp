@@ -1,6 +1,8 @@
 #include "runtime/text/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace runtime {
 
@@ -17,8 +19,17 @@ constexpr unsigned char kCaseDistance = 0x20;
 }  // namespace
 
 std::string_view Clip(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(kBlank);
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+  // Fixed-size fields are mostly padding, so eight bytes at a time first.
+  constexpr std::uint64_t kEightBlanks = 0x0101010101010101ull * static_cast<unsigned char>(kBlank);
+  std::size_t length = text.size();
+  while (length >= sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + length - sizeof word, sizeof word);
+    if (word != kEightBlanks) break;
+    length -= sizeof word;
+  }
+  while (length > 0 && text[length - 1] == kBlank) --length;
+  return text.substr(0, length);
 }
 
 char Upper(char c) {

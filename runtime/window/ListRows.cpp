@@ -32,24 +32,9 @@ std::string_view TextBytes(const std::byte* record, const FieldInfo& field) {
   return std::string_view(begin, field.size);
 }
 
-// The text without its trailing blanks, as Clip gives it; a first column is
-// mostly padding, so this looks at eight bytes at a time.
-std::string_view ClipBlanks(std::string_view text) {
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
-  std::size_t length = text.size();
-  while (length >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + length - 8, sizeof word);
-    if (word != kEightBlanks) break;
-    length -= 8;
-  }
-  while (length > 0 && text[length - 1] == ' ') --length;
-  return text.substr(0, length);
-}
-
 std::string TextOf(const std::byte* record, const FieldInfo& field, const std::optional<Picture>& picture) {
   if (field.type == FieldType::Text || field.type == FieldType::CText) {
-    const std::string_view clipped = ClipBlanks(TextBytes(record, field));
+    const std::string_view clipped = Clip(TextBytes(record, field));
     return picture ? FormatText(clipped, *picture) : std::string(clipped);
   }
   const FieldValue value = ReadField(record, field);

@@ -21,6 +21,13 @@ TEST(Clip, RemovesOnlyTrailingBlanks) {
   EXPECT_EQ(Clip("     "), "");
   EXPECT_EQ(Clip(""), "");
   EXPECT_EQ(Clip("abc\t"), "abc\t");  // only the blank pads a field
+  // Padding longer than a machine word, ending on and off a word's edge.
+  for (std::size_t text : {0u, 1u, 7u, 8u, 9u, 16u}) {
+    for (std::size_t blanks : {7u, 8u, 9u, 24u, 250u}) {
+      const std::string kept = std::string(text, 'x') + (text > 2 ? " \t" : "");
+      EXPECT_EQ(Clip(kept + std::string(blanks, ' ')), kept) << text << " + " << blanks;
+    }
+  }
 }
 
 TEST(Upper, MapsLatin1SmallLettersToCapitals) {
