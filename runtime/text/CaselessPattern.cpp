@@ -29,7 +29,7 @@ Word ZeroBytes(Word word) { return (word - kOnes) & ~word & kHighBits; }
 
 // Whether the kBlock bytes at `bytes` are all blanks. A compare with a
 // constant block of that size, which compilers expand to a few word compares.
-constexpr std::size_t kBlock = 32;
+constexpr std::size_t kBlock = 64;
 constexpr std::array<unsigned char, kBlock> kBlankBlock = [] {
   std::array<unsigned char, kBlock> block{};
   block.fill(static_cast<unsigned char>(kBlank));

@@ -34,7 +34,12 @@ class CaselessPattern {
   explicit CaselessPattern(std::string_view text) {
     text = text.substr(0, std::min(text.size(), N));
     const std::size_t size = ClippedSize(text);
-    for (std::size_t i = 0; i < size; ++i) upper_[i] = kUpperCase[static_cast<unsigned char>(text[i])];
+    // The rule rather than the table: as arithmetic on bytes, compilers do
+    // it many bytes at a time.
+    for (std::size_t i = 0; i < size; ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      upper_[i] = detail::IsSmallLetter(byte) ? static_cast<unsigned char>(byte - detail::kCaseDistance) : byte;
+    }
     size_ = size;
   }
 

@@ -31,12 +31,12 @@ TEST(CaseTable, IsUpperAndLowerForEveryByte) {
 TEST(ClippedSize, FindsTheLastNonBlankWhereverItIs) {
   // Every length of field up to past a few blocks, with the last non-blank at
   // every place, and blank runs inside longer than a word and than a block.
-  for (std::size_t size = 0; size <= 80; ++size) {
+  for (std::size_t size = 0; size <= 140; ++size) {
     EXPECT_EQ(ClippedSize(std::string(size, ' ')), 0u) << size;
     for (std::size_t last = 0; last < size; ++last) {
       std::string field(size, ' ');
       field[last] = 'x';
-      if (last > 40) field[0] = 'y';
+      if (last > 70) field[0] = 'y';
       ASSERT_EQ(ClippedSize(field), last + 1) << size << " " << last;
     }
   }
