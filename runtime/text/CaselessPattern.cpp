@@ -76,16 +76,18 @@ std::size_t FindUpperIn(std::string_view upper, std::string_view text) {
   if (upper.empty() || upper.size() > text.size()) return 0;
   const std::size_t last = text.size() - upper.size();  // the last place it may start, from 0
   const unsigned char* bytes = Bytes(text);
-  // It can start only where its first character stands, in either case:
-  // eight places at a time, flagged by the bytes equal to one of the two.
+  // It can start only where its first character stands, in either case,
+  // looked for eight places at a time. A letter and its small form differ in
+  // the bit 0x20 alone, so with that bit set in every byte both are the small
+  // form; a character without a small form is looked for as it is.
   const unsigned char first = Bytes(upper)[0];
+  const unsigned char small = kLowerCase[first];
   std::size_t at = 0;
   if constexpr (kLittleEndian) {
-    const Word capital_word = kOnes * first;
-    const Word small_word = kOnes * kLowerCase[first];
+    const Word fold = kOnes * static_cast<unsigned char>(small ^ first);
+    const Word key = kOnes * small;
     for (; at + sizeof(Word) <= text.size(); at += sizeof(Word)) {
-      const Word word = WordAt(bytes + at);
-      Word places = ZeroBytes(word ^ capital_word) | ZeroBytes(word ^ small_word);
+      Word places = ZeroBytes((WordAt(bytes + at) | fold) ^ key);
       for (; places != 0; places &= places - 1) {
         const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(places)) / 8;
         if (place > last) return 0;
