@@ -1,7 +1,10 @@
 // FindNextEntry over the 17 entries of the tree and over a queue of 100,000,
 // next to a plain loop of memcmp over the same captions in the same queue.
 // Each search starts at the first row and finds the last entry, so it looks
-// at every caption; the figures are entries looked at per second. The tree
+// at every caption; the figures are entries looked at per second. Beside
+// them, a search of the last entry alone: the fixed cost of a hit (the
+// selection, the list's attributes, the post, the record read into the
+// buffer), which a search over few entries spreads over each of them. The tree
 // window is built on the benchmark's thread without its event loop, as the
 // module's own unit tests build it.
 
@@ -54,23 +57,29 @@ struct TreeParts {
 
 enum class Match { Exact, Part };
 
-void FindNextEntry(benchmark::State& state, std::size_t entries, Match match) {
+enum class Walk { AllEntries, LastEntryAlone };
+
+void FindNextEntry(benchmark::State& state, std::size_t entries, Match match, Walk walk = Walk::AllEntries) {
   TreeParts tree(entries);
   const std::size_t records = tree.Records();
   tree.state.LOC.FIND = std::string(runtime::Clip(std::string_view(
       reinterpret_cast<const char*>(tree.Caption(records)), sizeof(tavrix::QPRCRecord::TEXTO))));
   tree.state.LOC.EXACT = match == Match::Exact ? 1 : 0;
+  // The search begins after the selected row.
+  const std::size_t selected = walk == Walk::AllEntries ? 0 : records - 1;
+  bool one_post_each = true;
   for (auto _ : state) {
-    tree.window.Select(tavrix::LIST1, 0);
+    tree.window.Select(tavrix::LIST1, static_cast<std::int32_t>(selected));
     tree.manager.FindNextEntry();
-    // The search posts a new selection to its own thread: taken, not handled.
-    while (runtime::TryMessage()) {
-    }
+    // The hit posts one new selection to this thread: taken, not handled.
+    one_post_each &= runtime::TryMessage().has_value();
   }
   if (tree.window.Choice(tavrix::LIST1) != static_cast<std::int32_t>(records)) {
     state.SkipWithError("the search did not find the last entry");
+  } else if (!one_post_each || runtime::TryMessage().has_value()) {
+    state.SkipWithError("the search did not post exactly one new selection");
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records - selected));
 }
 
 void MemcmpLoop(benchmark::State& state, std::size_t entries) {
@@ -105,6 +114,11 @@ void MemcmpLoop(benchmark::State& state, std::size_t entries) {
       MemcmpLoop(s, entries);
     });
   }
+  // What a search costs beside its walk: it looks at the last entry alone,
+  // finds it, and does what every hit does.
+  benchmark::RegisterBenchmark("search/hit_alone", [](benchmark::State& s) {
+    FindNextEntry(s, 0, Match::Exact, Walk::LastEntryAlone);
+  });
   return true;
 }();
 

@@ -4,19 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/text/CaseTable.h"
+
 namespace runtime {
-
-namespace {
-
-constexpr unsigned char kSmallAccentFirst = 0xE0;
-constexpr unsigned char kSmallAccentLast = 0xFE;
-constexpr unsigned char kDivisionSign = 0xF7;
-constexpr unsigned char kCapitalAccentFirst = 0xC0;
-constexpr unsigned char kCapitalAccentLast = 0xDE;
-constexpr unsigned char kMultiplicationSign = 0xD7;
-constexpr unsigned char kCaseDistance = 0x20;
-
-}  // namespace
 
 std::string_view Clip(std::string_view text) {
   // Fixed-size fields are mostly padding, so eight bytes at a time first.
@@ -32,23 +22,9 @@ std::string_view Clip(std::string_view text) {
   return text.substr(0, length);
 }
 
-char Upper(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'a' && byte <= 'z') ||
-      (byte >= kSmallAccentFirst && byte <= kSmallAccentLast && byte != kDivisionSign)) {
-    return static_cast<char>(byte - kCaseDistance);
-  }
-  return c;
-}
+char Upper(char c) { return static_cast<char>(kUpperCase[static_cast<unsigned char>(c)]); }
 
-char Lower(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'A' && byte <= 'Z') ||
-      (byte >= kCapitalAccentFirst && byte <= kCapitalAccentLast && byte != kMultiplicationSign)) {
-    return static_cast<char>(byte + kCaseDistance);
-  }
-  return c;
-}
+char Lower(char c) { return static_cast<char>(kLowerCase[static_cast<unsigned char>(c)]); }
 
 std::string Upper(std::string_view text) {
   std::string result(text);

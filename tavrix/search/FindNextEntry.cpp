@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/queue/QueueBase.h"
+#include "runtime/text/CaselessPattern.h"
 #include "runtime/text/Text.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
@@ -18,8 +20,11 @@
 namespace tavrix {
 namespace {
 
-// Trailing blanks off, then upper case; leading blanks stay and count.
-std::string Prepared(std::string_view text) { return runtime::Upper(runtime::Clip(text)); }
+// The caption of the stored record at `position`, read where it lies.
+std::string_view StoredCaption(const runtime::QueueBase& queue, std::size_t position) {
+  const std::byte* record = queue.RecordBytes(position);
+  return {reinterpret_cast<const char*>(record) + offsetof(QPRCRecord, TEXTO), sizeof(QPRCRecord::TEXTO)};
+}
 
 }  // namespace
 
@@ -31,21 +36,21 @@ void TreeWindow::FindNextEntry() {
   } else {
     position = static_cast<std::size_t>(window_.Choice(LIST1)) + 1;
   }
+  const std::size_t first = position;
   const std::size_t records = state_.QPRCQ.Records();
-  const std::string find = Prepared(state_.LOC.FIND.View());
+  const runtime::CaselessPattern<sizeof state_.LOC.FIND> find(state_.LOC.FIND.View());
+  const bool exact = state_.LOC.EXACT != 0;
 
+  // Each caption is compared where the queue keeps it. Only the record the
+  // walk ends on, the hit or else the last one, is read into the buffer, which
+  // so ends as if every record on the way had been read into it.
   for (; position <= records; ++position) {
-    state_.QPRCQ.Get(position);
-    const std::string caption = Prepared(state_.QPRC.TEXTO.View());
-    if (state_.LOC.EXACT != 0) {
-      match = find == caption ? 1 : 0;
-    } else {
-      match = runtime::InString(find, caption, 1, 1);
-    }
+    const std::string_view caption = StoredCaption(state_.QPRCQ, position);
+    match = exact ? (find.Equals(caption) ? 1 : 0) : find.FindIn(caption);
     if (match != 0) break;
   }
-
   if (match != 0) {
+    state_.QPRCQ.Get(position);
     // Scroll to the start, select the found row, then ask for no particular
     // top row (the window and the list ask for none, so the value is below
     // 1): the display scrolls just far enough to show the selected row.
@@ -59,6 +64,7 @@ void TreeWindow::FindNextEntry() {
     runtime::Post(runtime::event::kNewSelection, LIST1, runtime::ThisThread());
     return;
   }
+  if (first <= records) state_.QPRCQ.Get(records);
 
   std::string text = "'";
   text += runtime::Clip(state_.LOC.FIND.View());

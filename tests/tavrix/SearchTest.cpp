@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "runtime/display/MessageBox.h"
+#include "runtime/thread/Message.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tests/tavrix/LaunchFixture.h"
 
@@ -148,6 +150,54 @@ TEST_F(SearchTest, SearchingAgainLooksForTheFoundCaptionFromTheNextRow) {
   Search(run, "Administracion");
   ExpectQuestion(run, "Administracion");
   Answer(run, runtime::Button::No);
+}
+
+// The captions are compared where the queue keeps them; the buffer still ends
+// as if the walk had read every record on its way into it.
+TEST(FindNextEntry, TheBufferEndsOnTheRecordTheWalkEndsOn) {
+  struct BufferCase {
+    bool exact;
+    std::int32_t selected;
+    const char* typed;
+    std::size_t ends_on;  // the record in the buffer; 0: the buffer as it was
+  };
+  const BufferCase cases[] = {
+      {false, 0, "ET", 2},    // the hit
+      {true, 2, "BETA", 4},   // the hit, after the selected row
+      {false, 1, "zeta", 4},  // no hit: the last record read
+      {true, 4, "Alfa", 0},   // nothing after the selected row: nothing read
+  };
+  for (const BufferCase& search : cases) {
+    SCOPED_TRACE(std::string(search.exact ? "exact \"" : "part \"") + search.typed + "\" after row " +
+                 std::to_string(search.selected));
+    TreeUnit unit;
+    for (const char* caption : {"Alfa", "Beta", "Gamma", "beta"}) {
+      unit.state.QPRC = QPRCRecord{};
+      unit.state.QPRC.TEXTO = caption;
+      unit.state.QPRCQ.Add();
+    }
+    unit.state.QPRCQ.Get(1);
+    unit.state.QPRC.TEXTO = "composed in the buffer";
+    const QPRCRecord before = unit.state.QPRC;
+    unit.state.LOC.FIND = search.typed;
+    unit.state.LOC.EXACT = search.exact ? 1 : 0;
+    unit.window.Select(LIST1, search.selected);
+
+    unit.manager.FindNextEntry();
+    // A hit posts a new selection to this thread: taken, not handled.
+    while (runtime::TryMessage()) {
+    }
+
+    const QPRCRecord& buffer = unit.state.QPRC;
+    if (search.ends_on == 0) {
+      EXPECT_EQ(std::memcmp(&buffer, &before, sizeof buffer), 0);
+      EXPECT_EQ(unit.state.QPRCQ.Pointer(), 1u);
+    } else {
+      EXPECT_EQ(std::memcmp(&buffer, unit.state.QPRCQ.RecordBytes(search.ends_on), sizeof buffer), 0)
+          << "the buffer holds \"" << buffer.TEXTO.Clipped() << '"';
+      EXPECT_EQ(unit.state.QPRCQ.Pointer(), search.ends_on);
+    }
+  }
 }
 
 }  // namespace
