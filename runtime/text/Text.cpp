@@ -1,26 +1,13 @@
 #include "runtime/text/Text.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "runtime/text/CaseTable.h"
+#include "runtime/text/CaselessPattern.h"
 
 namespace runtime {
 
-std::string_view Clip(std::string_view text) {
-  // Fixed-size fields are mostly padding, so eight bytes at a time first.
-  constexpr std::uint64_t kEightBlanks = 0x0101010101010101ull * static_cast<unsigned char>(kBlank);
-  std::size_t length = text.size();
-  while (length >= sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + length - sizeof word, sizeof word);
-    if (word != kEightBlanks) break;
-    length -= sizeof word;
-  }
-  while (length > 0 && text[length - 1] == kBlank) --length;
-  return text.substr(0, length);
-}
+std::string_view Clip(std::string_view text) { return text.substr(0, ClippedSize(text)); }
 
 char Upper(char c) { return static_cast<char>(kUpperCase[static_cast<unsigned char>(c)]); }
 
