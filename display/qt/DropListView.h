@@ -8,9 +8,9 @@
 
 #include <QComboBox>
 
-class QStandardItemModel;
-
 #include "display/qt/ControlView.h"
+
+class QStandardItemModel;
 
 namespace qtdisplay {
 
