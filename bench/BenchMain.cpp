@@ -17,6 +17,9 @@
 #include "Comparisons.h"
 #include "Machine.h"
 #include "ManyWindows.h"
+#if TAVRIX_BENCH_QT
+#include "QtTreeWindow.h"
+#endif
 #include "Results.h"
 #include "runtime/thread/Thread.h"
 
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], bench::kWindowsChildFlag, flag_length) == 0) {
     return bench::RunWindowsChild(argv[1] + flag_length);
   }
+#if TAVRIX_BENCH_QT
+  if (argc == 2 && std::strcmp(argv[1], bench::kQtWindowChildFlag) == 0) return bench::RunQtWindowChild();
+#endif
   runtime::AdoptMainThread();
   std::vector<char*> arguments(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=5";

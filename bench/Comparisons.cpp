@@ -100,13 +100,6 @@ Comparison Alone(std::string what, Figure ours, Goal goal = {}) {
   return comparison;
 }
 
-Comparison NotMade(std::string what, std::string note) {
-  Comparison comparison;
-  comparison.what = std::move(what);
-  comparison.note = std::move(note);
-  return comparison;
-}
-
 Goal AtLeast(double limit) { return {Bound::AtLeast, limit}; }
 Goal AtMost(double limit) { return {Bound::AtMost, limit}; }
 
@@ -155,8 +148,12 @@ const std::vector<Comparison>& AllComparisons() {
       Alone("10,000 trees, ids-only display: idle", Raw("windows/10000/ids_only", "idle_s", "s")),
       Alone("10,000 trees, ids-only: per window",
             Raw("windows/10000/ids_only", "kib_per_window", "KiB")),
-      NotMade("Qt tree window, first frame",
-              "not measured here: left to the Qt display, which needs Qt Widgets"),
+      Versus("Qt tree, start to 1st frame / plain", Raw("qt/first_frame", "ours_ms", "ms"),
+             Raw("qt/first_frame", "reference_ms", "ms"), AtMost(1.1)),
+      Versus("Qt tree window open+close / plain", Raw("qt/window", "ours_ms", "ms"),
+             Raw("qt/window", "reference_ms", "ms"), AtMost(1.1)),
+      Versus("Qt tree window open to 1st frame", Raw("qt/window", "ours_paint_ms", "ms"),
+             Raw("qt/window", "reference_paint_ms", "ms")),
   };
   return comparisons;
 }

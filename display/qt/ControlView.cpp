@@ -52,10 +52,14 @@ void ControlView::Apply(const runtime::ControlSnapshot& now, const runtime::Cont
   widget->setToolTip(FromLatin1(now.tip));
   widget->setStatusTip(FromLatin1(now.message));
   widget->setAccessibleName(AccessibleName(now));
-  if (!before || before->font != now.font) {
+  // A new widget already has the window's font and palette: only what the
+  // control sets of its own is given to it (each one is handed down to the
+  // widget's children).
+  if (before ? before->font != now.font : now.font.has_value()) {
     widget->setFont(now.font ? ToQFont(*now.font) : QFont());
   }
-  if (!before || before->background != now.background || before->foreground != now.foreground) {
+  const bool coloured = ToQColor(now.background).isValid() || ToQColor(now.foreground).isValid();
+  if (before ? before->background != now.background || before->foreground != now.foreground : coloured) {
     QPalette palette;  // the window's, for whatever is not set here
     if (const QColor background = ToQColor(now.background); background.isValid()) {
       palette.setColor(QPalette::Base, background);

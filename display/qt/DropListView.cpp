@@ -1,6 +1,8 @@
 #include "display/qt/DropListView.h"
 
 #include <QAbstractItemView>
+#include <QStandardItem>
+#include <QStandardItemModel>
 
 #include "display/qt/RowDelegate.h"
 
@@ -10,7 +12,8 @@ constexpr int kDefaultDropRows = 10;
 }
 
 DropListView::DropListView(ControlHost& host, const runtime::ControlSnapshot& control, QWidget* client)
-    : ControlView(host, control.number), combo_(new QComboBox(client)) {
+    : ControlView(host, control.number), combo_(new QComboBox(client)), model_(new QStandardItemModel(combo_)) {
+  combo_->setModel(model_);
   combo_->setEditable(false);
   QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) { Choose(index); });
 }
@@ -44,12 +47,18 @@ void DropListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime:
     const QSignalBlocker quiet(combo_);
     combo_->clear();
     if (now.rows) {
+      // Built apart and handed to the list at once: one insertion for the
+      // combo box to take in, not one per row and per value set.
+      QList<QStandardItem*> items;
+      items.reserve(static_cast<qsizetype>(now.rows->size()));
       for (const runtime::RowSnapshot& row : *now.rows) {
         std::string text = row.text;
         text.erase(text.find_last_not_of(' ') + 1);
-        combo_->addItem(FromLatin1(text));
-        combo_->setItemData(combo_->count() - 1, row.record, kRecordRole);
+        auto* item = new QStandardItem(FromLatin1(text));
+        item->setData(row.record, kRecordRole);
+        items.append(item);
       }
+      model_->invisibleRootItem()->appendRows(items);
     }
     rows_ = now.rows;
     rebuilt = true;

@@ -10,6 +10,8 @@
 
 #include "display/qt/ControlView.h"
 
+class QStandardItemModel;
+
 namespace qtdisplay {
 
 class DropListView final : public ControlView {
@@ -26,6 +28,7 @@ class DropListView final : public ControlView {
   void ShowSelected(std::int32_t record);
 
   QComboBox* combo_;  // owned by the window's client widget
+  QStandardItemModel* model_;  // the combo box's rows; owned by the combo box
   std::int32_t selected_ = 0;  // the row the window last showed as selected
   std::shared_ptr<const std::vector<runtime::RowSnapshot>> rows_;  // the rows shown
 };

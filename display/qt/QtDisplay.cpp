@@ -60,7 +60,24 @@ void QtDisplay::Queue(DisplayNote note) {
 void QtDisplay::Flush() { Drain(); }
 
 void QtDisplay::Drain() {
-  for (const DisplayNote& note : private_->queue.TakeAll()) Show(note);
+  // What the windows' threads sent while the last notes were being shown is
+  // shown in the same turn, before anything is painted: a window's thread
+  // fills its lists right after it opens, and building the new window takes
+  // longer than that, so its first frame shows them instead of being drawn
+  // empty and then again. Bounded, so that a busy thread cannot hold the GUI
+  // thread; what comes later has its own wake.
+  constexpr int kRounds = 3;
+  bool shown = false;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<DisplayNote> notes = private_->queue.TakeAll();
+    if (notes.empty()) break;
+    for (const DisplayNote& note : notes) Show(note);
+    shown = true;
+  }
+  // The layouts that the new and changed widgets asked for settle now, not
+  // after the window system's expose: this runs as a queued call, and what
+  // it posts would otherwise run after the first paint and paint again.
+  if (shown) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void QtDisplay::Show(const DisplayNote& note) {

@@ -12,12 +12,14 @@ TabView::TabView(ControlHost& host, const runtime::ControlSnapshot& control, She
 
 bool TabView::Current() const { return sheet_.Tabs()->currentWidget() == page_; }
 
-void TabView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*) {
+void TabView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+  // Only what changed: each of these lays the tab bar out again, and the
+  // window sends a snapshot after every event.
   const int index = sheet_.Tabs()->indexOf(page_);
-  sheet_.Tabs()->setTabText(index, FromLatin1(now.text));
-  sheet_.Tabs()->setTabToolTip(index, FromLatin1(now.tip));
-  sheet_.Tabs()->setTabVisible(index, !now.hidden);
-  sheet_.Tabs()->setTabEnabled(index, !now.disabled);
+  if (!before || before->text != now.text) sheet_.Tabs()->setTabText(index, FromLatin1(now.text));
+  if (!before || before->tip != now.tip) sheet_.Tabs()->setTabToolTip(index, FromLatin1(now.tip));
+  if (!before || before->hidden != now.hidden) sheet_.Tabs()->setTabVisible(index, !now.hidden);
+  if (!before || before->disabled != now.disabled) sheet_.Tabs()->setTabEnabled(index, !now.disabled);
 }
 
 }  // namespace qtdisplay

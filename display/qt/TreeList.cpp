@@ -71,27 +71,47 @@ void TreeList::SetRows(const std::vector<runtime::RowSnapshot>& rows, bool tree,
   // person's scroll position and hover stay as they were.
   if (structure != structure_ || rootIsDecorated() != tree) {
     const int scrolled = verticalScrollBar()->value();
-    Rebuild(rows, tree);
+    Rebuild(rows, tree, tip);
     structure_ = std::move(structure);
     verticalScrollBar()->setValue(scrolled);
+  } else {
+    for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tip);
   }
-  for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tip);
+  // The rows are laid out now rather than on the view's next timer, which
+  // would come after the frame being prepared is painted and paint again.
+  if (isVisible()) executeDelayedItemsLayout();
   applying_ = false;
 }
 
-void TreeList::Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree) {
+void TreeList::Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree, const QString& tip) {
   clear();
   items_.clear();
   setRootIsDecorated(tree);
+  // The rows are built apart from the view and handed to it at once: the
+  // view then takes in one insertion, not one per row and per value set.
+  QList<QTreeWidgetItem*> top;
   // Each row hangs under the nearest row above it that is less deep.
   std::vector<std::pair<std::int32_t, QTreeWidgetItem*>> above;  // (depth, row) of the open branches
   for (const runtime::RowSnapshot& row : rows) {
     const std::int32_t depth = Depth(row, tree);
     while (!above.empty() && above.back().first >= depth) above.pop_back();
-    auto* item = above.empty() ? new QTreeWidgetItem(this) : new QTreeWidgetItem(above.back().second);
+    auto* item = new QTreeWidgetItem;
+    if (above.empty()) {
+      top.append(item);
+    } else {
+      above.back().second->addChild(item);
+    }
     item->setData(0, kRecordRole, row.record);
     above.emplace_back(depth, item);
     items_[row.record] = item;
+  }
+  // Once every row has its children, so that each knows whether it is a branch.
+  for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tip);
+  addTopLevelItems(top);
+  // Only rows in a view can be unfolded; new branches come folded.
+  for (const runtime::RowSnapshot& row : rows) {
+    QTreeWidgetItem* item = items_.at(row.record);
+    if (item->childCount() > 0 && row.level >= 0) item->setExpanded(true);
   }
 }
 

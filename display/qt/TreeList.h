@@ -49,7 +49,7 @@ class TreeList final : public QTreeWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree);
+  void Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree, const QString& tip);
   void Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, const QString& tip);
 
   RowDelegate* delegate_;  // owned by this widget

@@ -33,7 +33,8 @@ bool SameSize(const runtime::WindowSnapshot& a, const runtime::WindowSnapshot& b
 }  // namespace
 
 WindowView::WindowView(std::uint64_t id, ImageLibrary& images)
-    : id_(id), images_(images), client_(new QWidget(this)), units_(font()) {
+    // The units come with the first snapshot's font; none are used before.
+    : id_(id), images_(images), client_(new QWidget(this)), units_(1, 1) {
   setCentralWidget(client_);
   client_->setAutoFillBackground(true);
   client_->installEventFilter(this);

@@ -38,6 +38,9 @@ FrameWindow::FrameWindow(console::ConsoleHost& host)
   layout->addWidget(caption);
   layout->addWidget(notices_);
   setCentralWidget(central);
+  // The status bar is there from the start, so that the first message does
+  // not lay the window out again under the person's eyes.
+  statusBar();
   administration_->setToolTip(QStringLiteral("Abre el árbol de administración en un hilo nuevo"));
   show_tree_->setToolTip(QStringLiteral("Vuelve a mostrar los árboles ocultos"));
   notices_->setAccessibleName(QStringLiteral("Avisos recibidos por el hilo 1"));

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include "apps/suite/Host.h"
+#include "apps/suite/gui/FirstFrameReport.h"
 #include "apps/suite/gui/FrameWindow.h"
 #include "apps/suite/gui/TeeDisplay.h"
 #include "display/qt/ImageLibrary.h"
@@ -43,8 +45,17 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
     } else {
       host.Init();
       FrameWindow frame(host);
-      QObject::connect(&frame, &FrameWindow::Closed, &app, &QApplication::quit);
+      // exit, not quit: quit first asks every window to close, and a tree
+      // window leaves that to its thread, so the suite would go on running.
+      QObject::connect(&frame, &FrameWindow::Closed, &app, [] { QCoreApplication::exit(0); });
       frame.show();
+      // Measuring the start: a tree at once, and the suite ends once it has painted.
+      std::optional<FirstFrameReport> first_frame;
+      if (FirstFrameWanted()) {
+        first_frame.emplace();
+        QObject::connect(&*first_frame, &FirstFrameReport::Painted, &frame, &QWidget::close, Qt::QueuedConnection);
+        frame.OpenTree();
+      }
       app.exec();
       host.Kill();
       ended = host.Shutdown(kept, kShutdownDeadline);

@@ -4,7 +4,8 @@
 // RunGui: the Qt display shows every window of the module and of the sibling
 // libraries as a window of its own; thread 1 runs the frame window and Qt's
 // event loop until the frame is closed; then KILL, and what is still open is
-// closed.
+// closed. With TAVRIX_REPORT_FIRST_FRAME set (FirstFrameReport.h) it opens
+// a tree at start, reports that tree's first painted frame and ends.
 //
 // RunScreenshot: the console's commands from `in`, as --console runs them
 // (the states go to `out`), with the Qt display on the offscreen platform
