@@ -141,6 +141,9 @@ const std::vector<Comparison>& AllComparisons() {
              PerItem("search/100k/memcmp"), AtMost(3)),
       Versus("search 100k part / memcmp, per entry", PerItem("search/100k/ours_part"),
              PerItem("search/100k/memcmp")),
+      // What a hit costs beside the walk (selection, attributes, the posted
+      // event): at 17 entries it is most of a search.
+      Alone("search, a hit alone", Raw("search/hit_alone", "real_time", "ns")),
       Alone("10,000 headless trees: all idle", Raw("windows/10000/headless", "idle_s", "s"),
             AtMost(2)),
       Alone("10,000 headless trees: per window",
