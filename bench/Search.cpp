@@ -67,6 +67,11 @@ void FindNextEntry(benchmark::State& state, std::size_t entries, Match match, Wa
   tree.state.LOC.EXACT = match == Match::Exact ? 1 : 0;
   // The search begins after the selected row.
   const std::size_t selected = walk == Walk::AllEntries ? 0 : records - 1;
+  // Other benchmarks' threads tell this thread things too (a tree that
+  // starts notifies the main thread); what they left is theirs, not the
+  // search's.
+  while (runtime::TryMessage().has_value()) {
+  }
   bool one_post_each = true;
   for (auto _ : state) {
     tree.window.Select(tavrix::LIST1, static_cast<std::int32_t>(selected));

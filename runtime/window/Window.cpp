@@ -54,6 +54,12 @@ void Window::Private::CheckOwner(const char* operation) const {
 }
 
 ControlState* Window::Private::FindControl(int number) {
+  // Descriptions number their controls 1, 2, ... in order, so the control is
+  // almost always at its number's place; the map is for any other numbering.
+  if (number >= 1 && static_cast<std::size_t>(number) <= controls.size()) {
+    ControlState& in_place = controls[static_cast<std::size_t>(number) - 1];
+    if (in_place.description->number == number) return &in_place;
+  }
   const auto found = by_number.find(number);
   return found == by_number.end() ? nullptr : &controls[found->second];
 }
