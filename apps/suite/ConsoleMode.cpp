@@ -12,6 +12,26 @@
 
 namespace suite {
 
+int RunConsoleSession(Host& host, console::ConsoleHost& commands, runtime::HeadlessDisplay& display,
+                      const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
+                      std::ostream& err, Ended& ended) {
+  console::ConsoleOptions options;
+  options.format = settings.format;
+  options.prompt = prompt;
+  console::Console console(commands, display, options, out);
+  host.ApplySettings();
+  std::string error;
+  if (!host.LoadModule(error)) {
+    err << "tavrix-suite: " << error << '\n';
+    return kExitModuleMissing;
+  }
+  host.Init();
+  console.Start(settings.open);
+  console.Run(in);
+  ended = host.Shutdown(display, kShutdownDeadline);
+  return 0;
+}
+
 int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
   runtime::HeadlessDisplay display;
   runtime::SetDisplay(&display);
@@ -19,22 +39,8 @@ int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, st
   int code = 0;
   {
     Host host(settings);
-    console::ConsoleOptions options;
-    options.format = settings.format;
-    options.prompt = settings.format == console::OutputFormat::Text && isatty(STDIN_FILENO) != 0;
-    // Built before the module is loaded, so that every trace is seen.
-    console::Console console(host, display, options, out);
-    host.ApplySettings();
-    std::string error;
-    if (!host.LoadModule(error)) {
-      err << "tavrix-suite: " << error << '\n';
-      code = kExitModuleMissing;
-    } else {
-      host.Init();
-      console.Start(settings.open);
-      console.Run(in);
-      ended = host.Shutdown(display, kShutdownDeadline);
-    }
+    const bool prompt = settings.format == console::OutputFormat::Text && isatty(STDIN_FILENO) != 0;
+    code = RunConsoleSession(host, host, display, settings, prompt, in, out, err, ended);
   }
   if (ended == Ended::NotAll) {
     LeaveWithThreadsRunning(err, out);

@@ -7,10 +7,22 @@
 #include <istream>
 #include <ostream>
 
+#include "apps/suite/Host.h"
 #include "apps/suite/Settings.h"
+#include "display/console/Console.h"
 
 namespace suite {
 
 int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err);
+
+// One console session on `host`, for every mode that reads commands: the
+// console is built before the module is loaded (so that it sees every
+// trace), then the module runs from INIT until `quit` or the end of `in`,
+// and the host shuts down. The console talks to `commands`, which is the
+// host itself or a host wrapped by the mode. Returns the exit code so far;
+// `ended` tells whether every thread ended.
+int RunConsoleSession(Host& host, console::ConsoleHost& commands, runtime::HeadlessDisplay& display,
+                      const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
+                      std::ostream& err, Ended& ended);
 
 }  // namespace suite

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include "apps/suite/ConsoleMode.h"
 #include "apps/suite/Host.h"
 #include "apps/suite/gui/GuiMode.h"
 #include "apps/suite/gui/TeeDisplay.h"
@@ -90,24 +91,10 @@ int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out,
   {
     Host host(settings);
     PictureHost pictures(host, display, settings.screenshot);
-    console::ConsoleOptions options;
-    options.format = settings.format;
-    // Built before the module is loaded, so that every trace is seen.
-    console::Console console(pictures, headless, options, out);
-    host.ApplySettings();
-    std::string error;
-    if (!host.LoadModule(error)) {
-      err << "tavrix-suite: " << error << '\n';
-      code = kExitModuleMissing;
-    } else {
-      host.Init();
-      console.Start(settings.open);
-      console.Run(in);
-      ended = host.Shutdown(headless, kShutdownDeadline);
-      if (!pictures.Error().empty()) {
-        err << "tavrix-suite: " << pictures.Error() << '\n';
-        code = kExitNoPicture;
-      }
+    code = RunConsoleSession(host, pictures, headless, settings, false, in, out, err, ended);
+    if (code == 0 && !pictures.Error().empty()) {
+      err << "tavrix-suite: " << pictures.Error() << '\n';
+      code = kExitNoPicture;
     }
   }
   if (ended == Ended::NotAll) {
