@@ -81,11 +81,7 @@ Level WindowManager::Run() {
   return Level{Response};
 }
 
-Level WindowManager::Run(std::uint16_t number, std::uint8_t request) {
-  LastRunNumber = number;
-  LastRunRequest = request;
-  return Level::Benign;
-}
+Level WindowManager::Run(std::uint16_t, std::uint8_t) { return Level::Benign; }
 
 void WindowManager::SetAlerts() {
   if (private_->window != nullptr && private_->toolbar != nullptr)

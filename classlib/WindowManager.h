@@ -83,8 +83,8 @@ class WindowManager {
   // Redraws one control from its variable, dropping what was typed into it.
   virtual void RestoreField(int control);
   virtual Level Run();
-  // This library has no update procedures to run for a record: it records the
-  // number and the request (LastRunNumber, LastRunRequest) and returns Benign.
+  // This library has no update procedures to run for a record: the base
+  // returns Benign.
   virtual Level Run(std::uint16_t number, std::uint8_t request);
   // Alerts the keys of the manager's items: the toolbar's keys.
   virtual void SetAlerts();
@@ -142,8 +142,6 @@ class WindowManager {
   std::uint8_t Response = kNoResponse;   // how the run ended
   int OkControl = 0;                     // accepting it completes the form; 0: none
   int CancelControl = 0;                 // accepting it cancels the run; 0: none
-  std::uint16_t LastRunNumber = 0;       // of the last Run(number, request)
-  std::uint8_t LastRunRequest = 0;
 
  private:
   void Translate();

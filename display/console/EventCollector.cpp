@@ -52,6 +52,9 @@ EventCollector::EventCollector() { runtime::AddTraceSink(this); }
 EventCollector::~EventCollector() { runtime::RemoveTraceSink(this); }
 
 void EventCollector::OnTrace(const runtime::TraceEvent& event) {
+  // Attribute writes are the window's own business: the state line shows
+  // where they left the window, and the events stay what the contract lists.
+  if (event.kind == "hide" || event.kind == "attribute") return;
   Json json = EventToJson(event);
   if (event.kind == "returned" && !json.contains("GLOBALRESPONSE")) {
     // Traced on the ending thread while its values still exist; a trace from

@@ -3,7 +3,9 @@
 //
 // The runtime traces every Start (kind "start"), Post ("post"), Notify
 // ("notify"), modal message ("message") and the return of every started
-// procedure ("returned"); sibling libraries trace their calls ("call"). A
+// procedure ("returned"), and every write of a window's Hide attribute
+// ("hide") and of its runtime attributes ("attribute"), on the window's
+// thread; sibling libraries trace their calls ("call"). A
 // trace is an ordered object of named values; texts are ISO 8859-1 like
 // everything inside the process.
 //
@@ -53,7 +55,7 @@ class TraceValue {
 };
 
 struct TraceEvent {
-  std::string kind;  // "start", "post", "notify", "message", "returned", "call"
+  std::string kind;  // "start", "post", "notify", "message", "returned", "hide", "attribute", "call"
   TraceObject fields;
   const TraceValue& operator[](std::string_view name) const;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/display/Display.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/window/DefaultSize.h"
 #include "runtime/window/WindowPrivate.h"
 #include "runtime/window/WindowRegistry.h"
@@ -30,6 +31,22 @@ ListFormat ListFormatOf(const WindowDescription& window, const ControlDescriptio
                       std::to_string(error.position) + ": " + error.reason);
   }
   return std::move(*format);
+}
+
+// Writes of the Hide attribute and of runtime attributes are traced as they
+// happen: a display sees a window only once its loop waits again, after the
+// whole sequence of an event has been written, so only a trace shows their
+// order among the other things the thread does.
+void TraceHide(WindowId window, int control, bool hidden) {
+  Trace(TraceEvent{"hide", {{"hide", hidden}, {"control", control}, {"window", static_cast<std::int64_t>(window)}}});
+}
+
+void TraceAttribute(WindowId window, int control, int number, std::int64_t value) {
+  Trace(TraceEvent{"attribute",
+                   {{"attribute", number},
+                    {"control", control},
+                    {"value", value},
+                    {"window", static_cast<std::int64_t>(window)}}});
 }
 
 }  // namespace
@@ -307,6 +324,7 @@ void Window::SetHide(int control, bool hidden) {
   p.CheckOwner("SetHide");
   (control == 0 ? p.hidden : p.Control(control, "SetHide").hidden) = hidden;
   p.dirty = true;
+  if (Tracing()) [[unlikely]] TraceHide(p.id, control, hidden);
 }
 
 bool Window::Hidden(int control) const {
@@ -355,6 +373,7 @@ void Window::SetAttribute(int control, int number, std::int64_t value) {
   (control == 0 ? p.attributes : p.Control(control, "SetAttribute").attributes)[number] = value;
   if (control == 0) ++p.attribute_writes[number];
   p.dirty = true;
+  if (Tracing()) [[unlikely]] TraceAttribute(p.id, control, number, value);
 }
 
 std::int64_t Window::Attribute(int control, int number) const {

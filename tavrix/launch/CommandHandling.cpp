@@ -8,7 +8,6 @@
 #include "runtime/window/Keys.h"
 #include "siblings/berko/Berko.h"
 #include "tavrix/launch/LaunchTexts.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeWindow.h"
@@ -32,7 +31,7 @@ classlib::Level TreeWindow::TakeAccepted() {
       }
       LaunchEntry();
       window_.Select(LIST1, state_.ChosenRow);
-      AttributeWriter::Set(window_, 0, attribute::kSelectionMargin, 10);
+      window_.SetAttribute(0, attribute::kSelectionMargin, 10);
       window_.Display();
       Update();
       break;
@@ -65,7 +64,7 @@ classlib::Level TreeWindow::TakeAccepted() {
       break;
     case BUTTON4:
       Update();
-      AttributeWriter::SetHide(window_, 0, true);
+      window_.SetHide(0, true);
       runtime::Notify(kTreeHiddenCode, runtime::kMainThread, state_.LastThread);
       break;
     default:

@@ -4,7 +4,6 @@
 #include "tavrix/launch/KeyComparison.h"
 #include "tavrix/launch/LaunchTexts.h"
 #include "tavrix/menu/MenuTexts.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/treewindow/TreeWindow.h"
 
 namespace tavrix {
@@ -22,7 +21,7 @@ void TreeWindow::LaunchEntry() {
   // Only a launch that started a thread hides the tree: a woken policies tree,
   // a help index generated in place or a key that matched nothing leave it up.
   if (state_.LastThread != runtime::kNoThread && state_.HideAfterLaunch == kHideAfterLaunch) {
-    AttributeWriter::SetHide(window_, 0, true);
+    window_.SetHide(0, true);
     runtime::Notify(kTreeHiddenCode, runtime::kMainThread, state_.LastThread);
   }
 }

@@ -11,7 +11,6 @@
 #include "runtime/text/Text.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/search/SearchTexts.h"
 #include "tavrix/treewindow/Controls.h"
@@ -54,9 +53,9 @@ void TreeWindow::FindNextEntry() {
     // Scroll to the start, select the found row, then ask for no particular
     // top row (the window and the list ask for none, so the value is below
     // 1): the display scrolls just far enough to show the selected row.
-    AttributeWriter::Set(window_, LIST1, attribute::kTopRow, 1);
+    window_.SetAttribute(LIST1, attribute::kTopRow, 1);
     window_.Select(LIST1, static_cast<std::int32_t>(position));
-    AttributeWriter::Set(window_, LIST1, attribute::kTopRow,
+    window_.SetAttribute(LIST1, attribute::kTopRow,
                          window_.Attribute(0, attribute::kTopRow) -
                              window_.Attribute(LIST1, attribute::kRowsAboveSelection) - 1);
     // SELECT raises no new selection; this one makes ?LOC:FIND show the found

@@ -10,7 +10,6 @@
 #include "siblings/kvb40/Kvb40.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/launch/LaunchTexts.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/search/WindowEventTexts.h"
 #include "tavrix/services/SystemServices.h"
@@ -46,7 +45,7 @@ classlib::Level TreeWindow::TakeWindowEvent() {
   const int event = window_.Event();
   switch (event) {
     case kShowTreeEvent:
-      AttributeWriter::SetHide(window_, 0, false);
+      window_.SetHide(0, false);
       window_.Display();
       break;
     case kComeForwardEvent: {
@@ -56,16 +55,16 @@ classlib::Level TreeWindow::TakeWindowEvent() {
         thread = registry->Buffer().HILO;
       }
       if (thread != runtime::kNoThread) {
-        AttributeWriter::Set(window_, 0, attribute::kStacking, 19);
-        AttributeWriter::Set(window_, 0, attribute::kStackingFlags, 16);
+        window_.SetAttribute(0, attribute::kStacking, 19);
+        window_.SetAttribute(0, attribute::kStackingFlags, 16);
         if (window_.Hidden(0)) {
-          AttributeWriter::Set(window_, 0, attribute::kStacking, 17);
-          AttributeWriter::Set(window_, 0, attribute::kStackingFlags, 1);
-          AttributeWriter::SetHide(window_, 0, false);
+          window_.SetAttribute(0, attribute::kStacking, 17);
+          window_.SetAttribute(0, attribute::kStackingFlags, 1);
+          window_.SetHide(0, false);
         }
-        AttributeWriter::Set(window_, 0, attribute::kStacking, 19);
-        AttributeWriter::Set(window_, 0, attribute::kStackingFlags, 16);
-        AttributeWriter::Set(window_, 0, attribute::kActivate, 1);
+        window_.SetAttribute(0, attribute::kStacking, 19);
+        window_.SetAttribute(0, attribute::kStackingFlags, 16);
+        window_.SetAttribute(0, attribute::kActivate, 1);
       }
       break;
     }

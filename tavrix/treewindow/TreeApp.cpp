@@ -1,34 +1,8 @@
 // TreeApp: one administration tree window, on the calling thread, until the
 // person closes it. Every call has its own state, window and manager.
 
-#include <memory>
+#include "tavrix/treewindow/TreeApp.h"
 
-#include "classlib/ToolbarClass.h"
-#include "runtime/window/Window.h"
-#include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Exports.h"
-#include "tavrix/treewindow/TreeState.h"
-#include "tavrix/treewindow/TreeWindow.h"
-#include "tavrix/treewindow/TreeWindowDescription.h"
 
-extern "C" void TreeApp() {
-  using namespace tavrix;
-  auto state = std::make_unique<TreeState>();
-  // Opened, not yet shown: the manager's initialisation shows it once the
-  // user's right to it has been checked.
-  auto window = std::make_unique<runtime::Window>(TreeWindowDescription(), TreeWindowBindings(*state));
-  auto toolbar = std::make_unique<classlib::ToolbarClass>();
-  auto manager = std::make_unique<TreeWindow>(*state, *window, *toolbar);
-
-  const classlib::Level level = manager->Run();
-  rq40::GLOBALRESPONSE = static_cast<std::uint8_t>(level);
-
-  // The manager holds the toolbar and the window; it goes first.
-  manager.reset();
-  toolbar.reset();
-  window.reset();
-  state->KVBQUEUECMP.Free();
-  state->KVBQUEUECTL.Free();
-  state->QPRCQ.Free();
-  state.reset();
-}
+extern "C" void TreeApp() { tavrix::RunTreeWindow<tavrix::TreeWindow>(); }

@@ -8,10 +8,8 @@
 #include "runtime/window/Keys.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/ModuleServices.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/services/SystemServices.h"
-#include "tavrix/treewindow/BaseOperationSeam.h"
 #include "tavrix/treewindow/Controls.h"
 
 namespace tavrix {
@@ -36,10 +34,7 @@ classlib::Level TreeWindow::Init() {
   state_.SavedProcess = rq40::KVB.PROCESO.Get();
   Request = rq40::GLOBALREQUEST;
 
-  const auto base_init = [this] { return classlib::WindowManager::Init(); };
-  BaseOperationSeam* seam = InstalledBaseOperationSeam();
-  const classlib::Level level = seam != nullptr ? seam->Init(base_init) : base_init();
-  if (level != classlib::Level::Benign) return level;
+  if (const classlib::Level level = BaseInit(); level != classlib::Level::Benign) return level;
 
   FirstField = BUTTON1;
   VCRRequest = &rq40::VCRREQUEST;
@@ -61,8 +56,8 @@ classlib::Level TreeWindow::Init() {
   state_.QPRCQ.Free();
   window_.SetTitle(kTreeTitle);
   if (rq40::GLO.BOTON.Get() == kBotonOn) {
-    AttributeWriter::Set(window_, 0, attribute::kStacking, 19);
-    AttributeWriter::Set(window_, 0, attribute::kStackingFlags, 16);
+    window_.SetAttribute(0, attribute::kStacking, 19);
+    window_.SetAttribute(0, attribute::kStackingFlags, 16);
   }
 
   BuildMenuTree();
@@ -70,7 +65,7 @@ classlib::Level TreeWindow::Init() {
 
   state_.HideAfterLaunch = rq40::KVB.OCULTAARBOL.Get().View().substr(0, 1);
   window_.Alert(kAltF12);
-  AttributeWriter::Set(window_, LIST1, attribute::kRowHeight, 10);
+  window_.SetAttribute(LIST1, attribute::kRowHeight, 10);
   ApplyControlRights();
   window_.Alert(kAltF11);
   SetAlerts();
@@ -91,10 +86,7 @@ classlib::Level TreeWindow::Init() {
 }
 
 classlib::Level TreeWindow::Kill() {
-  const auto base_kill = [this] { return classlib::WindowManager::Kill(); };
-  BaseOperationSeam* seam = InstalledBaseOperationSeam();
-  const classlib::Level level = seam != nullptr ? seam->Kill(base_kill) : base_kill();
-  if (level != classlib::Level::Benign) return level;
+  if (const classlib::Level level = BaseKill(); level != classlib::Level::Benign) return level;
 
   state_.QPRCQ.Free();
   CurrentErrors().SetProcedureName();
@@ -105,7 +97,7 @@ classlib::Level TreeWindow::Kill() {
 classlib::Level TreeWindow::Run(std::uint16_t number, std::uint8_t request) {
   // A user with none of the four access rights may only look.
   if (state_.RightsSum == 0) request = classlib::kViewRecord;
-  return classlib::WindowManager::Run(number, request);
+  return BaseRun(number, request);
 }
 
 }  // namespace tavrix

@@ -16,7 +16,7 @@
 
 namespace tavrix {
 
-class TreeWindow final : public classlib::WindowManager {
+class TreeWindow : public classlib::WindowManager {
  public:
   TreeWindow(TreeState& state, runtime::Window& window, classlib::ToolbarClass& toolbar);
 
@@ -54,6 +54,16 @@ class TreeWindow final : public classlib::WindowManager {
 
   TreeState& State() { return state_; }
   runtime::Window& TheWindow() { return window_; }
+
+ protected:
+  // The window manager's own Init, Kill and Run(number, request), on which the
+  // tree window's operations build and whose levels they hand back unchanged.
+  // A manager derived from the tree window may stand another base under it.
+  virtual classlib::Level BaseInit() { return classlib::WindowManager::Init(); }
+  virtual classlib::Level BaseKill() { return classlib::WindowManager::Kill(); }
+  virtual classlib::Level BaseRun(std::uint16_t number, std::uint8_t request) {
+    return classlib::WindowManager::Run(number, request);
+  }
 
  private:
   classlib::Level TakeSecurityDefinition();  // Alt+F12

@@ -254,14 +254,13 @@ TEST_F(WindowManagerTest, OpenTranslatesFocusesAndShowsAndOpenAgainShowsAHiddenW
                                  "Open", kCloseAsked, "TakeCloseEvent", "Kill"}));
 }
 
-TEST(WindowManager, WithoutAWindowRunEndsAtOnceAndRunWithARequestOnlyRecordsIt) {
+TEST(WindowManager, WithoutAWindowRunEndsAtOnceAndRunWithARequestDoesNothing) {
   WindowManager manager;
   EXPECT_EQ(manager.Run(), Level{kRequestCancelled});
   EXPECT_EQ(manager.GetWindow(), nullptr);
 
   EXPECT_EQ(manager.Run(12, kViewRecord), Level::Benign);
-  EXPECT_EQ(manager.LastRunNumber, 12);
-  EXPECT_EQ(manager.LastRunRequest, kViewRecord);
+  EXPECT_EQ(manager.GetWindow(), nullptr);
 }
 
 }  // namespace

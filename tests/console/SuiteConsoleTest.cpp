@@ -90,6 +90,9 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
   std::size_t last_init = 0, tree_start = 0;
   for (std::size_t i = 0; i < start["events"].size(); ++i) {
     const Json& event = start["events"][i];
+    // Only the documented kinds: the opening also writes window attributes.
+    const std::set<std::string> kinds = {"start", "post", "notify", "call", "message", "returned"};
+    EXPECT_TRUE(kinds.contains(event.begin().key())) << event.dump();
     if (event.contains("call") && event["call"] == "NUX:INIT") last_init = i;
     if (event.contains("start") && event["start"] == "TavRIX:TreeApp") tree_start = i;
   }

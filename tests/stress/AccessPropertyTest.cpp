@@ -33,7 +33,6 @@
 #include "runtime/window/Keys.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/launch/LaunchTexts.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeWindowDescription.h"
 #include "tests/stress/AccessModel.h"
@@ -91,10 +90,9 @@ class AccessProperty : public tavrix::test::LaunchFixture {
     LaunchFixture::SetUp();
     runtime::SetDisplay(&watch_);
     runtime::AddTraceSink(&watch_);
-    tavrix::AttributeWriter::Watch(&watch_);
   }
   void TearDown() override {
-    LaunchFixture::TearDown();  // also ends the watching of attributes
+    LaunchFixture::TearDown();
     runtime::RemoveTraceSink(&watch_);
   }
 

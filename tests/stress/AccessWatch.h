@@ -17,13 +17,12 @@
 #include "runtime/display/Display.h"
 #include "runtime/text/Text.h"
 #include "runtime/trace/Trace.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/treewindow/TreeWindowDescription.h"
 #include "tests/tavrix/EventSpy.h"
 
 namespace stress {
 
-class AccessWatch final : public runtime::Display, public runtime::TraceSink, public tavrix::AttributeWatcher {
+class AccessWatch final : public runtime::Display, public runtime::TraceSink {
  public:
   struct Start {
     runtime::ThreadNumber from = runtime::kNoThread;
@@ -66,12 +65,6 @@ class AccessWatch final : public runtime::Display, public runtime::TraceSink, pu
       const std::string name = EventSpy::Text(event["call"]);
       if (name == "KVB045" || name == "Nux:GenAyuda") calls_.push_back({thread, name});
     }
-  }
-
-  // Attribute writes of the tree windows.
-  void OnAttribute(runtime::ThreadNumber thread, int, int, std::int64_t) override {
-    std::lock_guard lock(mutex_);
-    ++activity_[thread];
   }
 
   int Activity(runtime::ThreadNumber thread) const {

@@ -13,7 +13,6 @@
 #include "runtime/trace/Trace.h"
 #include "runtime/window/Events.h"
 #include "tavrix/launch/LaunchTexts.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/stress/StressSupport.h"
 #include "tests/tavrix/EventSpy.h"
@@ -31,7 +30,7 @@ constexpr int kOtherTrees = 4;
 // What one thread does, in the order it does it: its Hide writes, the
 // notifications it sends, the message boxes it opens and the procedures it
 // starts. All of them are reported on that thread itself.
-class ThreadDoings final : public runtime::TraceSink, public tavrix::AttributeWatcher {
+class ThreadDoings final : public runtime::TraceSink {
  public:
   void Follow(runtime::ThreadNumber thread) {
     std::lock_guard lock(mutex_);
@@ -43,13 +42,13 @@ class ThreadDoings final : public runtime::TraceSink, public tavrix::AttributeWa
     return std::exchange(lines_, {});
   }
 
-  void OnAttribute(runtime::ThreadNumber thread, int control, int number, std::int64_t value) override {
-    if (number != tavrix::kHideAttribute || control != 0) return;
-    Add(thread, "hide " + std::to_string(value));
-  }
   void OnTrace(const runtime::TraceEvent& event) override {
     using tavrix::test::EventSpy;
-    if (event.kind == "notify") {
+    if (const auto write = tavrix::test::AttributeWriteOf(event)) {
+      if (write->number == tavrix::test::kHideAttribute && write->control == 0) {
+        Add(runtime::ThisThread(), "hide " + std::to_string(write->value));
+      }
+    } else if (event.kind == "notify") {
       Add(runtime::ThisThread(), "notify " + EventSpy::Number(event["notify"]) + " " +
                                      EventSpy::Number(event["parameter"]));
     } else if (event.kind == "message" || event.kind == "start") {
@@ -73,10 +72,9 @@ class StressMessageBox : public tavrix::test::LaunchFixture {
   void SetUp() override {
     LaunchFixture::SetUp();
     runtime::AddTraceSink(&doings_);
-    tavrix::AttributeWriter::Watch(&doings_);
   }
   void TearDown() override {
-    LaunchFixture::TearDown();  // also ends the watching of attributes
+    LaunchFixture::TearDown();
     runtime::RemoveTraceSink(&doings_);
   }
 

@@ -19,9 +19,9 @@
 #include "runtime/thread/Thread.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/launch/LaunchTexts.h"
-#include "tavrix/search/AttributeWriter.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/tavrix/EventSpy.h"
+#include "tests/tavrix/AttributeWrites.h"
 #include "tests/tavrix/TreeFixture.h"
 
 namespace tavrix::test {
@@ -30,13 +30,15 @@ namespace tavrix::test {
 inline constexpr const char* kPoliticas = "Politicas";
 inline constexpr const char* kFormatosGenerales = "Formatos Generales";
 
-// Records every attribute write of the tree windows: (control, number, value).
-class AttributeSpy final : public AttributeWatcher {
+// Records every attribute write of the windows: (control, number, value).
+class AttributeSpy final : public runtime::TraceSink {
  public:
   using Write = std::tuple<int, int, std::int64_t>;
-  void OnAttribute(runtime::ThreadNumber thread, int control, int number, std::int64_t value) override {
+  void OnTrace(const runtime::TraceEvent& event) override {
+    const std::optional<AttributeWrite> write = AttributeWriteOf(event);
+    if (!write) return;
     std::lock_guard lock(mutex_);
-    writes_.emplace_back(control, number, value);
+    writes_.emplace_back(write->control, write->number, write->value);
   }
   std::vector<Write> Writes() const {
     std::lock_guard lock(mutex_);
@@ -64,7 +66,7 @@ class LaunchFixture : public TreeFixture {
     TreeFixture::SetUp();
     EmptyRegistry();
     runtime::AddTraceSink(&events_);
-    AttributeWriter::Watch(&attributes_);
+    runtime::AddTraceSink(&attributes_);
   }
 
   void TearDown() override {
@@ -74,7 +76,7 @@ class LaunchFixture : public TreeFixture {
     }
     Idle();
     TreeFixture::TearDown();
-    AttributeWriter::Watch(nullptr);
+    runtime::RemoveTraceSink(&attributes_);
     runtime::RemoveTraceSink(&events_);
     EmptyRegistry();
   }

@@ -5,8 +5,8 @@
 
 #include "classlib/Level.h"
 #include "tavrix/module/ModuleServices.h"
-#include "tavrix/search/AttributeWriter.h"
-#include "tavrix/treewindow/BaseOperationSeam.h"
+#include "tavrix/treewindow/TreeApp.h"
+#include "AttributeWrites.h"
 #include "TreeFixture.h"
 
 namespace tavrix::test {
@@ -38,18 +38,19 @@ TEST_F(TreeAppTest, RefusedUserNeverSeesTheWindowAndNoRightsAreRead) {
 }
 
 // Writes of runtime attributes and the access checks, in the order they happen.
-class OrderSpy final : public runtime::TraceSink, public AttributeWatcher {
+class OrderSpy final : public runtime::TraceSink {
  public:
   void OnTrace(const runtime::TraceEvent& event) override {
+    if (const std::optional<AttributeWrite> write = AttributeWriteOf(event)) {
+      std::lock_guard lock(mutex_);
+      order_.push_back("attribute " + std::to_string(write->control) + ":" + std::to_string(write->number) +
+                       "=" + std::to_string(write->value));
+      return;
+    }
     if (event.kind != "call") return;
     const auto arguments = CallSpy::Arguments(event);
     std::lock_guard lock(mutex_);
     order_.push_back(CallSpy::Text(event["call"]) + " " + (arguments.empty() ? "" : arguments.back()));
-  }
-  void OnAttribute(runtime::ThreadNumber, int control, int number, std::int64_t value) override {
-    std::lock_guard lock(mutex_);
-    order_.push_back("attribute " + std::to_string(control) + ":" + std::to_string(number) + "=" +
-                     std::to_string(value));
   }
   std::vector<std::string> Order() const {
     std::lock_guard lock(mutex_);
@@ -72,13 +73,11 @@ TEST_F(TreeAppTest, BotonSSetsTheWindowAttributesBeforeTheTreeIsBuilt) {
     SCOPED_TRACE("GLO:BOTON '" + c.boton + "'");
     OrderSpy order;
     runtime::AddTraceSink(&order);
-    AttributeWriter::Watch(&order);
     TreeSettings settings;
     settings.boton = c.boton;
     const TreeRun run = Open(settings);
     const auto window = Tree(run);
     ASSERT_NE(window, nullptr);
-    AttributeWriter::Watch(nullptr);
     runtime::RemoveTraceSink(&order);
 
     const auto log = order.Order();
@@ -243,17 +242,21 @@ TEST_F(TreeAppTest, RequestOfTheThreadIsTheWindowsAndBothPerThreadValuesAreClear
   EXPECT_EQ(run.outcome->response, classlib::kRequestCancelled);
 }
 
-// Stands in for the base Init and Kill with chosen levels.
-class LevelSeam final : public BaseOperationSeam {
+// A tree window standing on a base whose Init and Kill end with chosen
+// levels, after doing what the window manager's own do.
+class LevelTreeWindow final : public TreeWindow {
  public:
-  LevelSeam(std::optional<classlib::Level> init, std::optional<classlib::Level> kill)
-      : init_(init), kill_(kill) {}
-  classlib::Level Init(const std::function<classlib::Level()>& base) override {
-    const classlib::Level level = base();
+  LevelTreeWindow(TreeState& state, runtime::Window& window, classlib::ToolbarClass& toolbar,
+                  std::optional<classlib::Level> init, std::optional<classlib::Level> kill)
+      : TreeWindow(state, window, toolbar), init_(init), kill_(kill) {}
+
+ protected:
+  classlib::Level BaseInit() override {
+    const classlib::Level level = TreeWindow::BaseInit();
     return init_.value_or(level);
   }
-  classlib::Level Kill(const std::function<classlib::Level()>& base) override {
-    const classlib::Level level = base();
+  classlib::Level BaseKill() override {
+    const classlib::Level level = TreeWindow::BaseKill();
     return kill_.value_or(level);
   }
 
@@ -275,11 +278,9 @@ TEST_F(TreeAppTest, LevelsOfTheBaseInitAndKillPassBackUnchanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE("init " + std::to_string(int(c.init.value_or(level(0)))) + " kill " +
                  std::to_string(int(c.kill.value_or(level(0)))));
-    LevelSeam seam(c.init, c.kill);
-    InstallBaseOperationSeam(&seam);
     TreeSettings settings;
     settings.process = "Adm070";
-    const TreeRun run = Open(settings);
+    const TreeRun run = Open(settings, [c] { RunTreeWindow<LevelTreeWindow>(c.init, c.kill); });
     if (c.init) {
       // Stopped at once: nothing asked, nothing shown, KVB:PROCESO untouched.
       ASSERT_TRUE(runtime::WaitEnded(run.thread, kDeadline));
@@ -290,7 +291,6 @@ TEST_F(TreeAppTest, LevelsOfTheBaseInitAndKillPassBackUnchanged) {
       ASSERT_NE(Tree(run), nullptr);
     }
     Close(run);
-    InstallBaseOperationSeam(nullptr);
     EXPECT_EQ(run.outcome->response, c.response);
     // A Kill that stopped early leaves the procedure name with the errors.
     const bool name_left = !c.init && c.kill;
@@ -326,6 +326,19 @@ TEST(TreeWindowInit, HandsTheManagerItsItemsAndClearsTheThreadsRequestAndRespons
   EXPECT_EQ(rq40::KVB.PROCESO.Get(), "TavRIX:TreeApp");
 }
 
+// A tree window that notes what reaches the base's Run(number, request).
+class RunSpyTreeWindow final : public TreeWindow {
+ public:
+  using TreeWindow::TreeWindow;
+  std::vector<std::pair<int, int>> runs;  // (number, request)
+
+ protected:
+  classlib::Level BaseRun(std::uint16_t number, std::uint8_t request) override {
+    runs.emplace_back(number, request);
+    return TreeWindow::BaseRun(number, request);
+  }
+};
+
 TEST(TreeWindowRun, ViewOnlyRequestWhenTheUserHasNoAccessFlag) {
   struct Case {
     std::array<std::uint8_t, 4> flags;
@@ -344,12 +357,14 @@ TEST(TreeWindowRun, ViewOnlyRequestWhenTheUserHasNoAccessFlag) {
     TreeSettings settings;
     settings.flags = c.flags;
     ApplySettings(settings);
-    TreeUnit unit;
-    ASSERT_EQ(unit.manager.Init(), classlib::Level::Benign);
-    EXPECT_EQ(unit.manager.Run(4, c.request), classlib::Level::Benign);
-    EXPECT_EQ(unit.manager.LastRunNumber, 4);
-    EXPECT_EQ(unit.manager.LastRunRequest, c.passed);
-    unit.manager.Kill();
+    TreeState state;
+    runtime::Window window(TreeWindowDescription(), TreeWindowBindings(state));
+    classlib::ToolbarClass toolbar;
+    RunSpyTreeWindow manager(state, window, toolbar);
+    ASSERT_EQ(manager.Init(), classlib::Level::Benign);
+    EXPECT_EQ(manager.Run(4, c.request), classlib::Level::Benign);
+    EXPECT_EQ(manager.runs, (std::vector<std::pair<int, int>>{{4, c.passed}}));
+    manager.Kill();
   }
 }
 

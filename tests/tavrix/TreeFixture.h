@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -212,15 +213,17 @@ class TreeFixture : public ::testing::Test {
 
   // Applies the settings, starts TreeApp on a new runtime thread with the
   // request in its GLOBALREQUEST and waits until every thread is idle.
-  TreeRun Open(const TreeSettings& settings = {}) {
+  // `tree` runs the window on the new thread: the module's TreeApp, or a test's
+  // own manager through RunTreeWindow.
+  TreeRun Open(const TreeSettings& settings = {}, std::function<void()> tree = ::TreeApp) {
     ApplySettings(settings);
     TreeRun run;
     const std::uint8_t request = settings.request;
     run.thread = runtime::Start(
         "TavRIX:TreeApp",
-        [request, outcome = run.outcome] {
+        [request, outcome = run.outcome, tree = std::move(tree)] {
           rq40::GLOBALREQUEST = request;
-          ::TreeApp();
+          tree();
           outcome->response = static_cast<std::uint8_t>(rq40::GLOBALRESPONSE);
           outcome->request = static_cast<std::uint8_t>(rq40::GLOBALREQUEST);
           outcome->returned = true;
