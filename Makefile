@@ -2,7 +2,8 @@
 #   make run    build and start the suite (desktop window where a display exists,
 #               text console otherwise); extra options go in ARGS="..."
 #   make test   the whole test suite: Debug, ASan+UBSan and TSan builds, and every
-#               fuzz target for 20 seconds
+#               fuzz target for 20 seconds; warnings are errors in these builds
+#               (the test presets), never in the one `make run` builds
 #   make bench  the benchmarks in a Release build
 #   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
 
@@ -33,8 +34,8 @@ build-%: setup
 run: build-debug
 	./build/debug/bin/tavrix-suite $(ARGS)
 
-test-debug: build-debug
-	ctest --preset debug -j $(JOBS) $(CTEST_ARGS)
+test-debug: build-test
+	ctest --preset test -j $(JOBS) $(CTEST_ARGS)
 
 test-asan: build-asan
 	ctest --preset asan -j $(JOBS) $(CTEST_ARGS)

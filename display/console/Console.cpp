@@ -29,7 +29,7 @@ std::string Refused(const runtime::ActionResult& result) {
 
 Console::Console(ConsoleHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options,
                  std::ostream& out)
-    : host_(host), display_(display), driver_(display), options_(options), out_(out) {}
+    : host_(host), driver_(display), options_(options), out_(out) {}
 
 Console::~Console() = default;
 

@@ -68,7 +68,6 @@ class Console {
   std::vector<runtime::ThreadNumber> OpenTrees() const;
 
   ConsoleHost& host_;
-  runtime::HeadlessDisplay& display_;
   runtime::Driver driver_;
   ConsoleOptions options_;
   std::ostream& out_;

@@ -1,5 +1,7 @@
 #include "runtime/display/ShownMessages.h"
 
+#include <utility>
+
 namespace runtime {
 
 void ShownMessages::Open(std::shared_ptr<const MessageRequest> request) {

@@ -22,12 +22,18 @@ constexpr int kButtonWidth = 48;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonStep = kButtonWidth + 6;
 
-struct RowRecord {
+}  // namespace
+
+// A row of the window's list. Not in the unnamed namespace: the window's
+// private part, which has external linkage, holds a queue of them.
+struct SmallWindowRow {
   runtime::String<120> TEXTO;
 };
 
+namespace {
+
 runtime::RecordLayout RowLayout() {
-  return runtime::RecordLayout::Of<RowRecord>({runtime::Field("TEXTO", &RowRecord::TEXTO)});
+  return runtime::RecordLayout::Of<SmallWindowRow>({runtime::Field("TEXTO", &SmallWindowRow::TEXTO)});
 }
 
 }  // namespace
@@ -96,7 +102,7 @@ struct SmallWindow::Private {
 
   SmallWindowContent content;
   runtime::RecordLayout layout;  // describes `rows`; outlives it
-  runtime::Queue<RowRecord> rows;
+  runtime::Queue<SmallWindowRow> rows;
   runtime::WindowDescription description;  // outlives `window`
   int list_control = 0;
   int first_button = 0;
