@@ -1,9 +1,10 @@
 #pragma once
 // Test help: a few of the tree window's reactions over its state, done the
 // way the module does them, so that the display's tests can see an effect of
-// their input in the widgets without the module: the search selects the next entry whose
-// text holds the typed one, "Expandir Todo" opens every branch, Alt+F12 asks
-// a question and notes the answer, a resize makes the tree follow the window.
+// their input in the widgets without the module: the search selects the next
+// entry whose text holds the typed one, "Expandir Todo" opens every branch,
+// Alt+F12 asks a question and notes the answer, a resize makes the tree
+// follow the window.
 
 #include <cstdlib>
 #include <string>
