@@ -5,7 +5,9 @@
 if(TAVRIX_SANITIZER STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
-  add_compile_definitions(TAVRIX_SANITIZED=1)
+  # TAVRIX_ASAN: the address sanitizer and its leak checker are in; tests
+  # whose only check is that nothing leaks run in this build alone.
+  add_compile_definitions(TAVRIX_SANITIZED=1 TAVRIX_ASAN=1)
 elseif(TAVRIX_SANITIZER STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=thread)

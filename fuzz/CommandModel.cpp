@@ -1,12 +1,12 @@
 #include "fuzz/CommandModel.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/text/Latin1.h"
-#include "runtime/window/Keys.h"
 
 namespace fuzz {
 namespace {
@@ -70,24 +70,125 @@ std::optional<std::int32_t> WholeNumber(std::string_view text, bool hex_allowed,
   return static_cast<std::int32_t>(value);
 }
 
-struct ButtonWord {
+// The commands by their words, as the console's page lists them.
+struct CommandName {
+  std::string_view word;
+  CommandKind kind;
+};
+constexpr CommandName kCommands[] = {
+    {"open", CommandKind::Open},     {"use", CommandKind::Use},       {"highlight", CommandKind::Highlight},
+    {"choose", CommandKind::Choose}, {"pick", CommandKind::Pick},     {"find", CommandKind::Find},
+    {"exact", CommandKind::Exact},   {"press", CommandKind::Press},   {"fold", CommandKind::Fold},
+    {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},       {"answer", CommandKind::Answer},
+    {"resize", CommandKind::Resize}, {"post", CommandKind::Post},     {"close", CommandKind::Close},
+    {"wait", CommandKind::Wait},     {"quit", CommandKind::Quit},
+};
+
+// The buttons `answer` names.
+struct ButtonName {
   std::string_view word;
   runtime::Button button;
 };
-constexpr ButtonWord kButtons[] = {
-    {"ok", runtime::Button::Ok},         {"yes", runtime::Button::Yes},
-    {"no", runtime::Button::No},         {"abort", runtime::Button::Abort},
-    {"retry", runtime::Button::Retry},   {"ignore", runtime::Button::Ignore},
-    {"cancel", runtime::Button::Cancel}, {"help", runtime::Button::Help},
+constexpr ButtonName kButtons[] = {
+    {"yes", runtime::Button::Yes},     {"no", runtime::Button::No},         {"cancel", runtime::Button::Cancel},
+    {"ok", runtime::Button::Ok},       {"abort", runtime::Button::Abort},   {"retry", runtime::Button::Retry},
+    {"ignore", runtime::Button::Ignore}, {"help", runtime::Button::Help},
 };
 
-constexpr CommandKind kKinds[] = {
-    CommandKind::Open,   CommandKind::Use,  CommandKind::Highlight, CommandKind::Choose,
-    CommandKind::Pick,   CommandKind::Find, CommandKind::Exact,     CommandKind::Press,
-    CommandKind::Fold,   CommandKind::Unfold, CommandKind::Key,     CommandKind::Answer,
-    CommandKind::Resize, CommandKind::Post, CommandKind::Close,     CommandKind::Wait,
-    CommandKind::Quit,
+// Key names: "alt+f11", "ctrl+shift+a", "enter". Modifiers come first, each
+// at most once, joined by '+'; a key is written with its modifiers in the
+// order below and its first name. The codes: a key's number in the low byte,
+// the modifiers above it.
+struct KeyName {
+  std::string_view name;
+  int code;
 };
+constexpr KeyName kModifiers[] = {{"ctrl", 0x200}, {"alt", 0x400}, {"shift", 0x100}};
+constexpr KeyName kKeys[] = {
+    {"mouseleft", 1},     {"mouseright", 2},    {"mousecenter", 3},   {"mouseleft2", 5},
+    {"mouseright2", 6},   {"mousecenter2", 7},  {"backspace", 0x08},  {"tab", 0x09},
+    {"enter", 0x0D},      {"return", 0x0D},     {"esc", 0x1B},        {"escape", 0x1B},
+    {"space", 0x20},      {"pgup", 0x21},       {"pageup", 0x21},     {"pgdn", 0x22},
+    {"pagedown", 0x22},   {"end", 0x23},        {"home", 0x24},       {"left", 0x25},
+    {"up", 0x26},         {"right", 0x27},      {"down", 0x28},       {"insert", 0x2D},
+    {"ins", 0x2D},        {"delete", 0x2E},     {"del", 0x2E},
+};
+constexpr int kF1 = 0x70;     // F1 to F12: 0x70 to 0x7B
+constexpr int kMouseKeys = 7;  // the mouse's buttons and double clicks: 1 to 7
+
+// Up to four digits of the radix, lower case.
+std::optional<int> ShortNumber(std::string_view digits, int radix) {
+  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  int value = 0;
+  for (const char c : digits) {
+    const int digit = c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= '0' && c <= '9' ? c - '0' : 99;
+    if (digit >= radix) return std::nullopt;
+    value = value * radix + digit;
+  }
+  return value;
+}
+
+// A key without modifiers, its name in lower case.
+std::optional<int> PlainKey(std::string_view name) {
+  for (const KeyName& key : kKeys) {
+    if (key.name == name) return key.code;
+  }
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return 'A' + (name[0] - 'a');
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<int>(name[0]);
+  if (name.size() > 1 && name[0] == 'f') {
+    const auto number = ShortNumber(name.substr(1), 10);
+    if (number && *number >= 1 && *number <= 12) return kF1 + *number - 1;
+    return std::nullopt;
+  }
+  if (name.starts_with("mouse")) {
+    const auto number = ShortNumber(name.substr(5), 10);
+    if (number && *number >= 1 && *number <= kMouseKeys) return *number;
+    return std::nullopt;
+  }
+  // A key without a name of its own, by its code.
+  if (name.starts_with("0x")) {
+    const auto number = ShortNumber(name.substr(2), 16);
+    if (number && *number >= 1 && *number <= 0xFF) return *number;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> KeyCode(std::string_view typed) {
+  const std::string name = Lowered(typed);
+  std::string_view rest = name;
+  int modifiers = 0;
+  for (std::size_t plus = rest.find('+'); plus != std::string_view::npos; plus = rest.find('+')) {
+    const std::string_view part = rest.substr(0, plus);
+    int bit = 0;
+    for (const KeyName& modifier : kModifiers) {
+      if (modifier.name == part) bit = modifier.code;
+    }
+    if (bit == 0 || (modifiers & bit) != 0) return std::nullopt;
+    modifiers |= bit;
+    rest.remove_prefix(plus + 1);
+  }
+  const std::optional<int> key = PlainKey(rest);
+  if (!key) return std::nullopt;
+  return modifiers | *key;
+}
+
+std::string KeyWritten(int code) {
+  std::string name;
+  for (const KeyName& modifier : kModifiers) {
+    if ((code & modifier.code) != 0) name += std::string(modifier.name) + "+";
+  }
+  const int key = code & 0xFF;
+  for (const KeyName& named : kKeys) {
+    if (named.code == key) return name + std::string(named.name);
+  }
+  if (key >= 'A' && key <= 'Z') return name + static_cast<char>('a' + (key - 'A'));
+  if (key >= '0' && key <= '9') return name + static_cast<char>(key);
+  if (key >= kF1 && key < kF1 + 12) return name + "f" + std::to_string(key - kF1 + 1);
+  if (key >= 1 && key <= kMouseKeys) return name + "mouse" + std::to_string(key);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02x", key);
+  return name + hex;
+}
 
 CommandLine Bad() {
   CommandLine line;
@@ -140,15 +241,15 @@ CommandLine Arguments(CommandKind kind, const std::vector<std::string_view>& arg
       return line;
     case CommandKind::Key: {
       if (args.size() != 1) return Bad();
-      const auto code = runtime::key::FromName(args[0]);
+      const auto code = KeyCode(args[0]);
       if (!code) return Bad();
       command.key = *code;
-      command.text = runtime::key::Name(*code);
+      command.text = KeyWritten(*code);
       return line;
     }
     case CommandKind::Answer:
       if (args.size() != 1) return Bad();
-      for (const ButtonWord& b : kButtons) {
+      for (const ButtonName& b : kButtons) {
         if (b.word == Lowered(args[0])) {
           command.button = b.button;
           return line;
@@ -173,8 +274,8 @@ CommandLine ReadCommandModel(std::string_view line) {
   while (word_end < line.size() && !Blank(line[word_end])) ++word_end;
   const std::string word = Lowered(line.substr(0, word_end));
   std::string_view rest = line.substr(word_end);
-  for (const CommandKind kind : kKinds) {
-    if (console::Word(kind) != word) continue;
+  for (const auto& [command_word, kind] : kCommands) {
+    if (command_word != word) continue;
     if (kind != CommandKind::Find) return Arguments(kind, Words(rest));
     if (!rest.empty()) rest.remove_prefix(1);
     CommandLine find;
@@ -192,8 +293,15 @@ CommandLine ReadCommandModel(std::string_view line) {
   return Bad();
 }
 
+std::string_view CommandWord(CommandKind kind) {
+  for (const CommandName& command : kCommands) {
+    if (command.kind == kind) return command.word;
+  }
+  return {};
+}
+
 std::string RenderCommand(const console::Command& command) {
-  std::string line(console::Word(command.kind));
+  std::string line(CommandWord(command.kind));
   switch (command.kind) {
     case CommandKind::Use:
     case CommandKind::Highlight:
@@ -219,7 +327,9 @@ std::string RenderCommand(const console::Command& command) {
       line += " " + runtime::Latin1ToUtf8(command.text);
       break;
     case CommandKind::Answer:
-      line += " " + std::string(runtime::Name(command.button));
+      for (const ButtonName& b : kButtons) {
+        if (b.button == command.button) line += " " + std::string(b.word);
+      }
       break;
     default:
       break;

@@ -1,9 +1,12 @@
 #pragma once
 // A plain model of the console's command reader for the fuzz target: what a
-// line must become, written from the reader's contract rather than its code.
-// Key names are the one part it does not model: it takes the runtime's own
-// key::FromName for them, and the target checks that names and codes agree.
+// line must become, written from the console's documented commands, buttons
+// and key names rather than from the reader's code, with tables of its own:
+// the command words, the button words, and the key names with their codes,
+// so that a wrong entry in the reader's tables or the runtime's shows as a
+// difference.
 
+#include <string>
 #include <string_view>
 
 #include "display/console/CommandReader.h"
@@ -13,6 +16,9 @@ namespace fuzz {
 // The kind and the values the line must give. For a Malformed line only the
 // kind is meaningful; of the warning only whether there is one.
 console::CommandLine ReadCommandModel(std::string_view line);
+
+// The command's word ("highlight").
+std::string_view CommandWord(console::CommandKind kind);
 
 // The command written back as a line that must read as the same command.
 std::string RenderCommand(const console::Command& command);

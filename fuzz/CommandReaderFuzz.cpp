@@ -98,7 +98,7 @@ void CheckCommand(std::string_view line) {
   }
   FUZZ_CHECK(read.error.empty());
   FUZZ_CHECK(fuzz::SameCommand(read.command, model.command));
-  FUZZ_CHECK(console::Word(read.command.kind) != "?");
+  FUZZ_CHECK(console::Word(read.command.kind) == fuzz::CommandWord(read.command.kind));
   // Only find reports what was changed on the way in, and it always does.
   FUZZ_CHECK(read.warning.empty() == model.warning.empty());
 

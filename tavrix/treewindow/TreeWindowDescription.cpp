@@ -7,13 +7,79 @@ namespace {
 
 using runtime::ControlDescription;
 using runtime::ControlKind;
-using runtime::Font;
 using runtime::Place;
 
 constexpr runtime::Colour kWhite = 0x00FFFFFF;
 constexpr runtime::Colour kWindowBackground = 0x00E3DEC8;  // red 200, green 222, blue 227
 constexpr int kNormalWeight = 400;
 constexpr int kBoldWeight = 700;
+constexpr int kOnTheWindow = 0;
+
+// No width or height: the platform's default size for the kind.
+constexpr Place AtDefaultSize(int x, int y) { return Place{x, y, std::nullopt, std::nullopt}; }
+
+// One row of the table of controls: what every control has, then, by name,
+// the few things that only some controls have.
+class Row {
+ public:
+  Row(int number, const char* name, ControlKind kind, int parent, Place place, const char* text = "") {
+    control_.number = number;
+    control_.name = name;
+    control_.kind = kind;
+    control_.parent = parent;
+    control_.place = place;
+    control_.text = text;
+  }
+  Row& Font(const char* face, int points, int weight) {
+    control_.font = runtime::Font{face, points, weight};
+    return *this;
+  }
+  Row& Background(runtime::Colour colour) {
+    control_.background = colour;
+    return *this;
+  }
+  Row& Tip(const char* tip) {
+    control_.tip = tip;
+    return *this;
+  }
+  Row& Message(const char* status_bar_message) {
+    control_.message = status_bar_message;
+    return *this;
+  }
+  Row& Picture(const char* picture) {
+    control_.picture = picture;
+    return *this;
+  }
+  Row& Format(const char* format) {
+    control_.format = format;
+    return *this;
+  }
+  Row& Icon(const char* icon) {
+    control_.icon = icon;
+    return *this;
+  }
+  Row& Cursor(const char* cursor) {
+    control_.cursor = cursor;
+    return *this;
+  }
+  Row& Values(const char* ticked, const char* not_ticked) {
+    control_.true_value = ticked;
+    control_.false_value = not_ticked;
+    return *this;
+  }
+  Row& DropRows(int rows) {
+    control_.drop_rows = rows;
+    return *this;
+  }
+  Row& BoundTo(const char* variable) {
+    control_.binding = variable;
+    return *this;
+  }
+  const ControlDescription& Control() const { return control_; }
+
+ private:
+  ControlDescription control_;
+};
 
 runtime::WindowDescription MakeDescription() {
   runtime::WindowDescription window;
@@ -22,106 +88,36 @@ runtime::WindowDescription MakeDescription() {
   // No title of its own: the initialisation gives it one.
   window.width = 224;
   window.height = 372;
-  window.font = Font{"MS Sans Serif", 8, kNormalWeight};
+  window.font = runtime::Font{"MS Sans Serif", 8, kNormalWeight};
   window.background = kWindowBackground;
   window.icon = "tavrix.ico";
 
-  ControlDescription button1;
-  button1.number = BUTTON1;
-  button1.name = "?BUTTON1";
-  button1.kind = ControlKind::Button;
-  button1.place = Place{3, 54, 216, 14};
-  button1.text = "Definidos por Usuario";
-
-  ControlDescription list1;
-  list1.number = LIST1;
-  list1.name = "?LIST1";
-  list1.kind = ControlKind::List;
-  list1.place = Place{4, 68, 215, 300};
-  list1.font = Font{"Arial", 8, kBoldWeight};
-  list1.background = kWhite;
-  list1.cursor = "mano.cur";
-  list1.format = "88L(2)*ITQ'Nombre del Procedimiento'";
-  list1.binding = "QPRC";
-
-  ControlDescription sheet1;
-  sheet1.number = SHEET1;
-  sheet1.name = "?SHEET1";
-  sheet1.kind = ControlKind::Sheet;
-  sheet1.place = Place{4, 4, 215, 48};
-
-  // The sheet's one tab covers the sheet and has no caption.
-  ControlDescription tab1;
-  tab1.number = TAB1;
-  tab1.name = "?TAB1";
-  tab1.kind = ControlKind::Tab;
-  tab1.parent = SHEET1;
-  tab1.place = sheet1.place;
-
-  ControlDescription exact;
-  exact.number = LOC_EXACT;
-  exact.name = "?LOC:EXACT";
-  exact.kind = ControlKind::Check;
-  exact.parent = TAB1;
-  exact.place = Place{199, 19, std::nullopt, std::nullopt};
-  exact.tip = "Exactamente";
-  exact.message = "Buscar Exactamente";
-  exact.true_value = "1";
-  exact.false_value = "0";
-  exact.binding = "LOC:EXACT";
-
-  ControlDescription find;
-  find.number = LOC_FIND;
-  find.name = "?LOC:FIND";
-  find.kind = ControlKind::Entry;
-  find.parent = TAB1;
-  find.place = Place{7, 19, 14, 10};
-  find.picture = "s255";
-  find.background = kWhite;
-  find.tip = "Buscar";
-  find.message = "Buscar";
-  find.binding = "LOC:FIND";
-
-  ControlDescription list2;
-  list2.number = LIST2;
-  list2.name = "?LIST2";
-  list2.kind = ControlKind::DropList;
-  list2.parent = TAB1;
-  list2.place = Place{24, 19, 173, 10};
-  list2.drop_rows = 35;
-  list2.background = kWhite;
-  list2.format = "400L(2)|M@s100@";
-  list2.binding = "QPRC";
-
-  ControlDescription button7;
-  button7.number = BUTTON7;
-  button7.name = "?BUTTON7";
-  button7.kind = ControlKind::Button;
-  button7.parent = TAB1;
-  button7.place = Place{98, 33, 62, 15};
-  button7.text = "&Expandir Todo";
-  button7.icon = "expandir.ico";
-
-  ControlDescription button8;
-  button8.number = BUTTON8;
-  button8.name = "?BUTTON8";
-  button8.kind = ControlKind::Button;
-  button8.parent = TAB1;
-  button8.place = Place{25, 33, 62, 15};
-  button8.text = "Contraer Todo";
-  button8.icon = "contraer.ico";
-
-  ControlDescription button4;
-  button4.number = BUTTON4;
-  button4.name = "?BUTTON4";
-  button4.kind = ControlKind::Button;
-  button4.parent = TAB1;
-  button4.place = Place{171, 33, 33, 15};
-  button4.icon = "subir1.ico";
-  button4.tip = "Ocultar";
-  button4.message = "Ocultar";
-
-  window.controls = {button1, list1, sheet1, tab1, exact, find, list2, button7, button8, button4};
+  constexpr Place kSheetPlace{4, 4, 215, 48};
+  using enum ControlKind;
+  // In the order of their numbers. The sheet's one tab covers the sheet and
+  // has no caption; controls 5 to 10 lie on it.
+  const Row rows[] = {
+      //  number     name          kind      lies on       place in dialog units  text
+      Row(BUTTON1,   "?BUTTON1",   Button,   kOnTheWindow, {3, 54, 216, 14},      "Definidos por Usuario"),
+      Row(LIST1,     "?LIST1",     List,     kOnTheWindow, {4, 68, 215, 300})
+          .Font("Arial", 8, kBoldWeight).Background(kWhite).Cursor("mano.cur")
+          .Format("88L(2)*ITQ'Nombre del Procedimiento'").BoundTo("QPRC"),
+      Row(SHEET1,    "?SHEET1",    Sheet,    kOnTheWindow, kSheetPlace),
+      Row(TAB1,      "?TAB1",      Tab,      SHEET1,       kSheetPlace),
+      Row(LOC_EXACT, "?LOC:EXACT", Check,    TAB1,         AtDefaultSize(199, 19))
+          .Tip("Exactamente").Message("Buscar Exactamente").Values("1", "0").BoundTo("LOC:EXACT"),
+      Row(LOC_FIND,  "?LOC:FIND",  Entry,    TAB1,         {7, 19, 14, 10})
+          .Picture("s255").Background(kWhite).Tip("Buscar").Message("Buscar").BoundTo("LOC:FIND"),
+      Row(LIST2,     "?LIST2",     DropList, TAB1,         {24, 19, 173, 10})
+          .DropRows(35).Background(kWhite).Format("400L(2)|M@s100@").BoundTo("QPRC"),
+      Row(BUTTON7,   "?BUTTON7",   Button,   TAB1,         {98, 33, 62, 15},      "&Expandir Todo")
+          .Icon("expandir.ico"),
+      Row(BUTTON8,   "?BUTTON8",   Button,   TAB1,         {25, 33, 62, 15},      "Contraer Todo")
+          .Icon("contraer.ico"),
+      Row(BUTTON4,   "?BUTTON4",   Button,   TAB1,         {171, 33, 33, 15})
+          .Icon("subir1.ico").Tip("Ocultar").Message("Ocultar"),
+  };
+  for (const Row& row : rows) window.controls.push_back(row.Control());
   return window;
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QFontMetrics>
 
+#include "KnownFont.h"
 #include "display/qt/Fonts.h"
 
 namespace qttest {
@@ -45,14 +45,31 @@ TEST(DialogUnits, EveryPlaceSurvivesTheRoundTripThroughPixels) {
 }
 
 TEST(DialogUnits, ComeFromTheFontsAverageLetterWidthAndHeight) {
-  const QFont font = qtdisplay::ToQFont(runtime::Font{"MS Sans Serif", 8, 400});
-  const QFontMetrics metrics(font);
-  const DialogUnits units(font);
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  EXPECT_EQ(units.BaseWidth(), (letters / 26 + 1) / 2);
-  EXPECT_EQ(units.BaseHeight(), metrics.height());
-  EXPECT_GE(units.BaseWidth(), 4);
-  EXPECT_GE(units.BaseHeight(), 8);
+  ASSERT_TRUE(DrawsTheKnownFaceAsMeasured());
+  // DejaVu Sans on the offscreen platform, measured: how far the 52 letters
+  // A..Z a..z advance together, and the line height. The base width is their
+  // average rounded to the nearest pixel, the base height the line height:
+  //   8 pt          353 px, 13 px high: 353 / 52 = 6.79, so 7 by 13
+  //   8 pt bold     397 px, 13 px high: 397 / 52 = 7.63, so 8 by 13
+  //   10 pt         417 px, 15 px high: 417 / 52 = 8.02, so 8 by 15
+  struct Case {
+    int points;
+    bool bold;
+    int base_width, base_height;
+  } const cases[] = {
+      {8, false, 7, 13},
+      {8, true, 8, 13},
+      {10, false, 8, 15},
+  };
+  for (const Case& c : cases) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(kKnownFace)});
+    font.setPointSize(c.points);
+    font.setBold(c.bold);
+    const DialogUnits units(font);
+    EXPECT_EQ(units.BaseWidth(), c.base_width) << c.points << " pt" << (c.bold ? " bold" : "");
+    EXPECT_EQ(units.BaseHeight(), c.base_height) << c.points << " pt" << (c.bold ? " bold" : "");
+  }
 }
 
 TEST(Fonts, MissingFacesFallBackToTheirNearestLookAlikes) {

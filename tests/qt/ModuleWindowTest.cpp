@@ -12,6 +12,7 @@
 #include "ModuleSupport.h"
 #include "display/qt/TreeList.h"
 #include "tavrix/treewindow/Controls.h"
+#include "tests/tavrix/ExpectedTreeWindow.h"
 
 namespace qttest {
 namespace {
@@ -32,9 +33,14 @@ class ModuleWindow : public ModuleTest {
   }
 };
 
-TEST_F(ModuleWindow, OpensFoldedWithEveryEntryInTheDropDown) {
+TEST_F(ModuleWindow, OpensFoldedInTheWindowsFaceWithEveryEntryInTheDropDown) {
   qtdisplay::WindowView& view = OpenModuleTree();
   EXPECT_EQ(view.windowTitle(), QStringLiteral("Administracion"));
+  // The face asked for, whichever face the machine has to draw it.
+  const QFont face = view.Client()->font();
+  EXPECT_EQ(face.families().value(0), QString::fromLatin1(tavrix::expected::kFont.face));
+  EXPECT_EQ(face.pointSize(), tavrix::expected::kFont.points);
+  EXPECT_FALSE(face.bold());
   TreeList* tree = Tree(view);
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->topLevelItemCount(), 2);

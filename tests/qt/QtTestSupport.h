@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "TreeLikeWindow.h"
+#include "KnownTreeWindow.h"
 #include "display/qt/QtDisplay.h"
 #include "display/qt/WindowView.h"
 #include "runtime/WindowHost.h"
@@ -76,10 +76,11 @@ class QtDisplayTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  // Opens the tree-like window over vars_ with `react` run on its thread
-  // after each event, and returns its view once shown.
+  // Opens the module's tree window, in the known face, over vars_ with
+  // `react` run on its thread after each event, and returns its view once
+  // shown.
   qtdisplay::WindowView& Open(WindowHost::OnEvent react = {}) {
-    host_ = std::make_unique<WindowHost>(TreeLikeDescription(), vars_.Bindings(), std::move(react));
+    host_ = std::make_unique<WindowHost>(TreeWindowInTheKnownFace(), vars_.Bindings(), std::move(react));
     EXPECT_TRUE(host_->Opened());
     Settle();
     qtdisplay::WindowView* view = display_.View(host_->Id());
@@ -106,8 +107,17 @@ class QtDisplayTest : public ::testing::Test {
   }
 
   qtdisplay::QtDisplay display_;
-  TreeLikeVariables vars_;  // the window's thread's once the window is open
+  TreeVariables vars_;  // the window's thread's once the window is open
   std::unique_ptr<WindowHost> host_;
+};
+
+// Tests whose pixels come from the known face's metrics.
+class KnownFaceTest : public QtDisplayTest {
+ protected:
+  void SetUp() override {
+    QtDisplayTest::SetUp();
+    ASSERT_TRUE(DrawsTheKnownFaceAsMeasured());
+  }
 };
 
 }  // namespace qttest

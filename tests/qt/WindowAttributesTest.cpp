@@ -14,13 +14,13 @@ namespace {
 namespace attribute = runtime::attribute;
 using qtdisplay::TreeList;
 
-class WindowAttributes : public QtDisplayTest {
+class WindowAttributes : public KnownFaceTest {
  protected:
   TreeList& OpenLongList() {
     for (int i = 1; i <= 120; ++i) vars_.Add("Entrada " + std::to_string(i), 1);
     qtdisplay::WindowView& view = Open();
     view_ = &view;
-    return *Find<TreeList>(view, kList1);
+    return *Find<TreeList>(view, LIST1);
   }
   static bool InView(TreeList& list, std::int32_t record) {
     return list.viewport()->rect().contains(list.visualItemRect(list.ItemOf(record)));
@@ -34,14 +34,14 @@ TEST_F(WindowAttributes, TheSelectionMarginKeepsRowsAroundTheSelectedRowInView) 
   TreeList& list = OpenLongList();
   const int shown_rows = list.viewport()->height() / list.visualItemRect(list.ItemOf(1)).height();
   ASSERT_GT(shown_rows, 25) << "the list must show more rows than the margin takes";
-  host_->Run([](runtime::Window& window) { window.Select(kList1, 80); });
+  host_->Run([](runtime::Window& window) { window.Select(LIST1, 80); });
   Settle();
   EXPECT_TRUE(InView(list, 80));
   EXPECT_FALSE(InView(list, 81)) << "without a margin the list scrolls only as far as the row";
 
   host_->Run([](runtime::Window& window) {
     window.SetAttribute(0, attribute::kSelectionMargin, 10);
-    window.Select(kList1, 40);
+    window.Select(LIST1, 40);
   });
   Settle();
   for (std::int32_t record : {30, 40, 50}) EXPECT_TRUE(InView(list, record)) << record;
@@ -49,12 +49,12 @@ TEST_F(WindowAttributes, TheSelectionMarginKeepsRowsAroundTheSelectedRowInView) 
 
 TEST_F(WindowAttributes, ATopRowScrollsTheListAndBelowOneAsksForNone) {
   TreeList& list = OpenLongList();
-  host_->Run([](runtime::Window& window) { window.SetAttribute(kList1, attribute::kTopRow, 70); });
+  host_->Run([](runtime::Window& window) { window.SetAttribute(LIST1, attribute::kTopRow, 70); });
   Settle();
   EXPECT_EQ(TopRow(list), 70);
   host_->Run([](runtime::Window& window) {
-    window.SetAttribute(kList1, attribute::kTopRow, -1);
-    window.Select(kList1, 60);
+    window.SetAttribute(LIST1, attribute::kTopRow, -1);
+    window.Select(LIST1, 60);
   });
   Settle();
   EXPECT_EQ(TopRow(list), 60) << "scrolled only as far as the selected row needs";
@@ -64,12 +64,12 @@ TEST_F(WindowAttributes, ATopRowScrollsTheListAndBelowOneAsksForNone) {
 TEST_F(WindowAttributes, ARowHeightInDialogUnitsSetsTheListsRows) {
   TreeList& list = OpenLongList();
   const int own_height = list.visualItemRect(list.ItemOf(1)).height();
-  host_->Run([](runtime::Window& window) { window.SetAttribute(kList1, attribute::kRowHeight, 20); });
+  host_->Run([](runtime::Window& window) { window.SetAttribute(LIST1, attribute::kRowHeight, 20); });
   Settle();
-  const int asked = view_->Units().ToPixelsY(20);
+  const int asked = KnownPixelsY(20);  // 20 * 13 / 8 = 32.5, 33 px
   ASSERT_NE(asked, own_height) << "the test needs a height the font would not give by itself";
   EXPECT_EQ(list.visualItemRect(list.ItemOf(1)).height(), asked);
-  host_->Run([](runtime::Window& window) { window.SetAttribute(kList1, attribute::kRowHeight, 0); });
+  host_->Run([](runtime::Window& window) { window.SetAttribute(LIST1, attribute::kRowHeight, 0); });
   Settle();
   EXPECT_EQ(list.visualItemRect(list.ItemOf(1)).height(), own_height);
 }

@@ -20,7 +20,7 @@ namespace {
 using qtdisplay::TreeList;
 using Lines = std::vector<std::string>;
 
-class WindowInput : public QtDisplayTest {
+class WindowInput : public KnownFaceTest {
  protected:
   qtdisplay::WindowView& OpenTree() {
     AddEntries(vars_);
@@ -28,10 +28,7 @@ class WindowInput : public QtDisplayTest {
   }
   // The level of a record as the window's thread has it.
   std::int32_t Level(std::size_t record) {
-    return host_->Run([this, record](runtime::Window&) {
-      vars_.queue.Get(record);
-      return vars_.queue.Buffer().level;
-    });
+    return host_->Run([this, record](runtime::Window&) { return vars_.Level(record); });
   }
   QPoint RowCentre(TreeList* tree, std::int32_t record) {
     return tree->visualItemRect(tree->ItemOf(record)).center();
@@ -40,9 +37,9 @@ class WindowInput : public QtDisplayTest {
 
 TEST_F(WindowInput, AClickOnAButtonIsAcceptedAndItsEffectShows) {
   qtdisplay::WindowView& view = OpenTree();
-  auto* tree = Find<TreeList>(view, kList1);
+  auto* tree = Find<TreeList>(view, LIST1);
   ASSERT_FALSE(tree->ItemOf(4)->isExpanded());
-  QTest::mouseClick(Find<QPushButton>(view, kExpand), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(view, BUTTON7), Qt::LeftButton);
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "accepted 8"}));
   EXPECT_TRUE(tree->ItemOf(4)->isExpanded()) << "Expandir Todo opened the folded branch";
@@ -56,14 +53,14 @@ TEST_F(WindowInput, AClickOnAButtonIsAcceptedAndItsEffectShows) {
 
 TEST_F(WindowInput, ATypedSearchIsAcceptedInLatin1AndSelectsTheEntryFound) {
   qtdisplay::WindowView& view = OpenTree();
-  auto* find = Find<QLineEdit>(view, kFind);
-  auto* tree = Find<TreeList>(view, kList1);
+  auto* find = Find<QLineEdit>(view, LOC_FIND);
+  auto* tree = Find<TreeList>(view, LIST1);
   find->setFocus();
   TypeText(find, QStringLiteral("patrón"));
   QTest::keyClick(find, Qt::Key_Return);
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "accepted 6"}));
-  const std::string typed = host_->Run([this](runtime::Window&) { return vars_.find.Str(); });
+  const std::string typed = host_->Run([this](runtime::Window&) { return vars_.state.LOC.FIND.Str(); });
   EXPECT_EQ(typed, "patr\xF3n") << "ISO 8859-1 in the window's variable";
 
   QTest::keyClick(find, Qt::Key_Backspace);
@@ -78,7 +75,7 @@ TEST_F(WindowInput, ATypedSearchIsAcceptedInLatin1AndSelectsTheEntryFound) {
 
 TEST_F(WindowInput, ACharacterLatin1CannotHoldIsRefusedAtTheKeyboardWithAHint) {
   qtdisplay::WindowView& view = OpenTree();
-  auto* find = Find<QLineEdit>(view, kFind);
+  auto* find = Find<QLineEdit>(view, LOC_FIND);
   find->setFocus();
   TypeText(find, QStringLiteral("a€b"));
   EXPECT_EQ(find->text(), QStringLiteral("ab"));
@@ -95,12 +92,12 @@ TEST_F(WindowInput, ACharacterLatin1CannotHoldIsRefusedAtTheKeyboardWithAHint) {
 
 TEST_F(WindowInput, ADoubleClickOnARowHighlightsAndConfirmsIt) {
   qtdisplay::WindowView& view = OpenTree();
-  auto* tree = Find<TreeList>(view, kList1);
+  auto* tree = Find<TreeList>(view, LIST1);
   // Through the window system, as a mouse does it: press, release, press, release.
   QTest::mouseDClick(view.windowHandle(), Qt::LeftButton, {}, tree->viewport()->mapTo(&view, RowCentre(tree, 2)));
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "new-selection 2 row 2", "accepted 2"}));
-  EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.Choice(kList1); }), 2);
+  EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.Choice(LIST1); }), 2);
 
   // Enter confirms the highlighted row; the arrow moves the highlight first.
   QTest::keyClick(tree, Qt::Key_Down);
@@ -112,7 +109,7 @@ TEST_F(WindowInput, ADoubleClickOnARowHighlightsAndConfirmsIt) {
 
 TEST_F(WindowInput, FoldingABranchIsWrittenBackIntoTheSignOfItsLevel) {
   qtdisplay::WindowView& view = OpenTree();
-  auto* tree = Find<TreeList>(view, kList1);
+  auto* tree = Find<TreeList>(view, LIST1);
   // A click on the box in front of "Administracion" folds it.
   const QRect row = tree->visualItemRect(tree->ItemOf(1));
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
@@ -135,7 +132,7 @@ TEST_F(WindowInput, FoldingABranchIsWrittenBackIntoTheSignOfItsLevel) {
 
 TEST_F(WindowInput, AMessageBoxShowsTheQuestionAndItsAnswerReachesTheWindow) {
   qtdisplay::WindowView& view = OpenTree();
-  QTest::keyClick(Find<QLineEdit>(view, kFind), Qt::Key_F12, Qt::AltModifier);
+  QTest::keyClick(Find<QLineEdit>(view, LOC_FIND), Qt::Key_F12, Qt::AltModifier);
   Settle();
   QMessageBox* box = display_.MessageBoxOver(host_->Id());
   ASSERT_NE(box, nullptr);
@@ -166,42 +163,41 @@ TEST_F(WindowInput, AMessageBoxShowsTheQuestionAndItsAnswerReachesTheWindow) {
 
 TEST_F(WindowInput, AResizeReachesTheWindowInDialogUnitsAndTheTreeFollows) {
   qtdisplay::WindowView& view = OpenTree();
-  const qtdisplay::DialogUnits& units = view.Units();
-  view.resize(view.size() + QSize(units.ToPixelsX(40), units.ToPixelsY(24)));
+  view.resize(view.size() + KnownPixels(40, 24));
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "resized"}));
   const runtime::Position place = host_->Run([](runtime::Window& window) { return window.GetPosition(0); });
   EXPECT_EQ(place.width, 264);
   EXPECT_EQ(place.height, 396);
-  EXPECT_EQ(view.ControlWidget(kList1)->geometry(), units.ToPixels(4, 68, 264 - 9, 396 - 89));
-  EXPECT_EQ(view.Client()->size(), units.ToPixels(264, 396)) << "the window keeps the size the person gave it";
+  EXPECT_EQ(view.ControlWidget(LIST1)->geometry(), KnownPixels(4, 68, 264 - 9, 396 - 89));
+  EXPECT_EQ(view.Client()->size(), KnownPixels(264, 396)) << "the window keeps the size the person gave it";
 }
 
 TEST_F(WindowInput, AlertedAndOtherKeysReachTheWindowWithTheRuntimesCodes) {
   qtdisplay::WindowView& view = OpenTree();
-  QTest::keyClick(Find<QPushButton>(view, kButton1), Qt::Key_F5);
+  QTest::keyClick(Find<QPushButton>(view, BUTTON1), Qt::Key_F5);
   Settle();
   EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.KeyCode(); }), runtime::key::kF1 + 4);
   EXPECT_EQ(Events(), (Lines{"open"})) << "a key that is not alerted raises no event";
   host_->Run([](runtime::Window& window) { window.Alert(runtime::key::kAlt | runtime::key::kF11); });
   Settle();
-  QTest::keyClick(view.ControlWidget(kList1), Qt::Key_F11, Qt::AltModifier);
+  QTest::keyClick(view.ControlWidget(LIST1), Qt::Key_F11, Qt::AltModifier);
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "alert-key alt+f11"}));
 }
 
 TEST_F(WindowInput, TheCheckBoxIsAcceptedWithItsNewValue) {
   qtdisplay::WindowView& view = OpenTree();
-  QTest::mouseClick(Find<QCheckBox>(view, kExact), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>(view, LOC_EXACT), Qt::LeftButton);
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "accepted 5"}));
-  EXPECT_EQ(host_->Run([this](runtime::Window&) { return vars_.exact; }), 1);
-  EXPECT_TRUE(Find<QCheckBox>(view, kExact)->isChecked());
+  EXPECT_EQ(host_->Run([this](runtime::Window&) { return vars_.state.LOC.EXACT; }), 1);
+  EXPECT_TRUE(Find<QCheckBox>(view, LOC_EXACT)->isChecked());
 }
 
 TEST_F(WindowInput, ChoosingInTheDropDownHighlightsAndAcceptsThatRow) {
   qtdisplay::WindowView& view = OpenTree();
-  auto* flat = Find<QComboBox>(view, kList2);
+  auto* flat = Find<QComboBox>(view, LIST2);
   flat->setFocus();
   QTest::keyClick(flat, Qt::Key_Down);  // a closed drop-down steps to the next row
   Settle();
@@ -212,12 +208,12 @@ TEST_F(WindowInput, ChoosingInTheDropDownHighlightsAndAcceptsThatRow) {
 TEST_F(WindowInput, TheWindowsHideDisableAndCloseShowOnTheScreen) {
   qtdisplay::WindowView& view = OpenTree();
   host_->Run([](runtime::Window& window) {
-    window.SetHide(kHide, true);
-    window.SetDisable(kExpand, true);
+    window.SetHide(BUTTON4, true);
+    window.SetDisable(BUTTON7, true);
   });
   Settle();
-  EXPECT_FALSE(view.ControlWidget(kHide)->isVisible());
-  EXPECT_FALSE(view.ControlWidget(kExpand)->isEnabled());
+  EXPECT_FALSE(view.ControlWidget(BUTTON4)->isVisible());
+  EXPECT_FALSE(view.ControlWidget(BUTTON7)->isEnabled());
   host_->Run([](runtime::Window& window) { window.SetHide(0, true); });
   Settle();
   EXPECT_FALSE(view.isVisible());

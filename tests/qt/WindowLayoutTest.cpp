@@ -1,117 +1,129 @@
-// The tree-like window as the display draws it: places from dialog units,
-// fonts, colours, images, limits, tips and accessible names.
+// The module's tree window as the display draws it, held to the window its
+// users were promised (ExpectedTreeWindow.h): places in pixels from dialog
+// units of the window's face, fonts, colours, images, limits, tips and
+// accessible names.
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "MiniTree.h"
 #include "QtTestSupport.h"
-#include "display/qt/Fonts.h"
 #include "display/qt/RowDelegate.h"
 #include "display/qt/TreeList.h"
+#include "tests/tavrix/ExpectedTreeWindow.h"
 
 namespace qttest {
 namespace {
 
-using qtdisplay::DialogUnits;
+namespace expected = tavrix::expected;
 using qtdisplay::TreeList;
 
-class WindowLayout : public QtDisplayTest {};
+class WindowLayout : public KnownFaceTest {};
 
-TEST_F(WindowLayout, ControlsStandAtTheirPlacesInTheWindowFontsDialogUnits) {
+TEST_F(WindowLayout, ControlsStandAtTheirPlacesInDialogUnitsOfTheWindowsFace) {
   AddEntries(vars_);
   qtdisplay::WindowView& view = Open();
-  const DialogUnits units(qtdisplay::ToQFont(runtime::Font{"MS Sans Serif", 8, 400}));
-  EXPECT_EQ(view.Units().BaseWidth(), units.BaseWidth());
-  EXPECT_EQ(view.Units().BaseHeight(), units.BaseHeight());
+  EXPECT_EQ(view.Units().BaseWidth(), kKnownBaseWidth);
+  EXPECT_EQ(view.Units().BaseHeight(), kKnownBaseHeight);
   EXPECT_TRUE(view.isVisible());
-  EXPECT_EQ(view.windowTitle(), QStringLiteral("Administracion"));
   EXPECT_FALSE(view.windowIcon().isNull());
-  EXPECT_EQ(view.Client()->size(), units.ToPixels(224, 372));
+  // 224 * 7 / 4 = 392 px wide, 372 * 13 / 8 = 604.5, 605 px high.
+  EXPECT_EQ(view.Client()->size(), QSize(392, 605));
   EXPECT_EQ(view.Client()->palette().color(QPalette::Window), QColor(200, 222, 227));
 
-  struct Place {
-    int control, x, y, width, height;
-  } const places[] = {
-      {kButton1, 3, 54, 216, 14}, {kList1, 4, 68, 215, 300}, {kSheet1, 4, 4, 215, 48},
-      {kFind, 7, 19, 14, 10},     {kList2, 24, 19, 173, 10}, {kExpand, 98, 33, 62, 15},
-      {kCollapse, 25, 33, 62, 15}, {kHide, 171, 33, 33, 15},
-  };
-  for (const Place& place : places) {
-    QWidget* widget = view.ControlWidget(place.control);
-    ASSERT_NE(widget, nullptr) << place.control;
-    EXPECT_EQ(widget->geometry(), units.ToPixels(place.x, place.y, place.width, place.height)) << place.control;
-    EXPECT_TRUE(widget->isVisible()) << place.control;
+  for (const expected::Control& control : expected::Controls()) {
+    SCOPED_TRACE(std::string(control.name));
+    QWidget* widget = view.ControlWidget(control.number);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isVisible());
+    if (control.covers_its_sheet) {
+      auto* sheet = Find<QTabWidget>(view, control.lies_on);
+      ASSERT_NE(sheet, nullptr);
+      EXPECT_EQ(sheet->count(), 1);
+      EXPECT_EQ(sheet->indexOf(widget), 0) << "the sheet's one page";
+      EXPECT_EQ(sheet->tabText(0), QString()) << "no caption";
+      continue;
+    }
+    const expected::Place& place = control.place;
+    EXPECT_EQ(widget->pos(), QPoint(KnownPixelsX(place.x), KnownPixelsY(place.y)));
+    if (place.width) {
+      EXPECT_EQ(widget->width(), KnownPixelsX(*place.width));
+    }
+    if (place.height) {
+      EXPECT_EQ(widget->height(), KnownPixelsY(*place.height));
+    }
+    EXPECT_FALSE(widget->size().isEmpty()) << "a default size is a size";
   }
-  // The check box without a size takes the default one, at its own place.
-  EXPECT_EQ(view.ControlWidget(kExact)->pos(), QPoint(units.ToPixelsX(199), units.ToPixelsY(19)));
-
-  auto* sheet = Find<QTabWidget>(view, kSheet1);
-  ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(sheet->count(), 1);
-  EXPECT_EQ(sheet->tabText(0), QString());
 }
 
 TEST_F(WindowLayout, ButtonsEntryAndListsCarryTheirTextsImagesAndLimits) {
   AddEntries(vars_);
   qtdisplay::WindowView& view = Open();
 
-  auto* expand = Find<QPushButton>(view, kExpand);
-  auto* collapse = Find<QPushButton>(view, kCollapse);
-  auto* hide = Find<QPushButton>(view, kHide);
-  ASSERT_TRUE(expand && collapse && hide);
-  EXPECT_EQ(expand->text(), QStringLiteral("&Expandir Todo"));
-  EXPECT_EQ(expand->shortcut(), QKeySequence(QStringLiteral("Alt+E")));
-  EXPECT_EQ(expand->iconSize(), QSize(20, 20));
-  EXPECT_FALSE(expand->icon().isNull());
-  EXPECT_EQ(collapse->iconSize(), QSize(20, 20));
-  EXPECT_EQ(hide->iconSize(), QSize(20, 17));
-  EXPECT_EQ(hide->text(), QString());
-  EXPECT_EQ(hide->toolTip(), QStringLiteral("Ocultar"));
-  EXPECT_EQ(hide->statusTip(), QStringLiteral("Ocultar"));
+  for (const expected::Control& control : expected::Controls()) {
+    SCOPED_TRACE(std::string(control.name));
+    QWidget* widget = view.ControlWidget(control.number);
+    ASSERT_NE(widget, nullptr);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      EXPECT_EQ(button->text(), QString::fromLatin1(control.text));
+    }
+    EXPECT_TRUE(expected::SameTips(control, widget->toolTip().toStdString(), widget->statusTip().toStdString()))
+        << "tip \"" << widget->toolTip().toStdString() << "\", message \"" << widget->statusTip().toStdString()
+        << "\"";
+    if (control.background == expected::kWhite) {
+      EXPECT_EQ(widget->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+  }
+  EXPECT_EQ(Find<QPushButton>(view, BUTTON7)->shortcut(), QKeySequence(QStringLiteral("Alt+E")));
 
-  auto* exact = Find<QCheckBox>(view, kExact);
+  for (const expected::ImageSize& image : expected::kButtonIcons) {
+    SCOPED_TRACE(std::string(image.name));
+    const auto control = std::find_if(expected::Controls().begin(), expected::Controls().end(),
+                                      [&](const expected::Control& c) { return c.icon == image.name; });
+    ASSERT_NE(control, expected::Controls().end());
+    auto* button = Find<QPushButton>(view, control->number);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->iconSize(), QSize(image.width, image.height));
+  }
+
+  auto* exact = Find<QCheckBox>(view, LOC_EXACT);
   ASSERT_NE(exact, nullptr);
-  EXPECT_EQ(exact->toolTip(), QStringLiteral("Exactamente"));
-  EXPECT_EQ(exact->statusTip(), QStringLiteral("Buscar Exactamente"));
   EXPECT_FALSE(exact->isChecked());
 
-  auto* find = Find<QLineEdit>(view, kFind);
+  auto* find = Find<QLineEdit>(view, LOC_FIND);
   ASSERT_NE(find, nullptr);
-  EXPECT_EQ(find->maxLength(), 255);
-  EXPECT_EQ(find->palette().color(QPalette::Base), QColor(Qt::white));
-  EXPECT_EQ(find->toolTip(), QStringLiteral("Buscar"));
+  EXPECT_EQ(find->maxLength(), 255) << "the picture s255: a text of up to 255 characters";
 
-  auto* flat = Find<QComboBox>(view, kList2);
+  auto* flat = Find<QComboBox>(view, LIST2);
   ASSERT_NE(flat, nullptr);
-  EXPECT_EQ(flat->maxVisibleItems(), 35);
+  EXPECT_EQ(flat->maxVisibleItems(), expected::ControlNumbered(LIST2).drop_rows);
   ASSERT_EQ(flat->count(), 7) << "every entry, folded or not";
   EXPECT_EQ(flat->itemText(4), QStringLiteral("Variables de Usuario"));
   EXPECT_EQ(flat->currentIndex(), -1);
 
-  auto* tree = Find<TreeList>(view, kList1);
+  // The face the tree asks for, whichever face the machine has to draw it.
+  auto* tree = Find<TreeList>(view, LIST1);
   ASSERT_NE(tree, nullptr);
-  EXPECT_TRUE(QFontInfo(tree->font()).bold());
-  EXPECT_TRUE(qtdisplay::FaceCandidates("Arial").contains(QFontInfo(tree->font()).family()) ||
-              QFontInfo(tree->font()).family() == tree->font().families().value(0))
-      << QFontInfo(tree->font()).family().toStdString();
-  EXPECT_EQ(tree->palette().color(QPalette::Base), QColor(Qt::white));
+  const expected::Font& font = *expected::ControlNumbered(LIST1).font;
+  EXPECT_EQ(tree->font().families().value(0), QString::fromLatin1(font.face));
+  EXPECT_EQ(tree->font().pointSize(), font.points);
+  EXPECT_EQ(tree->font().bold(), font.bold);
   const QCursor hand = tree->viewport()->cursor();
-  EXPECT_EQ(hand.hotSpot(), QPoint(13, 3));
-  EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
+  EXPECT_EQ(hand.hotSpot(), QPoint(expected::kHandHotSpotX, expected::kHandHotSpotY));
+  EXPECT_EQ(hand.pixmap().size(), QSize(expected::kHandCursor.width, expected::kHandCursor.height));
 }
 
 TEST_F(WindowLayout, TreeShowsLevelsFoldsColoursAndTipAndTellsScreenReaders) {
   AddEntries(vars_);
   qtdisplay::WindowView& view = Open();
-  auto* tree = Find<TreeList>(view, kList1);
+  auto* tree = Find<TreeList>(view, LIST1);
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   QTreeWidgetItem* admin = tree->topLevelItem(0);
@@ -156,9 +168,9 @@ TEST_F(WindowLayout, TreeShowsLevelsFoldsColoursAndTipAndTellsScreenReaders) {
 
   // Every control has a name a screen reader can say.
   const std::pair<int, const char*> names[] = {
-      {kButton1, "Definidos por Usuario"}, {kExpand, "Expandir Todo"}, {kCollapse, "Contraer Todo"},
-      {kHide, "Ocultar"},                  {kExact, "Exactamente"},    {kFind, "Buscar"},
-      {kList2, "LIST2"},
+      {BUTTON1, "Definidos por Usuario"}, {BUTTON7, "Expandir Todo"}, {BUTTON8, "Contraer Todo"},
+      {BUTTON4, "Ocultar"},               {LOC_EXACT, "Exactamente"}, {LOC_FIND, "Buscar"},
+      {LIST2, "LIST2"},
   };
   for (const auto& [control, name] : names) {
     EXPECT_EQ(view.ControlWidget(control)->accessibleName(), QString::fromUtf8(name)) << control;

@@ -76,7 +76,9 @@ TEST(InboxQueue, AClosedInboxDropsPushesAndDestroysWhatItHeld) {
   Inbox inbox;
   for (int i = 0; i < 700; ++i) ASSERT_EQ(inbox.Push(Numbered(i)), Pushed::Queued);
   EXPECT_FALSE(inbox.Closed());
-  inbox.Close();  // the queued inputs' text is freed here: the leak check sees it
+  // The queued inputs' text is freed here, as the leak checker of the
+  // address-sanitizer build sees.
+  inbox.Close();
   EXPECT_TRUE(inbox.Closed());
 
   Message refused = Numbered(2);
@@ -155,27 +157,41 @@ TEST(InboxQueue, PushersRacingASleepingOwnerNeitherLoseAWakeNorAMessage) {
   EXPECT_EQ((*got)[1], 0) << "each pusher's order is kept";
 }
 
-TEST(InboxQueue, PushesRacingCloseAreEitherTakenOrDestroyed) {
+TEST(InboxQueue, PushesRacingCloseAreEitherTakenWholeOrDestroyed) {
   constexpr int kPushers = 4;
+  constexpr int kPerPusher = 3000000;  // pusher p's numbers start at p * kPerPusher
   for (int attempt = 0; attempt < 20; ++attempt) {
     Inbox inbox;
     std::atomic<int> queued{0};
     std::vector<std::thread> pushers;
     for (int p = 0; p < kPushers; ++p) {
       pushers.emplace_back([&, p] {
-        // Inputs, so that a message lost in the race shows as a leak.
+        // Inputs, whose text is on the heap: one lost in the race, neither
+        // taken nor destroyed, is a leak to the address-sanitizer build.
         for (int i = 2;; i += 3) {
-          if (inbox.Push(Numbered(i + p * 3000000)) == Pushed::Dropped) return;
+          if (inbox.Push(Numbered(i + p * kPerPusher)) == Pushed::Dropped) return;
           ++queued;
         }
       });
     }
     int taken = 0;
+    int broken = 0;  // taken changed, or out of its pusher's order
+    std::vector<int> last(kPushers, -1);
     for (int i = 0; i < 300 * (attempt % 4); ++i) {
-      if (inbox.Take()) ++taken;
+      const std::optional<Message> message = inbox.Take();
+      if (!message) continue;
+      ++taken;
+      const int number = NumberOf(*message);
+      const int pusher = number < 0 ? kPushers : number / kPerPusher;
+      if (pusher >= kPushers || number <= last[pusher]) {
+        ++broken;
+        continue;
+      }
+      last[pusher] = number;
     }
     inbox.Close();
     for (std::thread& pusher : pushers) pusher.join();
+    EXPECT_EQ(broken, 0) << "attempt " << attempt;
     EXPECT_LE(taken, queued.load());
   }
 }

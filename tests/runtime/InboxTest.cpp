@@ -11,6 +11,9 @@ namespace runtime::test {
 namespace {
 
 using Inbox = ThreadsTest;
+// Tests whose one check is that nothing leaks: only the leak checker of the
+// address-sanitizer build can tell, so they run there alone.
+using InboxLeakCheck = ThreadsTest;
 
 TEST_F(Inbox, ManySendersToManyReceiversLoseNothingAndKeepEachSendersOrder) {
   constexpr int kSenders = 8;
@@ -123,10 +126,14 @@ TEST_F(Inbox, WhatIsSentToAGoneThreadIsDropped) {
                              "post {post: 1024, control: 2, to: " + n + ", from: 1, dropped: true}",
                              "notify {notify: 2, parameter: 9, to: " + n + ", from: 1, dropped: true}",
                          }));
-  // The leak check of the sanitizer build sees whether the dropped input's text was freed.
+  // Whether the dropped input's text was freed, the address-sanitizer
+  // build's leak checker tells.
 }
 
-TEST_F(Inbox, MessagesStillQueuedWhenAThreadEndsAreDestroyed) {
+TEST_F(InboxLeakCheck, MessagesStillQueuedWhenAThreadEndsAreDestroyed) {
+#if !defined(TAVRIX_ASAN)
+  GTEST_SKIP() << "nothing to check without the leak checker of the address-sanitizer build";
+#endif
   Gate filled;
   ThreadNumber receiver = Start("never reads", [&] { filled.Wait(); }, 0);
   for (int i = 0; i < 100; ++i) {
@@ -136,7 +143,7 @@ TEST_F(Inbox, MessagesStillQueuedWhenAThreadEndsAreDestroyed) {
   }
   filled.Open();
   ASSERT_TRUE(WaitEnded(receiver, kDeadline));
-  // Leaks of the undelivered input show in the sanitizer build.
+  // The undelivered input's text, had the end not destroyed it, is a leak.
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #pragma once
 // A plain model of what a user may see and use in the tree, for the access
-// property test: the catalogue's entries with their keys, the system
-// services' rule for granting a key, and random allow and deny sets and
-// control rights to feed both the services and the model.
+// property test: the catalogue's entries with their keys, the rule by which
+// the system services grant a key, the rule by which control rights hide or
+// disable a control of the tree, and random allow and deny sets and control
+// rights to feed both the services and the model. The rules are written from
+// what the services' answers are promised to mean (the suite's --allow,
+// --deny, --read-rights and --control), with a key comparison of the model's
+// own, so that a fault in the services or the module shows as a difference.
 
 #include <cctype>
 #include <cstdint>
@@ -14,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/text/Text.h"
 #include "siblings/kvb40/Kvb40.h"
 
 namespace stress {
@@ -54,20 +57,68 @@ inline const std::vector<ModelEntry>& ModelCatalogue() {
   return entries;
 }
 
-// Keys compare without trailing blanks and in upper case.
-inline std::string ModelKey(std::string_view text) { return runtime::Upper(runtime::Clip(text)); }
+// Keys and control names compare without their trailing blanks and in upper
+// case, the letters of ISO 8859-1 included ("\xF1" is "\xD1").
+inline std::string ModelKey(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::string key(text);
+  for (char& c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool small = (byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7);
+    if (small) c = static_cast<char>(byte - 0x20);
+  }
+  return key;
+}
 
-// Whether the services grant `key` under `answers`.
+// Whether the services grant `key` under `answers`: with an allow list, only
+// the keys on it (none when it is empty); without one, every key; and never a
+// denied key, whatever the allow list says.
 inline bool ModelGrants(const kvb40::Answers& answers, std::string_view key) {
   const std::string wanted = ModelKey(key);
-  bool allowed = !answers.allow.has_value();
-  if (answers.allow) {
-    for (const std::string& listed : *answers.allow) allowed |= ModelKey(listed) == wanted;
+  const auto listed = [&wanted](const std::set<std::string>& keys) {
+    for (const std::string& listed_key : keys) {
+      if (ModelKey(listed_key) == wanted) return true;
+    }
+    return false;
+  };
+  if (listed(answers.deny)) return false;
+  return !answers.allow.has_value() || listed(*answers.allow);
+}
+
+// The tree's controls under control rights: their names as the services
+// know them, letter case as written, and their numbers in the window.
+struct ModelRightsControl {
+  const char* name;
+  int number;
+};
+inline constexpr ModelRightsControl kModelRightsControls[] = {
+    {"?Button1", 1}, {"?loc:find", 6}, {"?Button7", 8}, {"?Button8", 9}, {"?Button4", 10},
+};
+
+enum class ModelRight { Untouched, Hidden, Disabled };
+
+// What the tree's initialisation makes of a control under rights, in a
+// window opened with `request`. Rights are read only when the services'
+// answer about reading them starts with "1". Then the control's two
+// characters (two blanks when the services hold none for it; a longer
+// answer is cut, a shorter one padded with blanks): a first "1" takes the
+// control away, disabled when the second is "d" or "D", hidden otherwise;
+// a first "2" disables it, only in a window opened with request 2 and only
+// when the second is not blank.
+inline ModelRight ModelControlRight(const kvb40::Answers& answers, std::string_view control, int request) {
+  if (answers.read_rights.empty() || answers.read_rights[0] != '1') return ModelRight::Untouched;
+  std::string rights = "  ";
+  for (const auto& [name, value] : answers.controls) {
+    if (ModelKey(name) == ModelKey(control)) {
+      rights = (value + "  ").substr(0, 2);
+      break;
+    }
   }
-  for (const std::string& listed : answers.deny) {
-    if (ModelKey(listed) == wanted) return false;
-  }
-  return allowed;
+  const char no_use = rights[0];
+  const char view = rights[1];
+  if (no_use == '1') return view == 'D' || view == 'd' ? ModelRight::Disabled : ModelRight::Hidden;
+  if (no_use == '2' && request == 2 && view != ' ') return ModelRight::Disabled;
+  return ModelRight::Untouched;
 }
 
 // The keys of the entries the tree must show, in order: the granted ones
@@ -134,9 +185,9 @@ inline kvb40::Answers RandomAnswers(std::mt19937& random, bool security) {
   // the answers that hide it, disable it, disable it only for a change, or
   // leave it.
   answers.read_rights = chance(0.7) ? "1" : "0";
-  static const char* const kRights[] = {"  ", "1 ", "1D", "1d", "1X", "2X", "2 ", "0 ", "D1"};
-  for (const char* control : {"?Button1", "?loc:find", "?Button7", "?Button8", "?Button4"}) {
-    if (chance(0.6)) answers.controls[spelled(control)] = kRights[random() % std::size(kRights)];
+  static const char* const kRights[] = {"  ", "1 ", "1D", "1d", "1X", "2X", "2x", "2 ", "0 ", "D1", "1", "2"};
+  for (const ModelRightsControl& control : kModelRightsControls) {
+    if (chance(0.6)) answers.controls[spelled(control.name)] = kRights[random() % std::size(kRights)];
   }
   return answers;
 }

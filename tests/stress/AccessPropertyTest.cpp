@@ -5,6 +5,8 @@
 //     procedure belongs to an entry the user was granted (or is the one the
 //     button "Definidos por Usuario" starts, only while that button is usable);
 //   - the security definition and the help generator run only when granted;
+//   - the controls under rights open hidden, disabled or untouched as the
+//     rights say;
 //   - no hidden or disabled control ever acts: the driver refuses the person,
 //     and input sent for such a control past the driver changes nothing;
 //   - the tree never shows an entry that was refused, and shows exactly the
@@ -51,9 +53,6 @@ constexpr int kTreesPerBatch = 10;  // 1,000 allow and deny sets
 constexpr int kSteps = 16;          // actions of each tree
 constexpr unsigned kFixedSeed = 20240607;
 
-// The controls that rights may hide or disable.
-constexpr int kRightsControls[] = {tavrix::BUTTON1, tavrix::LOC_FIND, tavrix::BUTTON7, tavrix::BUTTON8,
-                                   tavrix::BUTTON4};
 constexpr int kButtons[] = {tavrix::BUTTON1, tavrix::BUTTON7, tavrix::BUTTON8, tavrix::BUTTON4};
 
 // Whether the person can reach the control: it and what it lies on shown
@@ -228,8 +227,8 @@ class AccessProperty : public tavrix::test::LaunchFixture {
         // Input for a control the person cannot use, sent past the driver as
         // a broken display might: the window must drop it.
         std::vector<int> unusable;
-        for (int control : kRightsControls) {
-          if (!Usable(*window, control)) unusable.push_back(control);
+        for (const ModelRightsControl& control : kModelRightsControls) {
+          if (!Usable(*window, control.number)) unusable.push_back(control.number);
         }
         if (unusable.empty() || message != nullptr) break;
         const int control = unusable[random() % unusable.size()];
@@ -362,9 +361,17 @@ TEST_F(AccessProperty, RefusedEntriesAndUnusableControlsNeverActAndAreNeverShown
       }
       ++opened;
       tree.window = window->id;
+      for (const ModelRightsControl& control : kModelRightsControls) {
+        const ModelRight right = ModelControlRight(tree.answers, control.name, tree.request);
+        const runtime::ControlSnapshot* shown = window->Find(control.number);
+        if (shown == nullptr || shown->hidden != (right == ModelRight::Hidden) ||
+            shown->disabled != (right == ModelRight::Disabled)) {
+          Violation(&tree, std::string(control.name) + " did not open as its rights say");
+        }
+      }
       tree.button1_usable = Usable(*window, tavrix::BUTTON1);
-      if (std::any_of(std::begin(kRightsControls), std::end(kRightsControls),
-                      [&](int control) { return !Usable(*window, control); })) {
+      if (std::any_of(std::begin(kModelRightsControls), std::end(kModelRightsControls),
+                      [&](const ModelRightsControl& control) { return !Usable(*window, control.number); })) {
         ++restricted;
       }
       std::vector<std::string> keys;

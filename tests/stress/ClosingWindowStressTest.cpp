@@ -99,7 +99,9 @@ runtime::Input InputWithText() {
   runtime::Input input;
   input.kind = runtime::InputKind::Accept;
   input.control = kInputControl;
-  input.value = std::string(300, 'q');  // on the heap: a leak would show
+  // On the heap: input neither taken nor destroyed is a leak to the leak
+  // checker of the address-sanitizer build.
+  input.value = std::string(300, 'q');
   return input;
 }
 

@@ -1,6 +1,7 @@
 // Posts, notifications and input racing the end of the thread they are for:
-// what the thread did not take is dropped, nothing leaks (the sanitizer build
-// checks the input's heap text), nothing crashes.
+// what the thread did not take is dropped and nothing crashes. That nothing
+// leaks (the input's text is on the heap) only the leak checker of the
+// address-sanitizer build can tell.
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ void Race(Shared& shared) {
       runtime::Post(kRaceEvent, 0, thread);
       runtime::Notify(7, thread, k);
       runtime::Input input;
-      input.value = std::string(200, 'r');  // on the heap: a leak would show
+      input.value = std::string(200, 'r');  // on the heap, for the leak checker
       runtime::PostInputTo(thread, 1, std::move(input));
     }
     shared.sent.fetch_add(3 * kBurst, std::memory_order_relaxed);
@@ -104,7 +105,7 @@ void EndWhilePosted(Shared& shared, int extra) {
 
 using StressThreadEnd = RuntimeFixture;
 
-TEST_F(StressThreadEnd, WhatRacesAThreadsEndIsDroppedWithoutLeakOrCrash) {
+TEST_F(StressThreadEnd, WhatRacesAThreadsEndIsTakenOrDroppedAndNothingCrashes) {
   const Stopwatch watch;
   auto shared = std::make_shared<Shared>();
   std::vector<runtime::ThreadNumber> racers;
