@@ -87,7 +87,7 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
                    std::optional<std::string> parameter) {
   const ThreadNumber from = ThisThread();
   if (TakeRefusedStart()) {
-    detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
+    if (Tracing()) [[unlikely]] detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
     return kNoThread;
   }
 
@@ -99,23 +99,23 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
   ThreadCensus::Get().Born(number);
   registry.Add(record);
 
-  // A traced start is traced before the new thread may run, so that the
-  // start comes first in every trace; an untraced one lets it run at once.
-  const bool traced = Tracing();
-  if (!traced) record->Launch();
+  // The new thread waits for its launch, which comes after the start is
+  // traced (when anything traces), so that the start comes first in every
+  // trace; traced or not, the thread runs from the same moment on.
   auto* launch = new Launch{record, std::move(body)};
-  if (!detail::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch)) {
+  const bool started =
+      detail::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch);
+  if (!started) {
     delete launch;
     registry.Remove(number);
     record->End();
     ThreadCensus::Get().Died(number);
-    if (traced) detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
-    return kNoThread;
   }
-  if (traced) {
-    detail::TraceStart(name, number, stack_bytes, parameter, from);
-    record->Launch();
+  if (Tracing()) [[unlikely]] {
+    detail::TraceStart(name, started ? number : kNoThread, stack_bytes, parameter, from);
   }
+  if (!started) return kNoThread;
+  record->Launch();
   return number;
 }
 
