@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/thread/NativeThread.h"
+#include "runtime/thread/ProcedureFailure.h"
 #include "runtime/thread/RuntimeTrace.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/thread/ThreadCensus.h"
@@ -70,6 +71,7 @@ void RunStarted(void* raw) {
   }
   // What the procedure captured goes with it, before its end is reported.
   launch->body = nullptr;
+  if (exception) detail::ReportProcedureFailure(record.Name(), number, *exception);
   detail::TraceReturned(record.Name(), number, exception);
   context.DestroyValues();
 
