@@ -1,12 +1,11 @@
 // Start(): a new runtime thread, its start-up and its end.
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <utility>
 
-#include "runtime/thread/NativeThread.h"
+#include "runtime/platform/NativeThread.h"
 #include "runtime/thread/ProcedureFailure.h"
 #include "runtime/thread/RuntimeTrace.h"
 #include "runtime/thread/Thread.h"
@@ -34,16 +33,6 @@ constexpr std::size_t kStackFloor = 2 * 1024 * 1024;
 #else
 constexpr std::size_t kStackFloor = 256 * 1024;
 #endif
-
-std::atomic<int> refused_starts{0};
-
-bool TakeRefusedStart() {
-  int left = refused_starts.load();
-  while (left > 0) {
-    if (refused_starts.compare_exchange_weak(left, left - 1)) return true;
-  }
-  return false;
-}
 
 struct Launch {
   std::shared_ptr<ThreadRecord> record;
@@ -88,11 +77,6 @@ std::size_t StackFloor() { return kStackFloor; }
 ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_t stack_bytes,
                    std::optional<std::string> parameter) {
   const ThreadNumber from = ThisThread();
-  if (TakeRefusedStart()) {
-    if (Tracing()) [[unlikely]] detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
-    return kNoThread;
-  }
-
   ThreadRegistry& registry = ThreadRegistry::Get();
   const ThreadNumber number = registry.NextNumber();
   auto record = std::make_shared<ThreadRecord>(number, detail::Origin::Started, std::string(name));
@@ -106,7 +90,7 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
   // trace; traced or not, the thread runs from the same moment on.
   auto* launch = new Launch{record, std::move(body)};
   const bool started =
-      detail::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch);
+      platform::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch);
   if (!started) {
     delete launch;
     registry.Remove(number);
@@ -130,11 +114,5 @@ ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string
   return Start(
       ProcedureName(procedure), [procedure, copy] { procedure(copy.c_str()); }, stack_bytes, copy);
 }
-
-namespace testing {
-
-void FailNextStarts(int count) { refused_starts.store(std::max(count, 0)); }
-
-}  // namespace testing
 
 }  // namespace runtime

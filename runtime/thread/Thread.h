@@ -100,10 +100,4 @@ bool WaitAllEnded(std::chrono::milliseconds deadline);
 // passes first. Anything posted before the call is taken into account.
 bool WaitIdle(std::chrono::milliseconds deadline);
 
-namespace testing {
-// Makes the next `count` calls of Start() fail as if the system had refused
-// the thread. For tests of what callers do when a start fails.
-void FailNextStarts(int count);
-}  // namespace testing
-
 }  // namespace runtime

@@ -11,6 +11,7 @@
 #include "runtime/thread/Thread.h"
 #include "siblings/berko/Berko.h"
 #include "siblings/rq40/Rq40.h"
+#include "tests/support/RefusedStarts.h"
 #include "tests/tavrix/LaunchFixture.h"
 
 namespace tavrix::test {
@@ -142,7 +143,7 @@ TEST_F(LaunchEntryTest, AFailedStartRecordsNothingSoTheNextChoiceStartsTheTree) 
   const TreeRun run = OpenTree(settings);
   ExpandTree(run);
 
-  runtime::testing::FailNextStarts(1);
+  runtime::testing::RefuseNextStarts(1);
   Choose(run, kPoliticas);
   EXPECT_EQ(events_.Texts(), std::vector<std::string>{"start Gostu:TreeApp 25000 failed"});
   EXPECT_TRUE(RegistryRecords().empty());
