@@ -42,7 +42,7 @@ classlib::Level TreeWindow::Init() {
   if (level != classlib::Level::Benign) return level;
 
   FirstField = BUTTON1;
-  VCRRequest = &rq40::VCRREQUEST;
+  VCRRequest = &rq40::VCRREQUEST.ThisThreadsAtomic();
   Errors = &CurrentErrors();
   AddItem(toolbar_);
   rq40::GLOBALREQUEST = 0;
