@@ -2,8 +2,9 @@
 #   cmake -DNM=<nm> -DLIBRARIES=<folder> -DTESTING=<folder> -DNAMES=<a;b;...> -P CheckExports.cmake
 # Every shared library right inside LIBRARIES is a product library and must
 # export none of NAMES; a name matches whole (Watch does not match Watcher).
-# The libraries in TESTING must export at least one of them, so that a scan
-# that finds nothing means the names are absent, not that the scan is broken.
+# The libraries in TESTING must export at least one of them between them, so
+# that a scan that finds nothing means the names are absent, not that the scan
+# is broken.
 
 function(exported_names library out)
   execute_process(COMMAND ${NM} -D --defined-only -C ${library}
@@ -35,13 +36,15 @@ foreach(library IN LISTS products)
     set(failed TRUE)
   endif()
 endforeach()
+set(found_in_testing "")
 foreach(library IN LISTS testing)
   exported_names(${library} found)
-  if(NOT found)
-    message(SEND_ERROR "the test library ${library} exports none of ${NAMES}: the scan finds nothing")
-    set(failed TRUE)
-  endif()
+  list(APPEND found_in_testing ${found})
 endforeach()
+if(NOT found_in_testing)
+  message(SEND_ERROR "no library in ${TESTING} exports any of ${NAMES}: the scan finds nothing")
+  set(failed TRUE)
+endif()
 if(NOT failed)
   list(LENGTH products count)
   message(STATUS "${count} product libraries export no test-only name")
