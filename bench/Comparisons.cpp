@@ -112,6 +112,8 @@ const std::vector<Comparison>& AllComparisons() {
       Versus("post 1->1, ours / Qt unix", Rate("post/1to1/ours"), Rate("post/1to1/qt_unix")),
       Versus("post 1->1, ours / mutex+cv", Rate("post/1to1/ours"), Rate("post/1to1/mutex_cv"),
              AtLeast(1)),
+      Versus("post 1->1, untraced / do-nothing sink", Rate("post/1to1/ours"),
+             Rate("post/1to1/ours_traced")),
       Versus("post 8->4, ours / Qt glib", Rate("post/8to4/ours"), Rate("post/8to4/qt_glib"),
              AtLeast(8)),
       Versus("post 8->4, ours / Qt unix", Rate("post/8to4/ours"), Rate("post/8to4/qt_unix")),

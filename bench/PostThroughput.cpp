@@ -20,6 +20,7 @@
 #include "SenderGang.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/Thread.h"
+#include "runtime/trace/Trace.h"
 
 namespace bench {
 namespace {
@@ -58,6 +59,22 @@ class RuntimeReceivers {
 
  private:
   std::vector<runtime::ThreadNumber> threads_;
+};
+
+// The same receivers with a trace sink installed that does nothing: what
+// watching costs a post, the post itself taking the same path.
+class TracedRuntimeReceivers : public RuntimeReceivers {
+ public:
+  TracedRuntimeReceivers(int count, RoundTally& tally) : RuntimeReceivers(count, tally) {
+    runtime::AddTraceSink(&sink_);
+  }
+  ~TracedRuntimeReceivers() { runtime::RemoveTraceSink(&sink_); }
+
+ private:
+  struct DoNothing : runtime::TraceSink {
+    void OnTrace(const runtime::TraceEvent&) override {}
+  };
+  DoNothing sink_;
 };
 
 class MutexReceivers {
@@ -155,6 +172,7 @@ void Register(const Shape& shape, const char* side) {
     Register<QtReceivers<QtDispatcher::Glib>>(shape, "qt_glib");
     Register<QtReceivers<QtDispatcher::Unix>>(shape, "qt_unix");
   }
+  Register<TracedRuntimeReceivers>(Shape{"1to1", 1, 1}, "ours_traced");
   return true;
 }();
 

@@ -31,6 +31,7 @@
 // No operation throws. A manager and its window belong to one thread: every
 // operation must be called on it (the window checks that on each use).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -138,7 +139,9 @@ class WindowManager {
   std::uint8_t Request = kNoRequest;     // Level.h
   int FirstField = 0;                    // control that gets the focus first; 0: none
   ErrorClass* Errors = nullptr;          // the procedure's error manager, not owned
-  std::int32_t* VCRRequest = nullptr;    // the thread's record-navigation request, held for the procedure
+  // The thread's record-navigation request, held for the procedure; other
+  // threads read it too, so only atomically.
+  std::atomic<std::int32_t>* VCRRequest = nullptr;
   std::uint8_t Response = kNoResponse;   // how the run ended
   int OkControl = 0;                     // accepting it completes the form; 0: none
   int CancelControl = 0;                 // accepting it cancels the run; 0: none

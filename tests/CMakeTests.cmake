@@ -2,6 +2,7 @@
 # their folder has sources.
 if(TARGET runtime)
   tavrix_test_program(runtime runtime)
+  tavrix_refuses_starts(runtime_tests)
 endif()
 if(TARGET classlib)
   tavrix_test_program(classlib classlib runtime)
@@ -11,6 +12,7 @@ if(TARGET rq40 AND TARGET kvb40)
 endif()
 if(TARGET tavrix)
   tavrix_test_program(tavrix tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
+  tavrix_refuses_starts(tavrix_tests)
 endif()
 if(TARGET console)
   tavrix_test_program(console console rq40 kvb40 classlib runtime)
@@ -45,6 +47,7 @@ if(TARGET tavrix AND TARGET console AND TARGET tavrix-suite)
   tavrix_test_program(stress tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime console
     EXTRA_ARGS --gtest_repeat=${stress_repeat} FOR "Stress*")
   target_compile_definitions(stress_tests PRIVATE TAVRIX_STRESS_REPEAT=${stress_repeat})
+  tavrix_refuses_starts(stress_tests)
   # The program's end is tested through the real program, found beside the
   # test program.
   target_sources(stress_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)

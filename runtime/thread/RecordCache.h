@@ -20,20 +20,29 @@ namespace runtime::detail {
 
 class RecordCache {
  public:
-  template <class M>
-  Delivery Deliver(ThreadNumber thread, M&& message) {
-    if (delivering_) return DeliverPastCache(thread, std::forward<M>(message));
+  // `before` sees the receiver's record (null when there is none) once it is
+  // found and before the message is pushed: a trace made there comes ahead of
+  // anything the receiver does about the message. It runs inside the
+  // delivery, so whatever it posts goes past the cache.
+  template <class M, class Before>
+  Delivery Deliver(ThreadNumber thread, M&& message, Before&& before) {
+    if (delivering_) return DeliverPastCache(thread, std::forward<M>(message), before);
     ThreadRecord* record = Find(thread);
-    // Receiver gone (or never there): the message is dropped.
-    if (record == nullptr) return Delivery::Dropped;
-    Delivery delivery;
+    Delivery delivery = Delivery::Dropped;
     {
       Delivering inside(delivering_);
+      before(static_cast<const ThreadRecord*>(record));
+      // Receiver gone (or never there): the message is dropped.
+      if (record == nullptr) return Delivery::Dropped;
       delivery = record->Push(std::forward<M>(message));
     }
     // It has ended: nothing more will reach it.
     if (delivery == Delivery::Dropped) Forget(thread);
     return delivery;
+  }
+  template <class M>
+  Delivery Deliver(ThreadNumber thread, M&& message) {
+    return Deliver(thread, std::forward<M>(message), [](const ThreadRecord*) {});
   }
 
  private:
@@ -58,9 +67,10 @@ class RecordCache {
   // The record from the registry, kept in the cache; null when none.
   ThreadRecord* Refill(ThreadNumber thread);
   void Forget(ThreadNumber thread);
-  template <class M>
-  static Delivery DeliverPastCache(ThreadNumber thread, M&& message) {
+  template <class M, class Before>
+  static Delivery DeliverPastCache(ThreadNumber thread, M&& message, Before& before) {
     std::shared_ptr<ThreadRecord> record = Lookup(thread);
+    before(static_cast<const ThreadRecord*>(record.get()));
     return record ? record->Push(std::forward<M>(message)) : Delivery::Dropped;
   }
   static std::shared_ptr<ThreadRecord> Lookup(ThreadNumber thread);

@@ -1,12 +1,12 @@
 // Start(): a new runtime thread, its start-up and its end.
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <utility>
 
-#include "runtime/thread/NativeThread.h"
+#include "runtime/platform/NativeThread.h"
+#include "runtime/thread/ProcedureFailure.h"
 #include "runtime/thread/RuntimeTrace.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/thread/ThreadCensus.h"
@@ -34,16 +34,6 @@ constexpr std::size_t kStackFloor = 2 * 1024 * 1024;
 constexpr std::size_t kStackFloor = 256 * 1024;
 #endif
 
-std::atomic<int> refused_starts{0};
-
-bool TakeRefusedStart() {
-  int left = refused_starts.load();
-  while (left > 0) {
-    if (refused_starts.compare_exchange_weak(left, left - 1)) return true;
-  }
-  return false;
-}
-
 struct Launch {
   std::shared_ptr<ThreadRecord> record;
   std::function<void()> body;
@@ -70,6 +60,7 @@ void RunStarted(void* raw) {
   }
   // What the procedure captured goes with it, before its end is reported.
   launch->body = nullptr;
+  if (exception) detail::ReportProcedureFailure(record.Name(), number, *exception);
   detail::TraceReturned(record.Name(), number, exception);
   context.DestroyValues();
 
@@ -86,11 +77,6 @@ std::size_t StackFloor() { return kStackFloor; }
 ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_t stack_bytes,
                    std::optional<std::string> parameter) {
   const ThreadNumber from = ThisThread();
-  if (TakeRefusedStart()) {
-    detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
-    return kNoThread;
-  }
-
   ThreadRegistry& registry = ThreadRegistry::Get();
   const ThreadNumber number = registry.NextNumber();
   auto record = std::make_shared<ThreadRecord>(number, detail::Origin::Started, std::string(name));
@@ -99,23 +85,23 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
   ThreadCensus::Get().Born(number);
   registry.Add(record);
 
-  // A traced start is traced before the new thread may run, so that the
-  // start comes first in every trace; an untraced one lets it run at once.
-  const bool traced = Tracing();
-  if (!traced) record->Launch();
+  // The new thread waits for its launch, which comes after the start is
+  // traced (when anything traces), so that the start comes first in every
+  // trace; traced or not, the thread runs from the same moment on.
   auto* launch = new Launch{record, std::move(body)};
-  if (!detail::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch)) {
+  const bool started =
+      platform::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch);
+  if (!started) {
     delete launch;
     registry.Remove(number);
     record->End();
     ThreadCensus::Get().Died(number);
-    if (traced) detail::TraceStart(name, kNoThread, stack_bytes, parameter, from);
-    return kNoThread;
   }
-  if (traced) {
-    detail::TraceStart(name, number, stack_bytes, parameter, from);
-    record->Launch();
+  if (Tracing()) [[unlikely]] {
+    detail::TraceStart(name, started ? number : kNoThread, stack_bytes, parameter, from);
   }
+  if (!started) return kNoThread;
+  record->Launch();
   return number;
 }
 
@@ -128,11 +114,5 @@ ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string
   return Start(
       ProcedureName(procedure), [procedure, copy] { procedure(copy.c_str()); }, stack_bytes, copy);
 }
-
-namespace testing {
-
-void FailNextStarts(int count) { refused_starts.store(std::max(count, 0)); }
-
-}  // namespace testing
 
 }  // namespace runtime

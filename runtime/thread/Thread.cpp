@@ -6,14 +6,12 @@
 #include "runtime/thread/RuntimeTrace.h"
 #include "runtime/thread/ThreadCensus.h"
 #include "runtime/thread/ThreadContext.h"
-#include "runtime/thread/ThreadRegistry.h"
 #include "runtime/trace/Trace.h"
 
 namespace runtime {
 
 using detail::Fate;
 using detail::ThreadCensus;
-using detail::ThreadRegistry;
 
 ThreadNumber ThisThread() { return detail::ThreadContext::Current().Number(); }
 
@@ -21,38 +19,35 @@ void AdoptMainThread() { detail::ThreadContext::AdoptAsMain(); }
 
 namespace {
 
-Fate FateOf(const std::shared_ptr<detail::ThreadRecord>& record) {
-  return record && record->Accepting() ? Fate::Delivered : Fate::Dropped;
+Fate FateOf(const detail::ThreadRecord* record) {
+  return record != nullptr && record->Accepting() ? Fate::Delivered : Fate::Dropped;
 }
 
 }  // namespace
 
+// Traced or not, a post takes the same path: a sink only watches it, from
+// between the look-up of the receiver and the push, so that what the receiver
+// does about the event never shows up in a trace ahead of the post.
 void Post(int event, int control, ThreadNumber thread) {
   detail::ThreadContext& context = detail::ThreadContext::Current();
   const ThreadNumber from = context.Number();
-  if (Tracing()) [[unlikely]] {
-    auto record = ThreadRegistry::Get().Find(thread);
-    // Traced before the receiver can see the event, so that what it does
-    // about the event never shows up ahead of the post.
-    detail::TracePost(event, control, thread, from, FateOf(record));
-    // Receiver gone: the event is dropped.
-    if (record) record->Push(EventMessage{event, control, from});
-    return;
-  }
-  context.Posts().Deliver(thread, EventMessage{event, control, from});
+  context.Posts().Deliver(thread, EventMessage{event, control, from},
+                          [&](const detail::ThreadRecord* record) {
+                            if (Tracing()) [[unlikely]] {
+                              detail::TracePost(event, control, thread, from, FateOf(record));
+                            }
+                          });
 }
 
 void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t parameter) {
   detail::ThreadContext& context = detail::ThreadContext::Current();
   const ThreadNumber from = context.Number();
-  if (Tracing()) [[unlikely]] {
-    auto record = ThreadRegistry::Get().Find(thread);
-    detail::TraceNotify(code, parameter, thread, from, FateOf(record));
-    // Receiver gone: the notification is dropped.
-    if (record) record->Push(NotifyMessage{code, parameter, from});
-    return;
-  }
-  context.Posts().Deliver(thread, NotifyMessage{code, parameter, from});
+  context.Posts().Deliver(thread, NotifyMessage{code, parameter, from},
+                          [&](const detail::ThreadRecord* record) {
+                            if (Tracing()) [[unlikely]] {
+                              detail::TraceNotify(code, parameter, thread, from, FateOf(record));
+                            }
+                          });
 }
 
 bool IsAlive(ThreadNumber thread) { return ThreadCensus::Get().IsAlive(thread); }

@@ -49,6 +49,29 @@ ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string
 ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_t stack_bytes,
                    std::optional<std::string> parameter = std::nullopt);
 
+// A started procedure that ends by an exception is always reported, whether
+// or not anything traces: its thread ends and the process goes on. The
+// reporter the host installs is called on the ending thread, after the
+// procedure ended and before the thread's per-thread values are destroyed,
+// with the procedure's name (as traces give it), the thread's number and the
+// exception's what() ("unknown exception" for one that is not a
+// std::exception). With none installed the runtime writes one line on
+// standard error, in a single write so that lines from two threads never
+// mix:
+//   tavrix: procedure Wupa:BrwFMT on thread 5 ended by an exception: <what()>
+// SetProcedureFailureReporter() may be called from any thread and replaces
+// the reporter (an empty one: the line on standard error again); once it
+// returns, no call of the previous reporter is running or will start. A
+// reporter must be thread-safe, must not throw and must not install
+// reporters itself.
+struct ProcedureFailure {
+  std::string_view procedure;
+  ThreadNumber thread = kNoThread;
+  std::string_view exception;
+};
+using ProcedureFailureReporter = std::function<void(const ProcedureFailure& failure)>;
+void SetProcedureFailureReporter(ProcedureFailureReporter reporter);
+
 // The smallest stack a started thread gets, whatever it asked for. Larger in
 // sanitizer builds, whose instrumentation needs the room.
 std::size_t StackFloor();
@@ -76,11 +99,5 @@ bool WaitAllEnded(std::chrono::milliseconds deadline);
 // threads (the caller's own) never count. Returns false when the deadline
 // passes first. Anything posted before the call is taken into account.
 bool WaitIdle(std::chrono::milliseconds deadline);
-
-namespace testing {
-// Makes the next `count` calls of Start() fail as if the system had refused
-// the thread. For tests of what callers do when a start fails.
-void FailNextStarts(int count);
-}  // namespace testing
 
 }  // namespace runtime

@@ -10,7 +10,7 @@
 
 namespace runtime::detail {
 
-[[gnu::tls_model("initial-exec")]] constinit thread_local ThreadContext* ThreadContext::current_ = nullptr;
+constinit thread_local ThreadContext* ThreadContext::current_ = nullptr;
 
 namespace {
 

@@ -56,9 +56,10 @@ class ThreadContext {
   static ThreadContext& AdoptCurrent();
   static ThreadContext& Adopt(ThreadNumber number);
 
-  // Initial-exec: one read relative to the thread pointer on every call into
-  // the runtime. The runtime is loaded with the program, never opened later.
-  [[gnu::tls_model("initial-exec")]] static constinit thread_local ThreadContext* current_;
+  // Dynamic TLS, as every thread-local of the runtime: the runtime may be
+  // opened with dlopen after the process started, when static TLS may have no
+  // room left (see runtime/CMakeLists.txt for what keeps the read cheap).
+  static constinit thread_local ThreadContext* current_;
 
   std::shared_ptr<ThreadRecord> record_;
   const ThreadNumber number_;

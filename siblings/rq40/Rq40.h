@@ -6,6 +6,7 @@
 // lookup and touch only the calling thread's copy.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,18 +43,18 @@ extern KVBGroup KVB;
 extern GLOGroup GLO;
 
 // A per-thread value that reads and writes like a plain variable on the
-// calling thread. Another thread may read it through ValuesOf(): reads and
-// writes here are atomic, so that never races. operator& hands on the calling
-// thread's copy itself (a window manager keeps it as a reference); use it on
-// that thread only, and through std::atomic_ref where another thread may call
-// ValuesOf at the same time.
+// calling thread. Another thread may read it through ValuesOf(), so every
+// access is atomic, the owner's too. ThisThreadsAtomic() hands on the calling
+// thread's copy itself (a window manager keeps it), as the atomic it is: all
+// that can be done through it is atomic, so the owner may use it while
+// another thread reads the values.
 template <class T>
 class PerThreadValue {
  public:
   explicit PerThreadValue(int which) : which_(which) {}
   PerThreadValue& operator=(T value);
   operator T() const;
-  T* operator&();  // the calling thread's copy, for handing on by reference
+  std::atomic<T>& ThisThreadsAtomic() const;
 
  private:
   int which_;

@@ -2,8 +2,8 @@
 // thread's copies live in one slot of the runtime's per-thread storage. A
 // directory, thread number -> slot, lets another thread read them
 // (ValuesOf): a slot enters it when it is built and leaves it when it is
-// destroyed, both under the directory's lock, and the values are read and
-// written atomically, so a reader never races the owner.
+// destroyed, both under the directory's lock, and the values are atomics, so
+// a reader never races the owner.
 
 #include <atomic>
 #include <cstdint>
@@ -43,22 +43,20 @@ struct ThreadSlot {
   ThreadSlot& operator=(const ThreadSlot&) = delete;
 
   const runtime::ThreadNumber thread;
-  // Plain storage, always reached through std::atomic_ref, so that the owner
-  // can hand a plain pointer on while ValuesOf stays race-free.
-  std::uint8_t bytes[kByteValues] = {};
-  alignas(std::atomic_ref<std::int32_t>::required_alignment) std::int32_t longs[kLongValues] = {};
+  std::atomic<std::uint8_t> bytes[kByteValues] = {};
+  std::atomic<std::int32_t> longs[kLongValues] = {};
 };
 
 runtime::PerThread<ThreadSlot> slots;
 
 template <class T>
-T& Storage(ThreadSlot& slot, int which);
+std::atomic<T>& Storage(ThreadSlot& slot, int which);
 template <>
-std::uint8_t& Storage<std::uint8_t>(ThreadSlot& slot, int which) {
+std::atomic<std::uint8_t>& Storage<std::uint8_t>(ThreadSlot& slot, int which) {
   return slot.bytes[which];
 }
 template <>
-std::int32_t& Storage<std::int32_t>(ThreadSlot& slot, int which) {
+std::atomic<std::int32_t>& Storage<std::int32_t>(ThreadSlot& slot, int which) {
   return slot.longs[which];
 }
 
@@ -66,18 +64,18 @@ std::int32_t& Storage<std::int32_t>(ThreadSlot& slot, int which) {
 
 template <class T>
 PerThreadValue<T>& PerThreadValue<T>::operator=(T value) {
-  std::atomic_ref<T>(Storage<T>(slots.Get(), which_)).store(value);
+  Storage<T>(slots.Get(), which_).store(value);
   return *this;
 }
 
 template <class T>
 PerThreadValue<T>::operator T() const {
-  return std::atomic_ref<T>(Storage<T>(slots.Get(), which_)).load();
+  return Storage<T>(slots.Get(), which_).load();
 }
 
 template <class T>
-T* PerThreadValue<T>::operator&() {
-  return &Storage<T>(slots.Get(), which_);
+std::atomic<T>& PerThreadValue<T>::ThisThreadsAtomic() const {
+  return Storage<T>(slots.Get(), which_);
 }
 
 template class PerThreadValue<std::uint8_t>;
@@ -93,9 +91,9 @@ std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread) {
   if (found == directory.slots.end()) return std::nullopt;
   ThreadSlot& slot = *found->second;
   ThreadValues values;
-  values.GLOBALREQUEST = std::atomic_ref<std::uint8_t>(slot.bytes[0]).load();
-  values.GLOBALRESPONSE = std::atomic_ref<std::uint8_t>(slot.bytes[1]).load();
-  values.VCRREQUEST = std::atomic_ref<std::int32_t>(slot.longs[0]).load();
+  values.GLOBALREQUEST = slot.bytes[0].load();
+  values.GLOBALRESPONSE = slot.bytes[1].load();
+  values.VCRREQUEST = slot.longs[0].load();
   return values;
 }
 

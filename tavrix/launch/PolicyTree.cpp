@@ -2,6 +2,9 @@
 // running procedures, and woken when it already runs.
 
 #include <algorithm>
+#include <latch>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "runtime/thread/Thread.h"
@@ -17,26 +20,43 @@ namespace {
 // QVARIA:PROCEDIMIENTO holds at most this much of the key.
 constexpr std::size_t kRegisteredKeyLength = 60;
 
+// Serialises the module's whole look-up, start and insertion of the policies
+// tree: two windows choosing the entry at the same moment would otherwise
+// both find no record and both start the tree. It is the module's own, so
+// that the registry's lock is held only for the look-up and for the insertion,
+// and never while the tree is started: the start calls the trace sinks, and
+// no sink may run with the registry taken (it would stop every other thread
+// that reads the registry, for as long as the sink takes).
+std::mutex& PolicyLaunch() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 void TreeWindow::StartPolicyTree() {
   const auto key = state_.QPRC.PROCEDIMIENTO.View();
   if (!KeyEquals(key, kPolicyTreeKey) && !KeyEquals(key, kPolicyTreeKey34)) return;
 
-  // One lock from the look-up to the insertion: two windows choosing the
-  // entry at the same moment would otherwise both find no record and both
-  // start the tree. Start returns at once, so the lock is held only briefly.
-  // The routines below take the same (recursive) lock again, so each is also
-  // whole on its own. Trace sinks called by Start run on this thread, where
-  // the recursive lock lets them read the registry too.
-  const auto whole_launch = rq40::GLO.QVARIA.Acquire();
+  std::lock_guard whole_launch(PolicyLaunch());
   FindRunningProcedure();
   if (state_.NotRunning == 1) {
-    state_.LastThread = runtime::Start(gostu::TreeApp, kProcedureStack);
+    // The tree begins only once its record is in the registry: a tree that
+    // ended at once would otherwise take its record out before it was put
+    // in, and the record left behind would block the tree for the session.
+    auto recorded = std::make_shared<std::latch>(1);
+    state_.LastThread = runtime::Start(
+        runtime::ProcedureName(gostu::TreeApp),
+        [recorded] {
+          recorded->wait();
+          gostu::TreeApp();
+        },
+        kProcedureStack);
     // A failed start leaves no record: a record with thread 0 would block the
     // policies tree for the rest of the session, and waking it would do
     // nothing.
     if (state_.LastThread != runtime::kNoThread) AddRunningProcedure();
+    recorded->count_down();
   } else {
     WakeRunningProcedure();
   }

@@ -37,7 +37,7 @@ classlib::Level TreeWindow::Init() {
   if (const classlib::Level level = BaseInit(); level != classlib::Level::Benign) return level;
 
   FirstField = BUTTON1;
-  VCRRequest = &rq40::VCRREQUEST;
+  VCRRequest = &rq40::VCRREQUEST.ThisThreadsAtomic();
   Errors = &CurrentErrors();
   AddItem(toolbar_);
   rq40::GLOBALREQUEST = 0;

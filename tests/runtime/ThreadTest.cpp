@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -125,7 +126,7 @@ TEST_F(Threads, RefusedStartsLeaveNothingBehind) {
   TraceSpy spy;
   auto captured = std::make_shared<int>(0);
   std::atomic<int> runs{0};
-  testing::FailNextStarts(2);
+  testing::RefuseNextStarts(2);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Start("refused", [captured, &runs] { ++runs; }, 25000), kNoThread);
   }
@@ -145,6 +146,24 @@ TEST_F(Threads, RefusedStartsLeaveNothingBehind) {
                 R"(start {start: "accepted", thread: )" + std::to_string(number) +
                     R"(, stack: 25000, parameter: null, from: 1})",
             }));
+}
+
+// No system gives a thread half the address space: the start fails in the
+// system's own call, with no hook involved.
+TEST_F(Threads, AStackTheSystemCannotGiveFailsTheStartAndLeavesNothingBehind) {
+  constexpr std::size_t kImpossible = SIZE_MAX / 2;
+  TraceSpy spy;
+  auto captured = std::make_shared<int>(0);
+  std::atomic<int> runs{0};
+  EXPECT_EQ(Start("too big", [captured, &runs] { ++runs; }, kImpossible), kNoThread);
+  EXPECT_EQ(captured.use_count(), 1) << "the refused procedure must be destroyed";
+  EXPECT_TRUE(LiveThreads().empty());
+  EXPECT_TRUE(WaitIdle(kNotHappening));
+  EXPECT_EQ(runs.load(), 0);
+  EXPECT_EQ(spy.Lines("start"),
+            (std::vector<std::string>{R"(start {start: "too big", thread: 0, stack: )" +
+                                      std::to_string(kImpossible) +
+                                      R"(, parameter: null, from: 1, failed: true})"}));
 }
 
 TEST_F(Threads, ThrowingProcedureEndsItsThreadCleanly) {

@@ -15,6 +15,7 @@
 
 #include "runtime/thread/Message.h"
 #include "runtime/thread/Thread.h"
+#include "tests/support/RefusedStarts.h"
 
 namespace runtime::test {
 
@@ -107,7 +108,7 @@ class ThreadsTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    testing::FailNextStarts(0);
+    testing::RefuseNextStarts(0);
     EXPECT_TRUE(WaitAllEnded(kDeadline)) << "a started thread outlived its test";
   }
 };

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
+#include <variant>
+#include <vector>
+
+#include "runtime/thread/Message.h"
 
 #include "ThreadTestSupport.h"
 #include "TraceSpy.h"
@@ -40,6 +45,86 @@ TEST_F(Traces, StartPostNotifyAndReturnCarryTheirFields) {
   // The traced messages arrived as well.
   EXPECT_EQ(Describe(*TryMessage()), "event 1024 control 3 from " + n);
   EXPECT_EQ(Describe(*TryMessage()), "notify 2 parameter 77 from " + n);
+}
+
+// A receiver that answers every event with one of its own: in the trace, each
+// post must come before the answer it caused, however the two threads run.
+TEST_F(Traces, APostIsTracedBeforeItsReceiverCanAnswerIt) {
+  constexpr int kRounds = 200;
+  ThreadNumber echo = Start("echo", [] {
+    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+      Post(std::get<EventMessage>(message).event, 0, kMainThread);
+    }
+  }, 0);
+  ASSERT_NE(echo, kNoThread);
+  TraceSpy spy;
+  for (int round = 1; round <= kRounds; ++round) {
+    Post(round, 0, echo);
+    ASSERT_TRUE(WaitMessageFor(kDeadline).has_value()) << round;
+  }
+  Post(kStopEvent, 0, echo);
+  ASSERT_TRUE(WaitEnded(echo, kDeadline));
+
+  std::vector<std::string> expected;
+  const std::string to_echo = ", control: 0, to: " + std::to_string(echo) + ", from: 1}";
+  const std::string back = ", control: 0, to: 1, from: " + std::to_string(echo) + "}";
+  for (int round = 1; round <= kRounds; ++round) {
+    expected.push_back("post {post: " + std::to_string(round) + to_echo);
+    expected.push_back("post {post: " + std::to_string(round) + back);
+  }
+  expected.push_back("post {post: -1" + to_echo);
+  EXPECT_EQ(spy.Lines("post"), expected);
+}
+
+// A post keeps the record it found while a sink watches it. A sink that posts
+// from there, to a thread whose number shares the poster's cached entry with
+// that of an ended receiver, must neither let the ended receiver's record go
+// under the outer post nor lose its own post.
+TEST_F(Traces, ASinkMayPostFromInsideAPostToAnEndedThread) {
+  auto waits_for_one = [](Handoff<std::string>& seen) {
+    return [&seen] { seen.Put(Describe(WaitMessage())); };
+  };
+  Handoff<std::string> ended_seen;
+  ThreadNumber ended = Start("ends", waits_for_one(ended_seen), 0);
+  ASSERT_NE(ended, kNoThread);
+  Post(1, 0, ended);  // caches its record on this thread
+  ASSERT_TRUE(WaitEnded(ended, kDeadline));
+
+  // Threads until one's number falls on the ended thread's entry (8 of them).
+  std::vector<std::unique_ptr<Handoff<std::string>>> seen;
+  std::vector<ThreadNumber> others;
+  ThreadNumber neighbour = kNoThread;
+  while (neighbour == kNoThread) {
+    seen.push_back(std::make_unique<Handoff<std::string>>());
+    others.push_back(Start("neighbour", waits_for_one(*seen.back()), 0));
+    ASSERT_NE(others.back(), kNoThread);
+    if (others.back() % 8 == ended % 8) neighbour = others.back();
+  }
+
+  struct PostsOnward : TraceSink {
+    void OnTrace(const TraceEvent& event) override {
+      if (event.kind == "post" && Render(event["post"]) == "2") Post(3, 0, to);
+    }
+    ThreadNumber to = kNoThread;
+  } sink;
+  sink.to = neighbour;
+  TraceSpy spy;
+  AddTraceSink(&sink);
+  Post(2, 0, ended);
+  RemoveTraceSink(&sink);
+
+  EXPECT_EQ(spy.Lines("post"),
+            (std::vector<std::string>{
+                "post {post: 2, control: 0, to: " + std::to_string(ended) +
+                    ", from: 1, dropped: true}",
+                "post {post: 3, control: 0, to: " + std::to_string(neighbour) + ", from: 1}",
+            }));
+  EXPECT_EQ(seen.back()->Wait(), std::optional<std::string>("event 3 control 0 from 1"));
+  for (ThreadNumber other : others) {
+    if (other != neighbour) Post(kStopEvent, 0, other);
+  }
+  // The threads write into `seen` up to their end.
+  for (ThreadNumber other : others) EXPECT_TRUE(WaitEnded(other, kDeadline));
 }
 
 TEST_F(Traces, ValuesNestAndAreFoundByName) {

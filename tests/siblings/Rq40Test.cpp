@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -109,7 +110,7 @@ TEST(ThreadValues, EachThreadHasItsOwnAndOthersReadThem) {
         EXPECT_EQ(static_cast<std::uint8_t>(rq40::GLOBALREQUEST), 0) << "a new thread starts with its own";
         rq40::GLOBALREQUEST = 7;
         rq40::GLOBALRESPONSE = 9;
-        *&rq40::VCRREQUEST = -3;  // through the reference handed to a window manager
+        rq40::VCRREQUEST.ThisThreadsAtomic().store(-3);  // as a window manager would
         set.set_value();
         released.wait_for(kDeadline);
       },
@@ -130,6 +131,41 @@ TEST(ThreadValues, EachThreadHasItsOwnAndOthersReadThem) {
   ASSERT_TRUE(runtime::WaitEnded(thread, kDeadline));
   EXPECT_FALSE(rq40::ValuesOf(thread).has_value());
   EXPECT_FALSE(rq40::ValuesOf(987654).has_value());
+}
+
+// The owner writes through the copy it handed on while another thread reads
+// the values: under the thread sanitizer a plain access on either side shows.
+TEST(ThreadValues, TheHandedOnCopyMayBeWrittenWhileAnotherThreadReadsIt) {
+  constexpr std::int32_t kWrites = 20000;
+  std::promise<void> started;
+  std::atomic<bool> done{false};
+  const runtime::ThreadNumber thread = runtime::Start(
+      "writer",
+      [&started, &done] {
+        std::atomic<std::int32_t>& handed_on = rq40::VCRREQUEST.ThisThreadsAtomic();
+        started.set_value();
+        for (std::int32_t i = 1; i <= kWrites; ++i) {
+          handed_on.store(i);
+          rq40::GLOBALRESPONSE = static_cast<std::uint8_t>(i);
+        }
+        done.store(true);
+        while (done.load()) std::this_thread::yield();  // keeps its values until read
+      },
+      64 * 1024);
+  ASSERT_NE(thread, runtime::kNoThread);
+  ASSERT_EQ(started.get_future().wait_for(kDeadline), std::future_status::ready);
+  std::int32_t last = 0;
+  bool finished = false;
+  while (!finished) {
+    finished = done.load();
+    const std::optional<rq40::ThreadValues> values = rq40::ValuesOf(thread);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_GE(values->VCRREQUEST, last) << "values never go back";
+    last = values->VCRREQUEST;
+  }
+  EXPECT_EQ(last, kWrites);
+  done.store(false);
+  ASSERT_TRUE(runtime::WaitEnded(thread, kDeadline));
 }
 
 TEST(FileManagers, EveryThreadHasThe345FilesWithUniqueLabels) {

@@ -11,6 +11,7 @@
 #include "runtime/thread/Thread.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
+#include "tests/support/RefusedStarts.h"
 #include "tests/tavrix/LaunchFixture.h"
 
 namespace stress {
@@ -36,7 +37,7 @@ const RefusedCase kCases[] = {
 class FaultFailedStart : public tavrix::test::LaunchFixture {
  protected:
   void TearDown() override {
-    runtime::testing::FailNextStarts(0);
+    runtime::testing::RefuseNextStarts(0);
     LaunchFixture::TearDown();
   }
   void Launch(const TreeRun& run, const RefusedCase& refused) {
@@ -56,7 +57,7 @@ TEST_F(FaultFailedStart, ARefusedStartRecordsNothingHidesNothingAndTheNextLaunch
     const TreeRun run = OpenTree(settings);
     ExpandTree(run);
 
-    runtime::testing::FailNextStarts(1);
+    runtime::testing::RefuseNextStarts(1);
     Launch(run, refused);
     EXPECT_EQ(events_.Texts(), std::vector<std::string>{std::string(refused.start) + " failed"});
     EXPECT_TRUE(rq40::GLO.QVARIA.Records().empty());

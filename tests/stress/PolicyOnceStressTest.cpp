@@ -15,6 +15,7 @@
 #include "siblings/rq40/Rq40.h"
 #include "tests/stress/PolicyCallers.h"
 #include "tests/stress/StressSupport.h"
+#include "tests/support/RefusedStarts.h"
 #include "tests/tavrix/LaunchFixture.h"
 
 namespace stress {
@@ -33,7 +34,7 @@ class PolicyRace : public tavrix::test::LaunchFixture {
     tavrix::test::ApplySettings({});
   }
   void TearDown() override {
-    runtime::testing::FailNextStarts(0);
+    runtime::testing::RefuseNextStarts(0);
     LaunchFixture::TearDown();
   }
 
@@ -89,7 +90,7 @@ TEST_F(FaultPolicyStart, ARefusedStartAmongTwoHundredCallersRecordsNothingAndThe
   for (int refused : {1, 3}) {
     SCOPED_TRACE(std::to_string(refused) + " starts refused");
     Forget();
-    runtime::testing::FailNextStarts(refused);
+    runtime::testing::RefuseNextStarts(refused);
     const std::vector<runtime::ThreadNumber> last_threads = callers.Round();
     ASSERT_EQ(last_threads.size(), std::size_t{kCallers});
 

@@ -9,6 +9,7 @@
 #include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/Thread.h"
+#include "tests/support/RefusedStarts.h"
 #include "tests/stress/StressSupport.h"
 
 namespace stress {
@@ -22,7 +23,7 @@ class RuntimeFixture : public ::testing::Test {
     runtime::SetDisplay(&display_);
   }
   void TearDown() override {
-    runtime::testing::FailNextStarts(0);
+    runtime::testing::RefuseNextStarts(0);
     EXPECT_TRUE(runtime::WaitAllEnded(kDeadline)) << "a thread of the test did not end";
     runtime::SetDisplay(nullptr);
   }

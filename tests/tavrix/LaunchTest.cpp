@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/display/Display.h"
+#include "runtime/display/Snapshot.h"
 #include "runtime/thread/Thread.h"
+#include "runtime/trace/Trace.h"
 #include "siblings/berko/Berko.h"
 #include "siblings/rq40/Rq40.h"
+#include "tests/support/RefusedStarts.h"
 #include "tests/tavrix/LaunchFixture.h"
 
 namespace tavrix::test {
@@ -117,6 +126,123 @@ TEST_F(LaunchEntryTest, PoliciesTreeStartsOnceAndIsWokenFromAnotherTreeWhichStay
   EXPECT_EQ(RegistryRecords().size(), 1u);
 }
 
+// A sink that, while the policies tree's start is traced, has another thread
+// take the registry: it must get it, since no sink runs with the registry
+// taken.
+class RegistryProbe final : public runtime::TraceSink {
+ public:
+  ~RegistryProbe() override {
+    for (std::thread& helper : helpers_) helper.join();
+  }
+  void OnTrace(const runtime::TraceEvent& event) override {
+    if (event.kind != "start" || EventSpy::Text(event["start"]) != "Gostu:TreeApp") return;
+    auto taken = std::make_shared<std::promise<void>>();
+    std::future<void> done = taken->get_future();
+    std::lock_guard lock(mutex_);
+    // Joined at the end, once the launch let the registry go, if it had it.
+    helpers_.emplace_back([taken] {
+      auto registry = rq40::GLO.QVARIA.Acquire();
+      taken->set_value();
+    });
+    outcomes_.push_back(done.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+  }
+  std::vector<bool> Outcomes() {
+    std::lock_guard lock(mutex_);
+    return outcomes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> helpers_;  // guarded by mutex_
+  std::vector<bool> outcomes_;        // guarded by mutex_; whether each helper got the registry
+};
+
+TEST_F(LaunchEntryTest, NoTraceSinkRunsWithTheRegistryTakenWhileThePoliciesTreeStarts) {
+  const TreeRun run = OpenTree();
+  ExpandTree(run);
+  RegistryProbe probe;
+  runtime::AddTraceSink(&probe);
+  Choose(run, kPoliticas);
+  runtime::RemoveTraceSink(&probe);
+  EXPECT_EQ(probe.Outcomes(), std::vector<bool>{true}) << "the registry was held across the start";
+  ASSERT_EQ(events_.Started().size(), 1u);
+  ASSERT_EQ(RegistryRecords().size(), 1u);
+  EXPECT_EQ(RegistryRecords()[0].HILO, events_.Started()[0]);
+}
+
+// Tells, on the window's own thread, when the policies tree's window opens.
+class PolicyWindowWatch final : public runtime::Display {
+ public:
+  explicit PolicyWindowWatch(runtime::Display& next) : next_(next) {}
+  void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    if (snapshot->name == "GOSTU$TREEAPP") opened_.set_value();
+    next_.WindowOpened(std::move(snapshot));
+  }
+  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    next_.WindowChanged(std::move(snapshot));
+  }
+  void WindowClosed(std::uint64_t window) override { next_.WindowClosed(window); }
+  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
+    next_.MessageOpened(std::move(request));
+  }
+  void MessageClosed(runtime::MessageId id) override { next_.MessageClosed(id); }
+  std::shared_future<void> Opened() const { return opened_future_; }
+
+ private:
+  runtime::Display& next_;
+  std::promise<void> opened_;
+  std::shared_future<void> opened_future_ = opened_.get_future().share();
+};
+
+// While the launcher still has to put the tree's record in, another thread
+// keeps the registry for a while: the tree must not have begun by then (a
+// tree that ended at once would take out its record before it was put in,
+// and the record left behind would block it for the session).
+TEST_F(LaunchEntryTest, ThePoliciesTreeBeginsOnlyOnceItsRecordIsInTheRegistry) {
+  const TreeRun run = OpenTree();
+  ExpandTree(run);
+  PolicyWindowWatch watch(recording_);
+  runtime::SetDisplay(&watch);
+
+  struct HoldsTheRegistry final : runtime::TraceSink {
+    explicit HoldsTheRegistry(std::shared_future<void> opened) : opened(std::move(opened)) {}
+    void OnTrace(const runtime::TraceEvent& event) override {
+      if (event.kind != "start" || EventSpy::Text(event["start"]) != "Gostu:TreeApp") return;
+      auto held = std::make_shared<std::promise<void>>();
+      std::future<void> holding = held->get_future();
+      holder = std::thread([this, held] {
+        auto registry = rq40::GLO.QVARIA.Acquire();
+        held->set_value();
+        began_while_held = opened.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready;
+      });
+      took_registry = holding.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    }
+    std::shared_future<void> opened;
+    std::thread holder;
+    bool took_registry = false;
+    bool began_while_held = false;
+  } sink(watch.Opened());
+  runtime::AddTraceSink(&sink);
+  Choose(run, kPoliticas);
+  runtime::RemoveTraceSink(&sink);
+  ASSERT_TRUE(sink.holder.joinable());
+  sink.holder.join();
+
+  EXPECT_TRUE(sink.took_registry);
+  EXPECT_FALSE(sink.began_while_held) << "the tree ran before its record was in";
+  ASSERT_EQ(events_.Started().size(), 1u);
+  const runtime::ThreadNumber policies = events_.Started()[0];
+  EXPECT_EQ(watch.Opened().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  ASSERT_EQ(RegistryRecords().size(), 1u);
+  EXPECT_EQ(RegistryRecords()[0].HILO, policies);
+
+  // The watch goes with this test: the policies tree closes first.
+  Idle();
+  if (auto window = driver_.WindowOf(policies)) Act(driver_.Close(window->id));
+  EXPECT_TRUE(runtime::WaitEnded(policies, kDeadline));
+  runtime::SetDisplay(&recording_);
+}
+
 TEST_F(LaunchEntryTest, TheRegistryIsKeyedByTheEntrysTextNotItsProcedure) {
   // Another module's procedure, registered under the same text.
   const runtime::ThreadNumber other = runtime::Start(berko::BrwARH, 25000);
@@ -142,7 +268,7 @@ TEST_F(LaunchEntryTest, AFailedStartRecordsNothingSoTheNextChoiceStartsTheTree) 
   const TreeRun run = OpenTree(settings);
   ExpandTree(run);
 
-  runtime::testing::FailNextStarts(1);
+  runtime::testing::RefuseNextStarts(1);
   Choose(run, kPoliticas);
   EXPECT_EQ(events_.Texts(), std::vector<std::string>{"start Gostu:TreeApp 25000 failed"});
   EXPECT_TRUE(RegistryRecords().empty());

@@ -247,7 +247,7 @@ TEST(TreeWindowInit, HandsTheManagerItsItemsAndClearsTheThreadsRequestAndRespons
   ASSERT_EQ(unit.manager.Init(), classlib::Level::Benign);
   EXPECT_EQ(unit.manager.Request, 4);
   EXPECT_EQ(unit.manager.FirstField, BUTTON1);
-  EXPECT_EQ(unit.manager.VCRRequest, &rq40::VCRREQUEST);
+  EXPECT_EQ(unit.manager.VCRRequest, &rq40::VCRREQUEST.ThisThreadsAtomic());
   EXPECT_EQ(unit.manager.Errors, &CurrentErrors());
   EXPECT_EQ(unit.manager.Toolbar(), &unit.toolbar);
   EXPECT_EQ(unit.manager.Translator(), &ModuleTranslator());

@@ -1,11 +1,11 @@
-#include "runtime/thread/NativeThread.h"
+#include "runtime/platform/SystemThread.h"
 
 #include <pthread.h>
 #include <unistd.h>
 
 #include <limits.h>
 
-namespace runtime::detail {
+namespace runtime::platform {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::size_t RoundedStack(std::size_t bytes) {
 
 }  // namespace
 
-bool StartNativeThread(std::size_t stack_bytes, NativeEntry entry, void* argument) {
+bool StartSystemThread(std::size_t stack_bytes, NativeEntry entry, void* argument) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   bool ready = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
@@ -47,4 +47,4 @@ bool StartNativeThread(std::size_t stack_bytes, NativeEntry entry, void* argumen
   return started;
 }
 
-}  // namespace runtime::detail
+}  // namespace runtime::platform
