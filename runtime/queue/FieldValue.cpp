@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
+#include "runtime/base/Fatal.h"
 #include "runtime/text/Text.h"
 
 namespace runtime {
@@ -16,9 +16,7 @@ namespace runtime {
 namespace {
 
 [[noreturn]] void BadField(const FieldInfo& field) {
-  std::fprintf(stderr, "runtime: field '%s' has size %zu, which its type does not allow\n",
-               field.name.c_str(), field.size);
-  std::abort();
+  Fatal("field '" + field.name + "' has size " + std::to_string(field.size) + ", which its type does not allow");
 }
 
 void CheckNumberSize(const FieldInfo& field) {

@@ -1,11 +1,11 @@
 #include "runtime/queue/QueueBase.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <string>
 
+#include "runtime/base/Fatal.h"
 #include "runtime/queue/FieldValue.h"
 #include "runtime/queue/RecordLayout.h"
 
@@ -15,9 +15,8 @@ QueueBase::QueueBase(std::size_t record_size, const RecordLayout* layout)
     : record_size_(record_size), layout_(layout) {
   if (layout_ != nullptr && layout_->Size() != record_size_) {
     // Every reader of the queue would trust the layout and read the wrong bytes.
-    std::fprintf(stderr, "runtime: a queue of %zu-byte records was given a layout of %zu bytes\n",
-                 record_size_, layout_->Size());
-    std::abort();
+    Fatal("a queue of " + std::to_string(record_size_) + "-byte records was given a layout of " +
+          std::to_string(layout_->Size()) + " bytes");
   }
 }
 

@@ -1,8 +1,8 @@
 #include "runtime/queue/RecordLayout.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
+#include "runtime/base/Fatal.h"
 #include "runtime/text/Text.h"
 
 namespace runtime {
@@ -10,8 +10,7 @@ namespace runtime {
 namespace {
 
 [[noreturn]] void BadLayout(const FieldInfo& field, const char* why) {
-  std::fprintf(stderr, "runtime: field '%s' of a record layout %s\n", field.name.c_str(), why);
-  std::abort();
+  Fatal("field '" + field.name + "' of a record layout " + why);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "runtime/thread/Fatal.h"
+#include "runtime/base/Fatal.h"
 #include "runtime/thread/SpinBeforeSleep.h"
 #include "runtime/thread/ThreadCensus.h"
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "runtime/thread/Fatal.h"
+#include "runtime/base/Fatal.h"
 #include "runtime/thread/ThreadContext.h"
 #include "runtime/thread/ThreadRegistry.h"
 
@@ -37,7 +37,7 @@ ModalTicket BeginModal() {
 
 int WaitModal(const ModalTicket& ticket) {
   ThreadContext& context = ThreadContext::Current();
-  if (ticket.thread != context.Number()) detail::Fatal("WaitModal() on another thread's ticket");
+  if (ticket.thread != context.Number()) Fatal("WaitModal() on another thread's ticket");
   return context.Record().WaitModal(ticket.id);
 }
 

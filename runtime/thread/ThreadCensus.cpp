@@ -1,6 +1,6 @@
 #include "runtime/thread/ThreadCensus.h"
 
-#include "runtime/thread/Fatal.h"
+#include "runtime/base/Fatal.h"
 
 namespace runtime::detail {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "runtime/thread/Fatal.h"
+#include "runtime/base/Fatal.h"
 #include "runtime/thread/SlotTable.h"
 #include "runtime/thread/ThreadRegistry.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/thread/Fatal.h"
+#include "runtime/base/Fatal.h"
 #include "runtime/thread/SpinBeforeSleep.h"
 #include "runtime/thread/ThreadCensus.h"
 

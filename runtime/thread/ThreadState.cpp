@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/thread/Fatal.h"
+#include "runtime/base/Fatal.h"
 
 namespace runtime::detail {
 

@@ -1,9 +1,9 @@
 #include "runtime/window/Window.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
+#include "runtime/base/Fatal.h"
 #include "runtime/display/Display.h"
 #include "runtime/trace/Trace.h"
 #include "runtime/window/DefaultSize.h"
@@ -13,10 +13,8 @@
 namespace runtime {
 namespace {
 
-[[noreturn]] void Fatal(const WindowDescription& description, const std::string& what) {
-  std::fprintf(stderr, "runtime: window \"%s\": %s\n", description.name.c_str(), what.c_str());
-  std::fflush(stderr);
-  std::abort();
+[[noreturn]] void BrokenWindow(const WindowDescription& description, const std::string& what) {
+  Fatal("window \"" + description.name + "\": " + what);
 }
 
 ListFormat ListFormatOf(const WindowDescription& window, const ControlDescription& control) {
@@ -27,7 +25,7 @@ ListFormat ListFormatOf(const WindowDescription& window, const ControlDescriptio
   ListFormatError error;
   std::optional<ListFormat> format = ParseListFormat(control.format, &error);
   if (!format) {
-    Fatal(window, "list format \"" + control.format + "\" of " + control.name + " is malformed at " +
+    BrokenWindow(window, "list format \"" + control.format + "\" of " + control.name + " is malformed at " +
                       std::to_string(error.position) + ": " + error.reason);
   }
   return std::move(*format);
@@ -61,13 +59,9 @@ void Window::Private::CheckOwner(const char* operation) const {
   if (caller == owner) return;
   // A window's state belongs to its thread; touching it from another one is a
   // data race, so stop before it happens.
-  std::fprintf(stderr,
-               "runtime: Window::%s called on thread %d, but window %llu (\"%s\") belongs to "
-               "thread %d; a window is used only by the thread that opened it\n",
-               operation, caller, static_cast<unsigned long long>(id), description.name.c_str(),
-               owner);
-  std::fflush(stderr);
-  std::abort();
+  Fatal("Window::" + std::string(operation) + " called on thread " + std::to_string(caller) + ", but window " +
+        std::to_string(id) + " (\"" + description.name + "\") belongs to thread " + std::to_string(owner) +
+        "; a window is used only by the thread that opened it");
 }
 
 ControlState* Window::Private::FindControl(int number) {
@@ -84,7 +78,7 @@ ControlState* Window::Private::FindControl(int number) {
 ControlState& Window::Private::Control(int number, const char* operation) {
   ControlState* control = FindControl(number);
   if (control == nullptr) {
-    Fatal(description, std::string(operation) + " of control " + std::to_string(number) +
+    BrokenWindow(description, std::string(operation) + " of control " + std::to_string(number) +
                            ", which the window does not have");
   }
   return *control;
@@ -106,7 +100,7 @@ Window::Window(const WindowDescription& description, std::vector<std::pair<int, 
   p.controls.reserve(description.controls.size());
   for (const ControlDescription& control : description.controls) {
     if (!p.by_number.emplace(control.number, p.controls.size()).second) {
-      Fatal(description, "two controls have the number " + std::to_string(control.number));
+      BrokenWindow(description, "two controls have the number " + std::to_string(control.number));
     }
     ControlState state;
     state.description = &control;

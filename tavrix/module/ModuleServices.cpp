@@ -1,8 +1,7 @@
 #include "tavrix/module/ModuleServices.h"
 
-#include <cassert>
-
 #include "classlib/ErrorStatusClass.h"
+#include "runtime/base/Fatal.h"
 
 namespace tavrix {
 namespace {
@@ -59,7 +58,7 @@ classlib::ErrorClass& ModuleErrors() { return module_objects.errors_; }
 
 classlib::ErrorClass& CurrentErrors() {
   classlib::ErrorClass* errors = current_managers.Errors();
-  assert(errors != nullptr && "the module's objects are gone");
+  if (errors == nullptr) runtime::Fatal("CurrentErrors() after the module's objects are gone");
   return *errors;
 }
 
@@ -67,7 +66,7 @@ classlib::INIClass& ModuleIni() { return module_objects.ini_; }
 
 classlib::INIClass& CurrentIni() {
   classlib::INIClass* ini = current_managers.Ini();
-  assert(ini != nullptr && "the module's objects are gone");
+  if (ini == nullptr) runtime::Fatal("CurrentIni() after the module's objects are gone");
   return *ini;
 }
 

@@ -173,6 +173,24 @@ TEST(ModuleServices, BuiltAtLoadWithTheModulesOwnManagers) {
   EXPECT_EQ(ModuleFuzzy().Option(2), 0);
 }
 
+TEST(ModuleServicesDeathTest, ManagersUsedAfterTheModulesObjectsAreGoneStopTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // What the library's unloading leaves: no current managers. The check holds
+  // in every build, not only where assertions are compiled in.
+  EXPECT_DEATH(
+      {
+        ModuleCurrentManagers().SetErrors(nullptr);
+        CurrentErrors();
+      },
+      "tavrix: CurrentErrors\\(\\) after the module's objects are gone");
+  EXPECT_DEATH(
+      {
+        ModuleCurrentManagers().SetIni(nullptr);
+        CurrentIni();
+      },
+      "tavrix: CurrentIni\\(\\) after the module's objects are gone");
+}
+
 // The real exports, with the real siblings: the only test that calls them,
 // since their flags hold for the whole process.
 using ModuleExports = TreeFixture;
