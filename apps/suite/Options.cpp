@@ -10,6 +10,7 @@
 
 #include "display/console/ProfileReader.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 #include "siblings/rq40/Rq40.h"
 
 namespace suite {
@@ -38,7 +39,7 @@ constexpr std::size_t Room() {
 }
 
 // UTF-8 from outside to ISO 8859-1 inside: refused rather than changed.
-Error ToLatin1(const std::string& utf8, std::size_t room, std::string& out) {
+Error ToLatin1(std::string_view utf8, std::size_t room, std::string& out) {
   runtime::Latin1Result latin1 = runtime::Utf8ToLatin1(utf8);
   if (latin1.replaced > 0) return "holds characters that ISO 8859-1 cannot hold, or is not well-formed UTF-8";
   if (latin1.text.size() > room) {
@@ -72,13 +73,6 @@ std::vector<std::string> SplitCommas(const std::string& text) {
   }
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-  std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-  return text.substr(start);
-}
-
 const std::vector<Setting>& Table() {
   using KVB = rq40::KVBGroup;
   static const std::vector<Setting> table = {
@@ -102,7 +96,7 @@ const std::vector<Setting>& Table() {
          const std::vector<std::string> parts = SplitCommas(value);
          if (parts.size() != 4) return "expects four numbers 0 to 255 separated by commas, as 1,1,1,1";
          for (std::size_t i = 0; i < 4; ++i) {
-           const auto byte = Byte(Trimmed(parts[i]));
+           const auto byte = Byte(runtime::Trim(parts[i]));
            if (!byte) return "\"" + parts[i] + "\" is not a number from 0 to 255";
            settings.flags[i] = *byte;
          }
@@ -110,7 +104,7 @@ const std::vector<Setting>& Table() {
        }},
       {"request", Arity::Value, "N", "GLOBALREQUEST of the tree's thread, 0 to 255 (default 0)",
        [](Settings& settings, const std::string& value) -> Error {
-         const auto byte = Byte(Trimmed(value));
+         const auto byte = Byte(runtime::Trim(value));
          if (!byte) return "\"" + value + "\" is not a number from 0 to 255";
          settings.request = *byte;
          return std::nullopt;
@@ -122,7 +116,7 @@ const std::vector<Setting>& Table() {
          std::set<std::string> keys;
          for (const std::string& part : SplitCommas(value)) {
            std::string key;
-           if (Error error = ToLatin1(Trimmed(part), std::string::npos, key)) return "key \"" + part + "\" " + *error;
+           if (Error error = ToLatin1(runtime::Trim(part), std::string::npos, key)) return "key \"" + part + "\" " + *error;
            if (!key.empty()) keys.insert(key);
          }
          settings.answers.allow = std::move(keys);
@@ -131,7 +125,7 @@ const std::vector<Setting>& Table() {
       {"deny", Arity::Repeated, "KEY", "O_VERIFI refuses this key (repeatable)",
        [](Settings& settings, const std::string& value) -> Error {
          std::string key;
-         if (Error error = ToLatin1(Trimmed(value), std::string::npos, key)) return error;
+         if (Error error = ToLatin1(runtime::Trim(value), std::string::npos, key)) return error;
          if (key.empty()) return "expects a key";
          settings.answers.deny.insert(key);
          return std::nullopt;
@@ -193,8 +187,7 @@ const Setting* Find(const std::string& name) {
 
 std::optional<bool> FlagValue(const std::optional<std::string>& value) {
   if (!value) return true;
-  std::string lower;
-  for (const char c : *value) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  const std::string lower = runtime::Lower(*value, runtime::Letters::Ascii);
   if (lower == "1" || lower == "true" || lower == "yes" || lower == "on") return true;
   if (lower == "0" || lower == "false" || lower == "no" || lower == "off") return false;
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 #include "tavrix/treewindow/Controls.h"
 
 namespace console {
@@ -17,11 +18,11 @@ std::string_view Clipped(std::string_view text) {
   return text;
 }
 
+// Field names are ASCII and compare caselessly.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (runtime::Lower(a[i], runtime::Letters::Ascii) != runtime::Lower(b[i], runtime::Letters::Ascii)) return false;
   }
   return true;
 }
