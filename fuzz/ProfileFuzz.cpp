@@ -124,7 +124,7 @@ void CheckSettings(const Entries& entries, const suite::Settings& settings) {
     }
     return false;
   };
-  FUZZ_CHECK(settings.hide_after_launch == any_true("hide-after-launch"));
+  FUZZ_CHECK((settings.hide_after_launch == hostkit::kHideAfterLaunch) == any_true("hide-after-launch"));
   FUZZ_CHECK((settings.format == console::OutputFormat::Json) == any_true("json"));
   FUZZ_CHECK((settings.open == console::OpenAtStart::No) == any_true("no-open"));
   std::string screenshot;

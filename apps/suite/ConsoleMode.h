@@ -7,7 +7,7 @@
 #include <istream>
 #include <ostream>
 
-#include "apps/suite/Host.h"
+#include "apps/host/Host.h"
 #include "apps/suite/Settings.h"
 #include "display/console/Console.h"
 
@@ -21,8 +21,8 @@ int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, st
 // and the host shuts down. The console talks to `commands`, which is the
 // host itself or a host wrapped by the mode. Returns the exit code so far;
 // `ended` tells whether every thread ended.
-int RunConsoleSession(Host& host, console::ConsoleHost& commands, runtime::HeadlessDisplay& display,
+int RunConsoleSession(hostkit::Host& host, console::ConsoleHost& commands, runtime::HeadlessDisplay& display,
                       const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
-                      std::ostream& err, Ended& ended);
+                      std::ostream& err, hostkit::Ended& ended);
 
 }  // namespace suite

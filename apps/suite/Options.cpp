@@ -86,7 +86,7 @@ const std::vector<Setting>& Table() {
        TextInto(&Settings::process, Room<decltype(std::declval<KVB>().PROCESO.Get())>())},
       {"hide-after-launch", Arity::Flag, "", "hide the tree after a start (KVB:OCULTAARBOL \"1\")",
        [](Settings& settings, const std::string&) -> Error {
-         settings.hide_after_launch = true;
+         settings.hide_after_launch = hostkit::kHideAfterLaunch;
          return std::nullopt;
        }},
       {"boton", Arity::Value, "X", "one character (GLO:BOTON); \"S\" switches on two window settings",
