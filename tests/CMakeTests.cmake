@@ -13,15 +13,15 @@ if(TARGET tavrix AND TARGET hostkit)
   # The module's tests open their trees through the host kit, as the suite does.
   tavrix_test_program(tavrix tavrix hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
 endif()
-# The host kit through the module and the real program: a tree that a test
-# opens through the kit is the tree that the suite opens.
-if(TARGET hostkit AND TARGET tavrix AND TARGET console AND TARGET tavrix-suite)
-  tavrix_test_program(host hostkit tavrix console rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
+# The host kit, and through the module and the real program: a tree that a
+# test opens through the kit is the tree that the suite opens.
+if(TARGET hostkit AND TARGET tavrix AND TARGET treeconsole AND TARGET tavrix-suite)
+  tavrix_test_program(host hostkit tavrix treeconsole console rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
   target_sources(host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
   add_dependencies(host_tests tavrix-suite)
 endif()
 if(TARGET console)
-  tavrix_test_program(console console rq40 kvb40 classlib runtime)
+  tavrix_test_program(console console runtime)
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)

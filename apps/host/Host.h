@@ -24,10 +24,10 @@
 
 #include "apps/host/Module.h"
 #include "apps/host/Settings.h"
+#include "apps/host/TreeHost.h"
 #include "classlib/ErrorClass.h"
 #include "classlib/ErrorStatusClass.h"
 #include "classlib/INIClass.h"
-#include "display/console/ConsoleHost.h"
 #include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Thread.h"
 
@@ -55,7 +55,7 @@ runtime::ThreadNumber StartTree(TreeAppEntry tree_app, std::uint8_t request, std
 // the suite's desktop displays.
 Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds deadline);
 
-class Host final : public console::ConsoleHost {
+class Host final : public TreeHost {
  public:
   explicit Host(Settings settings);
   ~Host() override;

@@ -7,19 +7,19 @@
 
 #include "apps/host/Host.h"
 #include "apps/suite/Exit.h"
-#include "display/console/Console.h"
+#include "apps/treeconsole/TreeConsole.h"
 #include "runtime/display/Display.h"
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
 
-int RunConsoleSession(hostkit::Host& host, console::ConsoleHost& commands, runtime::HeadlessDisplay& display,
+int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
                       const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
                       std::ostream& err, hostkit::Ended& ended) {
-  console::ConsoleOptions options;
+  treeconsole::ConsoleOptions options;
   options.format = settings.format;
   options.prompt = prompt;
-  console::Console console(commands, display, options, out);
+  treeconsole::TreeConsole console(commands, display, options, out);
   host.ApplySettings();
   std::string error;
   if (!host.LoadModule(error)) {
@@ -40,7 +40,7 @@ int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, st
   int code = 0;
   {
     hostkit::Host host(settings);
-    const bool prompt = settings.format == console::OutputFormat::Text && isatty(STDIN_FILENO) != 0;
+    const bool prompt = settings.format == treeconsole::OutputFormat::Text && isatty(STDIN_FILENO) != 0;
     code = RunConsoleSession(host, host, display, settings, prompt, in, out, err, ended);
   }
   if (ended == hostkit::Ended::NotAll) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "display/console/ProfileReader.h"
+#include "apps/host/ProfileReader.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 #include "siblings/rq40/Rq40.h"
@@ -166,12 +166,12 @@ const std::vector<Setting>& Table() {
        }},
       {"json", Arity::Flag, "", "print every console state as one line of JSON",
        [](Settings& settings, const std::string&) -> Error {
-         settings.format = console::OutputFormat::Json;
+         settings.format = treeconsole::OutputFormat::Json;
          return std::nullopt;
        }},
       {"no-open", Arity::Flag, "", "do not open a tree window at start",
        [](Settings& settings, const std::string&) -> Error {
-         settings.open = console::OpenAtStart::No;
+         settings.open = treeconsole::OpenAtStart::No;
          return std::nullopt;
        }},
   };
@@ -194,11 +194,11 @@ std::optional<bool> FlagValue(const std::optional<std::string>& value) {
 }
 
 Error ApplyProfile(const std::string& path, Settings& settings) {
-  const console::ProfileResult read = console::ReadProfileFile(path);
-  if (const auto* error = std::get_if<console::ProfileError>(&read)) return error->Text();
-  for (const console::ProfileEntry& entry : std::get<std::vector<console::ProfileEntry>>(read)) {
+  const hostkit::ProfileResult read = hostkit::ReadProfileFile(path);
+  if (const auto* error = std::get_if<hostkit::ProfileError>(&read)) return error->Text();
+  for (const hostkit::ProfileEntry& entry : std::get<std::vector<hostkit::ProfileEntry>>(read)) {
     const auto at = [&](const std::string& reason) {
-      return console::ProfileError{path, entry.line, reason}.Text();
+      return hostkit::ProfileError{path, entry.line, reason}.Text();
     };
     const Setting* setting = Find(entry.key);
     if (entry.key == "profile") return at("a profile cannot name another profile");
@@ -287,7 +287,7 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
   if (settings.display == DisplayMode::Default) {
     // JSON is for scripts, which read it from the console.
     const bool desktop = (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
-                         settings.format != console::OutputFormat::Json;
+                         settings.format != treeconsole::OutputFormat::Json;
     settings.display = desktop ? DisplayMode::Gui : DisplayMode::Console;
   }
   return settings;

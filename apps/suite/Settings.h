@@ -7,7 +7,7 @@
 #include <string>
 
 #include "apps/host/Settings.h"
-#include "display/console/Console.h"
+#include "apps/treeconsole/TreeConsole.h"
 
 namespace suite {
 
@@ -19,8 +19,8 @@ enum class DisplayMode { Default, Console, Gui, Screenshot };
 struct Settings : hostkit::Settings {
   DisplayMode display = DisplayMode::Default;
   std::string screenshot;   // --screenshot: the PNG file to write, as given
-  console::OutputFormat format = console::OutputFormat::Text;
-  console::OpenAtStart open = console::OpenAtStart::Yes;
+  treeconsole::OutputFormat format = treeconsole::OutputFormat::Text;
+  treeconsole::OpenAtStart open = treeconsole::OpenAtStart::Yes;
 };
 
 }  // namespace suite

@@ -11,8 +11,8 @@
 
 #include "console/StateQueries.h"
 #include "console/SuiteProcess.h"
+#include "apps/treeconsole/TreeJson.h"
 #include "display/console/EventCollector.h"
-#include "display/console/StateJson.h"
 #include "siblings/rq40/Rq40.h"
 #include "tests/tavrix/TreeFixture.h"
 
@@ -59,17 +59,17 @@ TEST_F(HostKit, ATestOpensFromTheSameSettingsTheTreeTheSuiteOpens) {
 
   // The test, through the module's own fixture.
   tavrix::test::ApplySettings(settings);
-  EXPECT_EQ(console::SharedToJson(), states[0]["shared"]);
+  EXPECT_EQ(treeconsole::SharedToJson(), states[0]["shared"]);
   const tavrix::test::TreeRun run = Open(settings);
   const auto window = Tree(run);
   ASSERT_NE(window, nullptr);
-  Json tree = console::TreeToJson(*window, nullptr, rq40::ValuesOf(run.thread));
+  Json tree = treeconsole::TreeToJson(*window, nullptr, rq40::ValuesOf(run.thread));
   Json suite_tree = states[1]["tree"];
   ASSERT_TRUE(suite_tree.is_object()) << states[1].dump();
   tree.erase("thread");
   suite_tree.erase("thread");
   EXPECT_EQ(tree, suite_tree);
-  EXPECT_EQ(console::SharedToJson(), states[1]["shared"]);
+  EXPECT_EQ(treeconsole::SharedToJson(), states[1]["shared"]);
   std::vector<Json> calls;
   for (const runtime::TraceEvent& call : spy_.Calls()) calls.push_back(console::EventToJson(call));
   EXPECT_EQ(calls, EventsOf(states[1], "call"));

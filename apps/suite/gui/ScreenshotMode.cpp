@@ -4,12 +4,11 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "apps/suite/ConsoleMode.h"
 #include "apps/host/Host.h"
+#include "apps/suite/ConsoleMode.h"
 #include "apps/suite/Exit.h"
 #include "apps/suite/gui/GuiMode.h"
 #include "apps/suite/gui/TeeDisplay.h"
-#include "display/console/Console.h"
 #include "display/qt/QtDisplay.h"
 #include "display/qt/WindowView.h"
 #include "runtime/display/HeadlessDisplay.h"
@@ -21,7 +20,7 @@ constexpr int kExitNoPicture = 4;
 
 // The console's host, which takes the picture when the console ends the
 // suite: after the last command has settled and before KILL.
-class PictureHost final : public console::ConsoleHost {
+class PictureHost final : public hostkit::TreeHost {
  public:
   PictureHost(hostkit::Host& host, qtdisplay::QtDisplay& display, std::string path)
       : host_(host), display_(display), path_(std::move(path)) {}

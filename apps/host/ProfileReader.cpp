@@ -1,4 +1,4 @@
-#include "display/console/ProfileReader.h"
+#include "apps/host/ProfileReader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "display/console/Utf8.h"
 #include "runtime/text/Text.h"
 
-namespace console {
+namespace hostkit {
 namespace {
 
 bool IsKeyChar(char c) {
@@ -39,7 +39,7 @@ ProfileResult ParseProfile(std::string_view text, std::string_view file) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (line.find('\0') != std::string_view::npos) return error(number, "the line holds a NUL byte");
-    if (CountIllFormedUtf8(line) > 0) {
+    if (console::CountIllFormedUtf8(line) > 0) {
       return error(number, "the line is not well-formed UTF-8");
     }
     line = runtime::Trim(line);
@@ -81,4 +81,4 @@ ProfileResult ReadProfileFile(const std::string& path) {
   return ParseProfile(text.str(), path);
 }
 
-}  // namespace console
+}  // namespace hostkit
