@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 
 namespace console {
 namespace {
@@ -65,9 +66,8 @@ class Canvas {
   std::string Text() const {
     std::string out;
     for (int l = 0; l < lines_; ++l) {
-      std::string_view row(cells_.data() + static_cast<std::size_t>(l * columns_), columns_);
-      while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
-      out += runtime::Latin1ToUtf8(row);
+      const std::string_view row(cells_.data() + static_cast<std::size_t>(l * columns_), columns_);
+      out += runtime::Latin1ToUtf8(runtime::Clip(row));
       out += '\n';
     }
     return out;
