@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "runtime/text/Text.h"
+
 namespace bench {
 
 namespace {
@@ -75,12 +77,6 @@ std::string Verdict(const Goal& goal, std::optional<double> held) {
   if (!held) return "?";
   const bool met = goal.bound == Bound::AtLeast ? *held >= goal.limit : *held <= goal.limit;
   return met ? "met" : "MISSED";
-}
-
-std::string Trimmed(const char* line) {
-  std::string text(line);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 Comparison Versus(std::string what, Figure ours, Figure reference, Goal goal = {}) {
@@ -170,7 +166,7 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
   char line[256];
   std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", "comparison", "ours",
                 "reference", "ratio", "goal", "");
-  out << Trimmed(line) << "\n" << std::string(106, '-') << "\n";
+  out << runtime::Clip(line) << "\n" << std::string(106, '-') << "\n";
   for (const Comparison& comparison : comparisons) {
     if (!comparison.note.empty()) {
       std::snprintf(line, sizeof line, "%-38s %s", comparison.what.c_str(), comparison.note.c_str());
@@ -194,7 +190,7 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
     std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", comparison.what.c_str(),
                   ours.text.c_str(), reference.text.c_str(), ratio.c_str(),
                   GoalText(comparison).c_str(), Verdict(comparison.goal, held).c_str());
-    out << Trimmed(line) << "\n";
+    out << runtime::Clip(line) << "\n";
   }
   out << "ratio: ours / reference in the units shown (rates: higher is faster; times: lower "
          "is faster); ± is the spread over repetitions.\n"

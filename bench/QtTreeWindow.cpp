@@ -39,6 +39,7 @@
 #include <QWidget>
 
 #include "TreeSetting.h"
+#include "apps/host/Host.h"
 #include "apps/suite/gui/TeeDisplay.h"
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/QtDisplay.h"
@@ -399,7 +400,8 @@ int RunQtWindowChild() {
       figures.ours_paint_ms += ours->paint_ms / kTimedPairs;
       figures.reference_paint_ms += reference->paint_ms / kTimedPairs;
     }
-    all = runtime::WaitAllEnded(kStepDeadline) && all;
+    // The suite's end: whatever is still open is asked to close.
+    all = hostkit::Shutdown(kept, kStepDeadline) == hostkit::Ended::All && all;
     runtime::SetDisplay(nullptr);
     display.Flush();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,24 +1,16 @@
 #include "TreeSetting.h"
 
 #include "runtime/display/Display.h"
-#include "siblings/kvb40/Kvb40.h"
-#include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Exports.h"
 
 namespace bench {
 
 void GrantEverything() {
-  rq40::KVB.USUARIO = "ANA";
-  rq40::KVB.APLICACION = "TAVRIX";
-  rq40::KVB.GRUPO = "ADM";
-  rq40::KVB.PROCESO = "";
-  rq40::KVB.OCULTAARBOL = "";
-  rq40::KVB.A_ADI = 1;
-  rq40::KVB.A_MOD = 1;
-  rq40::KVB.A_BOR = 1;
-  rq40::KVB.A_VERONLY = 1;
-  rq40::GLO.BOTON = "";
-  kvb40::Configure(kvb40::Answers{});
+  hostkit::Settings settings;
+  settings.user = "ANA";
+  settings.application = "TAVRIX";
+  settings.group = "ADM";
+  hostkit::ApplySettings(settings);
 }
 
 HeadlessScreen::HeadlessScreen() {
@@ -28,12 +20,7 @@ HeadlessScreen::HeadlessScreen() {
 
 HeadlessScreen::~HeadlessScreen() { runtime::SetDisplay(nullptr); }
 
-runtime::ThreadNumber StartTree() {
-  return runtime::Start("TavRIX:TreeApp", [] {
-    rq40::GLOBALREQUEST = 0;
-    ::TreeApp();
-  }, kTreeStack);
-}
+runtime::ThreadNumber StartTree() { return hostkit::StartTree(&::TreeApp, 0); }
 
 void CloseWindows(const std::vector<std::uint64_t>& windows) {
   for (std::uint64_t window : windows) {

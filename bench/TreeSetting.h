@@ -1,13 +1,15 @@
 #pragma once
-// What the benchmarks that run the module set up, as the suite does before a
-// tree opens: the user and application in the shared data, every key granted
-// by the system services, and the headless display as the process's screen.
+// What the benchmarks that run the module set up, through the suite's own
+// host kit (apps/host): the user and application in the shared data, every
+// key granted by the system services, TreeApp started as the suite starts it,
+// and the headless display as the process's screen.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "apps/host/Host.h"
 #include "runtime/display/Driver.h"
 #include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Thread.h"
@@ -15,7 +17,7 @@
 namespace bench {
 
 // The stack the suite asks for a tree window.
-inline constexpr std::size_t kTreeStack = 25000;
+inline constexpr std::size_t kTreeStack = hostkit::kTreeStack;
 
 // The user ANA of group ADM in application TAVRIX, with every right.
 void GrantEverything();

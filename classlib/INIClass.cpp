@@ -4,24 +4,22 @@
 #include <mutex>
 #include <vector>
 
+#include "runtime/text/Text.h"
+
 namespace classlib {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
+// A file written elsewhere may end its lines in CR LF; the CR is a blank here.
+std::string_view Trim(std::string_view text) { return runtime::Trim(text, runtime::Blanks::SpaceTabReturn); }
 
+// Section and entry names compare caselessly in their ASCII letters only.
 bool SameName(std::string_view a, std::string_view b) {
   a = Trim(a);
   b = Trim(b);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (runtime::Lower(a[i], runtime::Letters::Ascii) != runtime::Lower(b[i], runtime::Letters::Ascii)) return false;
   }
   return true;
 }

@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "apps/host/ProfileReader.h"
 #include "apps/suite/Options.h"
-#include "display/console/ProfileReader.h"
 #include "display/console/Utf8.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ProfileModel.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-using Entries = std::vector<console::ProfileEntry>;
+using Entries = std::vector<hostkit::ProfileEntry>;
 
 // One profile file for the process, rewritten for every input and removed at
 // the end.
@@ -63,7 +63,7 @@ const std::set<std::string>& SettingNames() {
   return names;
 }
 
-bool Truthy(const console::ProfileEntry& entry) {
+bool Truthy(const hostkit::ProfileEntry& entry) {
   if (!entry.value) return true;
   std::string lower;
   for (const char c : *entry.value) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
@@ -85,10 +85,10 @@ bool SameEntries(const Entries& a, const Entries& b, bool same_lines) {
   return true;
 }
 
-void CheckReader(std::string_view text, const std::string& file, const console::ProfileResult& read) {
+void CheckReader(std::string_view text, const std::string& file, const hostkit::ProfileResult& read) {
   const auto model = fuzz::ParseProfileModel(text);
   FUZZ_CHECK(read.index() == model.index());
-  if (const auto* error = std::get_if<console::ProfileError>(&read)) {
+  if (const auto* error = std::get_if<hostkit::ProfileError>(&read)) {
     FUZZ_CHECK(error->file == file);
     FUZZ_CHECK(error->line == std::get<fuzz::ProfileModelError>(model).line);
     FUZZ_CHECK(!error->reason.empty());
@@ -99,7 +99,7 @@ void CheckReader(std::string_view text, const std::string& file, const console::
   const Entries& entries = std::get<Entries>(read);
   FUZZ_CHECK(SameEntries(entries, std::get<Entries>(model), true));
 
-  const console::ProfileResult again = console::ParseProfile(fuzz::RenderProfile(entries), file);
+  const hostkit::ProfileResult again = hostkit::ParseProfile(fuzz::RenderProfile(entries), file);
   FUZZ_CHECK(std::holds_alternative<Entries>(again));
   FUZZ_CHECK(SameEntries(entries, std::get<Entries>(again), false));
 }
@@ -113,38 +113,38 @@ void CheckSettings(const Entries& entries, const suite::Settings& settings) {
   };
   for (const auto& [name, field] : texts) {
     std::string expected;
-    for (const console::ProfileEntry& entry : entries) {
+    for (const hostkit::ProfileEntry& entry : entries) {
       if (entry.key == name) expected = runtime::Utf8ToLatin1(*entry.value).text;
     }
     FUZZ_CHECK(*field == expected);
   }
   const auto any_true = [&](const char* name) {
-    for (const console::ProfileEntry& entry : entries) {
+    for (const hostkit::ProfileEntry& entry : entries) {
       if (entry.key == name && Truthy(entry)) return true;
     }
     return false;
   };
-  FUZZ_CHECK(settings.hide_after_launch == any_true("hide-after-launch"));
-  FUZZ_CHECK((settings.format == console::OutputFormat::Json) == any_true("json"));
-  FUZZ_CHECK((settings.open == console::OpenAtStart::No) == any_true("no-open"));
+  FUZZ_CHECK((settings.hide_after_launch == hostkit::kHideAfterLaunch) == any_true("hide-after-launch"));
+  FUZZ_CHECK((settings.format == treeconsole::OutputFormat::Json) == any_true("json"));
+  FUZZ_CHECK((settings.open == treeconsole::OpenAtStart::No) == any_true("no-open"));
   std::string screenshot;
-  for (const console::ProfileEntry& entry : entries) {
+  for (const hostkit::ProfileEntry& entry : entries) {
     if (entry.key == "screenshot") screenshot = *entry.value;
   }
   FUZZ_CHECK(settings.screenshot == screenshot);
   std::set<std::string> denied;
-  for (const console::ProfileEntry& entry : entries) {
+  for (const hostkit::ProfileEntry& entry : entries) {
     if (entry.key == "deny") denied.insert(runtime::Utf8ToLatin1(BlanksOff(*entry.value)).text);
   }
   FUZZ_CHECK(settings.answers.deny == denied);
 }
 
-void CheckOptions(const std::string& path, const console::ProfileResult& read) {
+void CheckOptions(const std::string& path, const hostkit::ProfileResult& read) {
   const char* argv[] = {"tavrix-suite", "--profile", path.c_str()};
   const auto options = suite::ParseOptions(3, argv);
   constexpr std::string_view kProgram = "tavrix-suite: ";
 
-  if (const auto* error = std::get_if<console::ProfileError>(&read)) {
+  if (const auto* error = std::get_if<hostkit::ProfileError>(&read)) {
     const auto* exit = std::get_if<suite::OptionsExit>(&options);
     FUZZ_CHECK(exit != nullptr);
     FUZZ_CHECK(exit->code == 2);
@@ -160,7 +160,7 @@ void CheckOptions(const std::string& path, const console::ProfileResult& read) {
     FUZZ_CHECK(exit->text.starts_with(head));
     const int line = std::stoi(exit->text.substr(head.size()));
     bool found = false;
-    for (const console::ProfileEntry& entry : entries) {
+    for (const hostkit::ProfileEntry& entry : entries) {
       if (entry.line == line) {
         found = true;
         break;
@@ -170,7 +170,7 @@ void CheckOptions(const std::string& path, const console::ProfileResult& read) {
     FUZZ_CHECK(found);
     return;
   }
-  for (const console::ProfileEntry& entry : entries) FUZZ_CHECK(SettingNames().count(entry.key) == 1);
+  for (const hostkit::ProfileEntry& entry : entries) FUZZ_CHECK(SettingNames().count(entry.key) == 1);
   CheckSettings(entries, std::get<suite::Settings>(options));
 }
 
@@ -180,11 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static const ProfileFile file;
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
 
-  const console::ProfileResult read = console::ParseProfile(text, file.Path());
+  const hostkit::ProfileResult read = hostkit::ParseProfile(text, file.Path());
   CheckReader(text, file.Path(), read);
 
   file.Write(text);
-  const console::ProfileResult from_file = console::ReadProfileFile(file.Path());
+  const hostkit::ProfileResult from_file = hostkit::ReadProfileFile(file.Path());
   FUZZ_CHECK(from_file.index() == read.index());
   CheckOptions(file.Path(), read);
   return 0;

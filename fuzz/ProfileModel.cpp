@@ -25,7 +25,7 @@ bool KeyCharacter(char c) {
 
 }  // namespace
 
-std::variant<std::vector<console::ProfileEntry>, ProfileModelError> ParseProfileModel(std::string_view text) {
+std::variant<std::vector<hostkit::ProfileEntry>, ProfileModelError> ParseProfileModel(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Lines end at '\n'; a '\n' at the very end starts no further line.
   std::vector<std::string_view> lines;
@@ -37,7 +37,7 @@ std::variant<std::vector<console::ProfileEntry>, ProfileModelError> ParseProfile
     start = end + 1;
   }
 
-  std::vector<console::ProfileEntry> entries;
+  std::vector<hostkit::ProfileEntry> entries;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     std::string_view line = lines[i];
@@ -49,7 +49,7 @@ std::variant<std::vector<console::ProfileEntry>, ProfileModelError> ParseProfile
     const std::size_t equals = line.find('=');
     const std::string_view key = Trimmed(line.substr(0, equals));
     if (key.empty()) return ProfileModelError{number};
-    console::ProfileEntry entry;
+    hostkit::ProfileEntry entry;
     entry.line = number;
     for (const char c : key) {
       if (!KeyCharacter(c)) return ProfileModelError{number};
@@ -68,9 +68,9 @@ std::variant<std::vector<console::ProfileEntry>, ProfileModelError> ParseProfile
   return entries;
 }
 
-std::string RenderProfile(const std::vector<console::ProfileEntry>& entries) {
+std::string RenderProfile(const std::vector<hostkit::ProfileEntry>& entries) {
   std::string text;
-  for (const console::ProfileEntry& entry : entries) {
+  for (const hostkit::ProfileEntry& entry : entries) {
     text += entry.key;
     if (entry.value) text += " = \"" + *entry.value + "\"";
     text += "\n";

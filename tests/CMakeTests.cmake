@@ -10,12 +10,20 @@ endif()
 if(TARGET rq40 AND TARGET kvb40)
   tavrix_test_program(siblings rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
 endif()
-if(TARGET tavrix)
-  tavrix_test_program(tavrix tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
+if(TARGET tavrix AND TARGET hostkit)
+  # The module's tests open their trees through the host kit, as the suite does.
+  tavrix_test_program(tavrix tavrix hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
   tavrix_refuses_starts(tavrix_tests)
 endif()
+# The host kit, and through the module and the real program: a tree that a
+# test opens through the kit is the tree that the suite opens.
+if(TARGET hostkit AND TARGET tavrix AND TARGET treeconsole AND TARGET tavrix-suite)
+  tavrix_test_program(host hostkit tavrix treeconsole console rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
+  target_sources(host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
+  add_dependencies(host_tests tavrix-suite)
+endif()
 if(TARGET console)
-  tavrix_test_program(console console rq40 kvb40 classlib runtime)
+  tavrix_test_program(console console runtime)
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)
@@ -26,7 +34,7 @@ if(TARGET qtdisplay)
   # The Qt display's tests drive the real widgets with QtTest; the libraries
   # above it join as they are built, for the tests of the tree window itself.
   set(qt_test_libraries qtdisplay Qt6::Test runtime)
-  foreach(library suitegui tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
+  foreach(library suitegui hostkit tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
     if(TARGET ${library})
       list(APPEND qt_test_libraries ${library})
     endif()
@@ -39,12 +47,12 @@ endif()
 # interleaving has more chances to show; the tests know how many times
 # (TAVRIX_STRESS_REPEAT) and share what they count in thread starts among the
 # repetitions. Fault and property tests are deterministic and run once.
-if(TARGET tavrix AND TARGET console AND TARGET tavrix-suite)
+if(TARGET tavrix AND TARGET hostkit AND TARGET console AND TARGET tavrix-suite)
   set(stress_repeat 1)
   if(TAVRIX_SANITIZER STREQUAL "thread")
     set(stress_repeat 5)
   endif()
-  tavrix_test_program(stress tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime console
+  tavrix_test_program(stress tavrix hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime console
     EXTRA_ARGS --gtest_repeat=${stress_repeat} FOR "Stress*")
   target_compile_definitions(stress_tests PRIVATE TAVRIX_STRESS_REPEAT=${stress_repeat})
   tavrix_refuses_starts(stress_tests)

@@ -5,20 +5,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "apps/suite/Host.h"
-#include "display/console/Console.h"
+#include "apps/host/Host.h"
+#include "apps/suite/Exit.h"
+#include "apps/treeconsole/TreeConsole.h"
 #include "runtime/display/Display.h"
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
 
-int RunConsoleSession(Host& host, console::ConsoleHost& commands, runtime::HeadlessDisplay& display,
+int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
                       const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
-                      std::ostream& err, Ended& ended) {
-  console::ConsoleOptions options;
+                      std::ostream& err, hostkit::Ended& ended) {
+  treeconsole::ConsoleOptions options;
   options.format = settings.format;
   options.prompt = prompt;
-  console::Console console(commands, display, options, out);
+  treeconsole::TreeConsole console(commands, display, options, out);
   host.ApplySettings();
   std::string error;
   if (!host.LoadModule(error)) {
@@ -28,21 +29,21 @@ int RunConsoleSession(Host& host, console::ConsoleHost& commands, runtime::Headl
   host.Init();
   console.Start(settings.open);
   console.Run(in);
-  ended = host.Shutdown(display, kShutdownDeadline);
+  ended = hostkit::Shutdown(display, hostkit::kShutdownDeadline);
   return 0;
 }
 
 int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
   runtime::HeadlessDisplay display;
   runtime::SetDisplay(&display);
-  Ended ended = Ended::All;
+  hostkit::Ended ended = hostkit::Ended::All;
   int code = 0;
   {
-    Host host(settings);
-    const bool prompt = settings.format == console::OutputFormat::Text && isatty(STDIN_FILENO) != 0;
+    hostkit::Host host(settings);
+    const bool prompt = settings.format == treeconsole::OutputFormat::Text && isatty(STDIN_FILENO) != 0;
     code = RunConsoleSession(host, host, display, settings, prompt, in, out, err, ended);
   }
-  if (ended == Ended::NotAll) {
+  if (ended == hostkit::Ended::NotAll) {
     LeaveWithThreadsRunning(err, out);
   }
   runtime::SetDisplay(nullptr);

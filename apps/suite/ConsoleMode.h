@@ -1,15 +1,17 @@
 #pragma once
-// The suite in the text console: a headless display, the console reading
-// commands from `in` and printing states to `out`, the module loaded and run
-// by the host until `quit` or the end of the input. Returns the exit code.
+// The suite in the text console: a headless display, the tree console
+// (apps/treeconsole) reading commands from `in` and printing states to `out`,
+// the module loaded and run by the host kit until `quit` or the end of the
+// input. Returns the exit code.
 // On the main thread, once.
 
 #include <istream>
 #include <ostream>
 
-#include "apps/suite/Host.h"
+#include "apps/host/Host.h"
+#include "apps/host/TreeHost.h"
 #include "apps/suite/Settings.h"
-#include "display/console/Console.h"
+#include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
 
@@ -21,8 +23,8 @@ int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, st
 // and the host shuts down. The console talks to `commands`, which is the
 // host itself or a host wrapped by the mode. Returns the exit code so far;
 // `ended` tells whether every thread ended.
-int RunConsoleSession(Host& host, console::ConsoleHost& commands, runtime::HeadlessDisplay& display,
+int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
                       const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
-                      std::ostream& err, Ended& ended);
+                      std::ostream& err, hostkit::Ended& ended);
 
 }  // namespace suite

@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "display/console/ProfileReader.h"
+#include "apps/host/ProfileReader.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 #include "siblings/rq40/Rq40.h"
 
 namespace suite {
@@ -38,7 +39,7 @@ constexpr std::size_t Room() {
 }
 
 // UTF-8 from outside to ISO 8859-1 inside: refused rather than changed.
-Error ToLatin1(const std::string& utf8, std::size_t room, std::string& out) {
+Error ToLatin1(std::string_view utf8, std::size_t room, std::string& out) {
   runtime::Latin1Result latin1 = runtime::Utf8ToLatin1(utf8);
   if (latin1.replaced > 0) return "holds characters that ISO 8859-1 cannot hold, or is not well-formed UTF-8";
   if (latin1.text.size() > room) {
@@ -72,13 +73,6 @@ std::vector<std::string> SplitCommas(const std::string& text) {
   }
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-  std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-  return text.substr(start);
-}
-
 const std::vector<Setting>& Table() {
   using KVB = rq40::KVBGroup;
   static const std::vector<Setting> table = {
@@ -92,7 +86,7 @@ const std::vector<Setting>& Table() {
        TextInto(&Settings::process, Room<decltype(std::declval<KVB>().PROCESO.Get())>())},
       {"hide-after-launch", Arity::Flag, "", "hide the tree after a start (KVB:OCULTAARBOL \"1\")",
        [](Settings& settings, const std::string&) -> Error {
-         settings.hide_after_launch = true;
+         settings.hide_after_launch = hostkit::kHideAfterLaunch;
          return std::nullopt;
        }},
       {"boton", Arity::Value, "X", "one character (GLO:BOTON); \"S\" switches on two window settings",
@@ -102,7 +96,7 @@ const std::vector<Setting>& Table() {
          const std::vector<std::string> parts = SplitCommas(value);
          if (parts.size() != 4) return "expects four numbers 0 to 255 separated by commas, as 1,1,1,1";
          for (std::size_t i = 0; i < 4; ++i) {
-           const auto byte = Byte(Trimmed(parts[i]));
+           const auto byte = Byte(runtime::Trim(parts[i]));
            if (!byte) return "\"" + parts[i] + "\" is not a number from 0 to 255";
            settings.flags[i] = *byte;
          }
@@ -110,7 +104,7 @@ const std::vector<Setting>& Table() {
        }},
       {"request", Arity::Value, "N", "GLOBALREQUEST of the tree's thread, 0 to 255 (default 0)",
        [](Settings& settings, const std::string& value) -> Error {
-         const auto byte = Byte(Trimmed(value));
+         const auto byte = Byte(runtime::Trim(value));
          if (!byte) return "\"" + value + "\" is not a number from 0 to 255";
          settings.request = *byte;
          return std::nullopt;
@@ -122,7 +116,7 @@ const std::vector<Setting>& Table() {
          std::set<std::string> keys;
          for (const std::string& part : SplitCommas(value)) {
            std::string key;
-           if (Error error = ToLatin1(Trimmed(part), std::string::npos, key)) return "key \"" + part + "\" " + *error;
+           if (Error error = ToLatin1(runtime::Trim(part), std::string::npos, key)) return "key \"" + part + "\" " + *error;
            if (!key.empty()) keys.insert(key);
          }
          settings.answers.allow = std::move(keys);
@@ -131,7 +125,7 @@ const std::vector<Setting>& Table() {
       {"deny", Arity::Repeated, "KEY", "O_VERIFI refuses this key (repeatable)",
        [](Settings& settings, const std::string& value) -> Error {
          std::string key;
-         if (Error error = ToLatin1(Trimmed(value), std::string::npos, key)) return error;
+         if (Error error = ToLatin1(runtime::Trim(value), std::string::npos, key)) return error;
          if (key.empty()) return "expects a key";
          settings.answers.deny.insert(key);
          return std::nullopt;
@@ -172,12 +166,12 @@ const std::vector<Setting>& Table() {
        }},
       {"json", Arity::Flag, "", "print every console state as one line of JSON",
        [](Settings& settings, const std::string&) -> Error {
-         settings.format = console::OutputFormat::Json;
+         settings.format = treeconsole::OutputFormat::Json;
          return std::nullopt;
        }},
       {"no-open", Arity::Flag, "", "do not open a tree window at start",
        [](Settings& settings, const std::string&) -> Error {
-         settings.open = console::OpenAtStart::No;
+         settings.open = treeconsole::OpenAtStart::No;
          return std::nullopt;
        }},
   };
@@ -193,19 +187,18 @@ const Setting* Find(const std::string& name) {
 
 std::optional<bool> FlagValue(const std::optional<std::string>& value) {
   if (!value) return true;
-  std::string lower;
-  for (const char c : *value) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  const std::string lower = runtime::Lower(*value, runtime::Letters::Ascii);
   if (lower == "1" || lower == "true" || lower == "yes" || lower == "on") return true;
   if (lower == "0" || lower == "false" || lower == "no" || lower == "off") return false;
   return std::nullopt;
 }
 
 Error ApplyProfile(const std::string& path, Settings& settings) {
-  const console::ProfileResult read = console::ReadProfileFile(path);
-  if (const auto* error = std::get_if<console::ProfileError>(&read)) return error->Text();
-  for (const console::ProfileEntry& entry : std::get<std::vector<console::ProfileEntry>>(read)) {
+  const hostkit::ProfileResult read = hostkit::ReadProfileFile(path);
+  if (const auto* error = std::get_if<hostkit::ProfileError>(&read)) return error->Text();
+  for (const hostkit::ProfileEntry& entry : std::get<std::vector<hostkit::ProfileEntry>>(read)) {
     const auto at = [&](const std::string& reason) {
-      return console::ProfileError{path, entry.line, reason}.Text();
+      return hostkit::ProfileError{path, entry.line, reason}.Text();
     };
     const Setting* setting = Find(entry.key);
     if (entry.key == "profile") return at("a profile cannot name another profile");
@@ -294,7 +287,7 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
   if (settings.display == DisplayMode::Default) {
     // JSON is for scripts, which read it from the console.
     const bool desktop = (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
-                         settings.format != console::OutputFormat::Json;
+                         settings.format != treeconsole::OutputFormat::Json;
     settings.display = desktop ? DisplayMode::Gui : DisplayMode::Console;
   }
   return settings;

@@ -1,7 +1,7 @@
 #pragma once
 // The suite's settings from its command line and its profile file. Every
 // setting has one name, used as `--name` on the command line and as `name`
-// in a profile (display/console/ProfileReader.h); a profile gives the
+// in a profile (apps/host/ProfileReader.h); a profile gives the
 // defaults, the command line overrides them (repeatable settings add up).
 // Called once, on the main thread.
 

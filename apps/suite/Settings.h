@@ -1,13 +1,13 @@
 #pragma once
 // What the suite runs with, from its command line or its profile file
-// (Options.h). Texts are ISO 8859-1, as everything inside the process.
+// (Options.h): the host kit's settings, which the kit applies for the module
+// (apps/host/Settings.h), and how the suite shows itself. Texts are ISO
+// 8859-1, as everything inside the process.
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-#include "display/console/Console.h"
-#include "siblings/kvb40/Kvb40.h"
+#include "apps/host/Settings.h"
+#include "apps/treeconsole/TreeConsole.h"
 
 namespace suite {
 
@@ -16,22 +16,11 @@ namespace suite {
 // Default: the desktop where a graphical display exists, else the console.
 enum class DisplayMode { Default, Console, Gui, Screenshot };
 
-struct Settings {
-  std::string user;         // KVB:USUARIO
-  std::string application;  // KVB:APLICACION
-  std::string group;        // KVB:GRUPO
-  std::string process;      // KVB:PROCESO when the tree opens
-  bool hide_after_launch = false;  // KVB:OCULTAARBOL "1"
-  std::string boton;        // GLO:BOTON
-  std::array<std::uint8_t, 4> flags{1, 1, 1, 1};  // KVB:A_ADI, A_MOD, A_BOR, A_VERONLY
-  std::uint8_t request = 0;  // GLOBALREQUEST of each tree's thread
-  std::string version;      // KVB:CNFOPCION
-  kvb40::Answers answers;   // what the system services answer
-
+struct Settings : hostkit::Settings {
   DisplayMode display = DisplayMode::Default;
   std::string screenshot;   // --screenshot: the PNG file to write, as given
-  console::OutputFormat format = console::OutputFormat::Text;
-  console::OpenAtStart open = console::OpenAtStart::Yes;
+  treeconsole::OutputFormat format = treeconsole::OutputFormat::Text;
+  treeconsole::OpenAtStart open = treeconsole::OpenAtStart::Yes;
 };
 
 }  // namespace suite

@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "display/console/Utf8.h"
-#include "display/console/LineReader.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 #include "runtime/window/Keys.h"
 
 namespace console {
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+// Words and names of the commands are ASCII; the line is still UTF-8 here.
+std::string Lower(std::string_view text) { return runtime::Lower(text, runtime::Letters::Ascii); }
 
 struct WordEntry {
   std::string_view word;
@@ -52,9 +47,9 @@ std::vector<std::string_view> SplitBlanks(std::string_view text) {
   std::vector<std::string_view> parts;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && runtime::IsBlank(text[i])) ++i;
     const std::size_t start = i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
+    while (i < text.size() && !runtime::IsBlank(text[i])) ++i;
     if (i > start) parts.push_back(text.substr(start, i - start));
   }
   return parts;
@@ -264,12 +259,12 @@ CommandLine ReadCommand(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::size_t start = 0;
-  while (start < line.size() && IsBlank(line[start])) ++start;
+  while (start < line.size() && runtime::IsBlank(line[start])) ++start;
   line.remove_prefix(start);
   if (line.empty() || line.front() == '#') return CommandLine{};
 
   std::size_t word_end = 0;
-  while (word_end < line.size() && !IsBlank(line[word_end])) ++word_end;
+  while (word_end < line.size() && !runtime::IsBlank(line[word_end])) ++word_end;
   const std::string_view word = line.substr(0, word_end);
   const std::string_view rest = line.substr(word_end);
   const auto kind = KindOf(word);

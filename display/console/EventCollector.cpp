@@ -3,8 +3,6 @@
 #include <type_traits>
 
 #include "runtime/text/Latin1.h"
-#include "runtime/thread/Thread.h"
-#include "siblings/rq40/Rq40.h"
 
 namespace console {
 
@@ -47,7 +45,7 @@ Json EventToJson(const runtime::TraceEvent& event) {
   return object;
 }
 
-EventCollector::EventCollector() { runtime::AddTraceSink(this); }
+EventCollector::EventCollector(Annotate annotate) : annotate_(std::move(annotate)) { runtime::AddTraceSink(this); }
 
 EventCollector::~EventCollector() { runtime::RemoveTraceSink(this); }
 
@@ -56,19 +54,7 @@ void EventCollector::OnTrace(const runtime::TraceEvent& event) {
   // where they left the window, and the events stay what the contract lists.
   if (event.kind == "hide" || event.kind == "attribute") return;
   Json json = EventToJson(event);
-  if (event.kind == "returned" && !json.contains("GLOBALRESPONSE")) {
-    // Traced on the ending thread while its values still exist; a trace from
-    // elsewhere reads them from outside, while they last.
-    const runtime::TraceValue& thread = event["thread"];
-    const auto* number = std::get_if<std::int64_t>(&thread.Get());
-    if (number == nullptr || *number == runtime::ThisThread()) {
-      json["GLOBALRESPONSE"] = static_cast<std::uint8_t>(rq40::GLOBALRESPONSE);
-    } else if (const auto values = rq40::ValuesOf(static_cast<runtime::ThreadNumber>(*number))) {
-      json["GLOBALRESPONSE"] = values->GLOBALRESPONSE;
-    } else {
-      json["GLOBALRESPONSE"] = nullptr;
-    }
-  }
+  if (annotate_) annotate_(event, json);
   std::lock_guard lock(mutex_);
   events_.push_back(std::move(json));
 }

@@ -1,14 +1,13 @@
 #pragma once
 // Collects every trace of the process (runtime/trace/Trace.h) for the
-// console's "events": starts, posts, notifications, messages, returns and the
-// calls into sibling libraries, each turned into JSON on the thread where it
-// happened, in the order they happened. A "returned" event gets the
-// GLOBALRESPONSE of the returning thread, read on that thread before its
-// per-thread values go.
+// console's "events": starts, posts, notifications, messages, returns and
+// calls into other libraries, each turned into JSON on the thread where it
+// happened, in the order they happened.
 //
 // It adds itself as a trace sink when built and removes itself when
 // destroyed. OnTrace() may be called from any thread; Take() from any.
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,7 +18,11 @@ namespace console {
 
 class EventCollector final : public runtime::TraceSink {
  public:
-  EventCollector();
+  // Runs on the thread that traced, before the event's JSON is kept: for
+  // what a host can read only there (a value of that thread).
+  using Annotate = std::function<void(const runtime::TraceEvent& event, Json& json)>;
+
+  explicit EventCollector(Annotate annotate = {});
   ~EventCollector() override;
   EventCollector(const EventCollector&) = delete;
   EventCollector& operator=(const EventCollector&) = delete;
@@ -30,6 +33,7 @@ class EventCollector final : public runtime::TraceSink {
   std::vector<Json> Take();
 
  private:
+  const Annotate annotate_;
   std::mutex mutex_;
   std::vector<Json> events_;  // guarded by mutex_
 };

@@ -11,9 +11,6 @@
 
 namespace console {
 
-// What separates words of a command line or a profile line.
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 struct InputLine {
   std::string text;        // without the '\n'; at most max_bytes bytes
   std::size_t length = 0;  // bytes in the whole line

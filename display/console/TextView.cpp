@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 
 namespace console {
 namespace {
@@ -65,9 +66,8 @@ class Canvas {
   std::string Text() const {
     std::string out;
     for (int l = 0; l < lines_; ++l) {
-      std::string_view row(cells_.data() + static_cast<std::size_t>(l * columns_), columns_);
-      while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
-      out += runtime::Latin1ToUtf8(row);
+      const std::string_view row(cells_.data() + static_cast<std::size_t>(l * columns_), columns_);
+      out += runtime::Latin1ToUtf8(runtime::Clip(row));
       out += '\n';
     }
     return out;
@@ -137,24 +137,24 @@ std::string KindOf(const Json& control) {
   return kind.is_string() ? kind.get<std::string>() : std::string();
 }
 
-// Lines a control takes. A tree list takes no more than its shown rows need,
-// so that a short tree does not fill the terminal with empty lines.
-int DrawnHeight(const Json& control, const Json& tree) {
+// Lines a control takes. A list takes no more than its shown rows need, so
+// that a short tree does not fill the terminal with empty lines.
+int DrawnHeight(const Json& control, const Json& window) {
   const int height = std::max(1, (Int(Get(control, "height")) + kUnitsPerLine - 1) / kUnitsPerLine);
   const std::string kind = KindOf(control);
   if (kind != "treelist" && kind != "list") return height;
   int shown = 0;
-  for (const Json& row : Get(tree, "rows")) shown += Get(row, "shown") == true ? 1 : 0;
+  for (const Json& row : Get(window, "rows")) shown += Get(row, "shown") == true ? 1 : 0;
   return std::min(height, std::max(shown, 3) + 2);
 }
 
-void DrawControl(Canvas& canvas, const Json& control, const Json& tree) {
+void DrawControl(Canvas& canvas, const Json& control, const Json& window) {
   if (Get(control, "hidden") == true) return;
   const int column = Int(Get(control, "x")) / kUnitsPerColumn + 1;
   const int line = Int(Get(control, "y")) / kUnitsPerLine + 1;
   // Rounded down, so that neighbours in dialog units do not overlap here.
   const int width = std::max(1, Int(Get(control, "width")) / kUnitsPerColumn);
-  const int height = DrawnHeight(control, tree);
+  const int height = DrawnHeight(control, window);
   const std::string kind = KindOf(control);
   const bool disabled = Get(control, "disabled") == true;
   const std::string open = disabled ? "(" : "[", close = disabled ? ")" : "]";
@@ -176,12 +176,12 @@ void DrawControl(Canvas& canvas, const Json& control, const Json& tree) {
   } else if (kind == "droplist") {
     std::string text;
     const std::int64_t record = std::atoll(Latin1(Get(control, "value")).c_str());
-    if (const Json* row = RowOfRecord(Get(tree, "rows"), record)) text = Latin1(Get((*row), "text"));
+    if (const Json* row = RowOfRecord(Get(window, "rows"), record)) text = Latin1(Get((*row), "text"));
     const int inner = std::max(width - 4, 0);
     text.resize(static_cast<std::size_t>(inner), ' ');
     canvas.Put(column, line, open + text + " v" + close, width);
   } else if (kind == "treelist" || kind == "list") {
-    DrawTree(canvas, Get(tree, "rows"), Get(tree, "selected").is_number() ? Get(tree, "selected").get<std::int64_t>() : 0,
+    DrawTree(canvas, Get(window, "rows"), Get(window, "selected").is_number() ? Get(window, "selected").get<std::int64_t>() : 0,
              column, line, width, std::max(height, 2));
   } else if (kind != "tab") {
     canvas.Put(column, line, Caption(control), width);
@@ -222,48 +222,25 @@ std::string DrawMessage(const Json& message) {
   return runtime::Latin1ToUtf8(out);
 }
 
-std::string DrawTreeWindow(const Json& tree) {
+}  // namespace
+
+std::string DrawWindow(const Json& window) {
   int right = 0, bottom = 0;
-  for (const Json& control : Get(tree, "controls")) {
+  for (const Json& control : Get(window, "controls")) {
     if (Get(control, "hidden") == true) continue;
     right = std::max(right, (Int(Get(control, "x")) + Int(Get(control, "width"))) / kUnitsPerColumn);
-    bottom = std::max(bottom, Int(Get(control, "y")) / kUnitsPerLine + DrawnHeight(control, tree));
+    bottom = std::max(bottom, Int(Get(control, "y")) / kUnitsPerLine + DrawnHeight(control, window));
   }
   const int columns = right + 3;
   const int lines = bottom + 2;
   Canvas canvas(columns, lines);
   canvas.Box(0, 0, canvas.Columns(), canvas.Lines());
-  std::string title = " " + Latin1(Get(tree, "title")) + " ";
-  if (Get(tree, "hidden") == true) title += "(hidden) ";
+  std::string title = " " + Latin1(Get(window, "title")) + " ";
+  if (Get(window, "hidden") == true) title += "(hidden) ";
   canvas.Put(2, 0, title, canvas.Columns() - 4);
-  for (const Json& control : Get(tree, "controls")) DrawControl(canvas, control, tree);
-  std::string out = "tree window of thread " + Get(tree, "thread").dump() +
-                    "  GLOBALREQUEST " + Get(tree, "GLOBALREQUEST").dump() +
-                    "  GLOBALRESPONSE " + Get(tree, "GLOBALRESPONSE").dump() + "\n";
-  out += canvas.Text();
-  if (Get(tree, "message").is_object()) out += DrawMessage(Get(tree, "message"));
-  return out;
-}
-
-std::string Dump(const Json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-}  // namespace
-
-std::string RenderText(const Json& state) {
-  std::string out;
-  if (Get(state, "command").is_string()) out += "== " + Get(state, "command").get<std::string>() + "\n";
-  if (Get(state, "tree").is_object()) {
-    out += DrawTreeWindow(Get(state, "tree"));
-  } else {
-    out += "(no tree window is open)\n";
-  }
-  out += "trees: " + Dump(Get(state, "trees")) + "\n";
-  if (!Get(state, "registry").empty()) out += "registry: " + Dump(Get(state, "registry")) + "\n";
-  for (const Json& event : Get(state, "events")) out += "  event " + Dump(event) + "\n";
-  if (state.contains("warning")) out += "warning: " + Get(state, "warning").get<std::string>() + "\n";
-  if (state.contains("error")) out += "error: " + Get(state, "error").get<std::string>() + "\n";
+  for (const Json& control : Get(window, "controls")) DrawControl(canvas, control, window);
+  std::string out = canvas.Text();
+  if (Get(window, "message").is_object()) out += DrawMessage(Get(window, "message"));
   return out;
 }
 

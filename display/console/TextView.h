@@ -1,8 +1,11 @@
 #pragma once
-// A console state (the JSON that --json prints) drawn for a person: the tree
-// window as text with its controls in their places (four dialog units a
-// column, eight a line), the tree rows with indentation and fold marks, the
-// message box open over it, then the error and the events. Pure; any thread.
+// A window drawn as text for a person, from its JSON (WindowJson.h): its
+// controls in their places (four dialog units a column, eight a line), framed
+// with its title, then the message box open over it. A list control draws
+// the window's "rows" (record, level, text, shown) with indentation and fold
+// marks, keeping the "selected" record in view; a drop-down list shows the
+// text of the row its value names; "message" is the message box's JSON.
+// Pure; any thread.
 
 #include <string>
 
@@ -10,6 +13,6 @@
 
 namespace console {
 
-std::string RenderText(const Json& state);
+std::string DrawWindow(const Json& window);
 
 }  // namespace console

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 checks for text that arrives from outside (a line typed, a profile
-// file). Pure functions, any thread.
+// file), built on the runtime's decoder (runtime/text/Utf8.h): an ill-formed
+// part is what the decoder takes as one. Pure functions, any thread.
 
 #include <cstddef>
 #include <string>

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
+
+#include "runtime/text/Text.h"
 
 namespace qtdisplay {
 namespace {
@@ -20,18 +21,12 @@ constexpr std::array<Substitutes, 3> kSubstitutes{{
     {"courier new", {"Liberation Mono", "Cousine", "Courier", "Nimbus Mono PS", "DejaVu Sans Mono"}},
 }};
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 }  // namespace
 
 QStringList FaceCandidates(const std::string& face) {
   QStringList faces;
   if (!face.empty()) faces << QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()));
-  const std::string key = Lower(face);
+  const std::string key = runtime::Lower(face, runtime::Letters::Ascii);
   for (const Substitutes& entry : kSubstitutes) {
     if (entry.face != key) continue;
     for (const char* look_alike : entry.look_alikes) faces << QString::fromLatin1(look_alike);
@@ -43,8 +38,8 @@ QFont ToQFont(const runtime::Font& font) {
   QFont result;
   const QStringList faces = FaceCandidates(font.face);
   if (!faces.isEmpty()) result.setFamilies(faces);
-  result.setStyleHint(Lower(font.face).find("courier") != std::string::npos ? QFont::Monospace
-                                                                            : QFont::SansSerif);
+  const bool courier = runtime::Lower(font.face, runtime::Letters::Ascii).find("courier") != std::string::npos;
+  result.setStyleHint(courier ? QFont::Monospace : QFont::SansSerif);
   if (font.points > 0) result.setPointSize(font.points);
   result.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
   return result;

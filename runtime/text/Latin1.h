@@ -29,7 +29,7 @@ struct Latin1Result {
 };
 
 // Decodes `utf8` into at most `max_bytes` Latin-1 bytes. Ill-formed input is
-// replaced by maximal subparts, as the Unicode standard recommends: a lead
+// replaced by maximal subparts, as the decoder (Utf8.h) takes them: a lead
 // byte that starts a valid sequence together with the continuation bytes that
 // still fit it counts as one, every other stray byte as one. So "\xE2\x82"
 // (truncated) gives one '?', "\xC0\xAF" (overlong) two, "\xED\xA0\x80"

@@ -11,7 +11,10 @@ std::string_view Clip(std::string_view text) { return text.substr(0, ClippedSize
 
 char Upper(char c) { return static_cast<char>(kUpperCase[static_cast<unsigned char>(c)]); }
 
-char Lower(char c) { return static_cast<char>(kLowerCase[static_cast<unsigned char>(c)]); }
+char Lower(char c, Letters letters) {
+  if (letters == Letters::Ascii) return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return static_cast<char>(kLowerCase[static_cast<unsigned char>(c)]);
+}
 
 std::string Upper(std::string_view text) {
   std::string result(text);
@@ -19,10 +22,20 @@ std::string Upper(std::string_view text) {
   return result;
 }
 
-std::string Lower(std::string_view text) {
+std::string Lower(std::string_view text, Letters letters) {
   std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), [](char c) { return Lower(c); });
+  std::transform(result.begin(), result.end(), result.begin(), [letters](char c) { return Lower(c, letters); });
   return result;
+}
+
+bool IsBlank(char c, Blanks blanks) {
+  return c == kBlank || c == '\t' || (blanks == Blanks::SpaceTabReturn && c == '\r');
+}
+
+std::string_view Trim(std::string_view text, Blanks blanks) {
+  while (!text.empty() && IsBlank(text.front(), blanks)) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back(), blanks)) text.remove_suffix(1);
+  return text;
 }
 
 std::weak_ordering CompareText(std::string_view a, std::string_view b) {

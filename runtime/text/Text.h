@@ -25,10 +25,34 @@ std::string_view Clip(std::string_view text);
 char Upper(char c);
 std::string Upper(std::string_view text);
 
+// Which letters Lower changes.
+enum class Letters {
+  // A-Z and the accented capitals of ISO 8859-1: text inside the process.
+  Latin1,
+  // A-Z only: UTF-8 text, whose bytes above 0x7F are parts of characters, and
+  // names that are ASCII by contract (commands, keys, settings, fonts, INI
+  // names), which compare caselessly only in their ASCII letters.
+  Ascii,
+};
+
 // The inverse of Upper: A-Z and 0xC0..0xDE (except 0xD7, the multiplication
-// sign) become small letters; every other byte stays.
-char Lower(char c);
-std::string Lower(std::string_view text);
+// sign) become small letters; every other byte stays. With Letters::Ascii
+// only A-Z change.
+char Lower(char c, Letters letters = Letters::Latin1);
+std::string Lower(std::string_view text, Letters letters = Letters::Latin1);
+
+// Which characters Trim takes for blanks.
+enum class Blanks {
+  // ' ' and '\t': what separates the words of a line typed or read.
+  SpaceTab,
+  // ' ', '\t' and '\r': the lines of a file that may end in CR LF.
+  SpaceTabReturn,
+};
+bool IsBlank(char c, Blanks blanks = Blanks::SpaceTab);
+
+// The text without the blanks at either end. (Clip removes the padding of a
+// field, which is only ever ' ', and only at the end.)
+std::string_view Trim(std::string_view text, Blanks blanks = Blanks::SpaceTab);
 
 // Compares two field values as fixed fields do: the shorter one is taken as if
 // padded with blanks to the longer one's length, and bytes compare unsigned.

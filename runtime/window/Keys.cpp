@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "runtime/text/Text.h"
+
 namespace runtime::key {
 namespace {
 
@@ -37,14 +39,6 @@ struct Modifier {
 // Canonical order of the modifiers in a name.
 constexpr std::array kModifiers{Modifier{kCtrl, "ctrl"}, Modifier{kAlt, "alt"},
                                 Modifier{kShift, "shift"}};
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerCopy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
 
 std::optional<int> ParseNumber(std::string_view digits, int base) {
   if (digits.empty() || digits.size() > 4) return std::nullopt;
@@ -94,7 +88,7 @@ std::string BaseName(int base) {
   for (const KeyName& entry : kNames) {
     if (entry.code == base) return std::string(entry.name);
   }
-  if (base >= 'A' && base <= 'Z') return std::string(1, static_cast<char>(base - 'A' + 'a'));
+  if (base >= 'A' && base <= 'Z') return std::string(1, Lower(static_cast<char>(base), Letters::Ascii));
   if (base >= '0' && base <= '9') return std::string(1, static_cast<char>(base));
   if (base >= kF1 && base <= kF12) return "f" + std::to_string(base - kF1 + 1);
   if (IsMouseKey(base)) return "mouse" + std::to_string(base);
@@ -106,7 +100,8 @@ std::string BaseName(int base) {
 }  // namespace
 
 std::optional<int> FromName(std::string_view name) {
-  const std::string lower = LowerCopy(name);
+  // Key names are ASCII; a name typed in UTF-8 keeps its other bytes.
+  const std::string lower = Lower(name, Letters::Ascii);
   std::string_view rest = lower;
   int modifiers = 0;
   // "alt+f11": every part before the last one is a modifier, each at most once.

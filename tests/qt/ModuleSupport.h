@@ -1,50 +1,47 @@
 #pragma once
-// Test help: the module's tree window on the Qt display, opened as the suite
-// opens it (TreeApp on a new runtime thread with the suite's shared values),
-// and a host for the suite's frame that does the same.
-
-#include <string>
+// Test help: the module's tree window on the Qt display, opened and ended as
+// the suite's desktop opens and ends it, through the host kit: the suite's
+// shared values, TreeApp on a new runtime thread, and at the end what is
+// still open asked to close until every thread has ended. The host is also
+// the one that the suite's frame is given.
 
 #include "QtTestSupport.h"
-#include "display/console/ConsoleHost.h"
+#include "apps/host/Host.h"
+#include "apps/host/LinkedModule.h"
+#include "apps/suite/gui/TeeDisplay.h"
+#include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Message.h"
-#include "runtime/window/Events.h"
-#include "siblings/kvb40/Kvb40.h"
-#include "siblings/rq40/Rq40.h"
-#include "tavrix/module/Exports.h"
 
 namespace qttest {
 
-inline constexpr std::size_t kTreeStack = 25000;
-
-// Starts TreeApp as the suite's host does.
-class ModuleHost final : public console::ConsoleHost {
- public:
-  runtime::ThreadNumber OpenTree() override { return runtime::Start("TavRIX:TreeApp", [] { ::TreeApp(); }, kTreeStack); }
-  void Kill() override {}
-};
+// The user ANA of group ADM in application TAVRIX, every key granted, and the
+// version that the security question shows.
+inline hostkit::Settings ModuleSettings() {
+  hostkit::Settings settings;
+  settings.user = "ANA";
+  settings.application = "TAVRIX";
+  settings.group = "ADM";
+  settings.version = "2.1";
+  return settings;
+}
 
 class ModuleTest : public QtDisplayTest {
  protected:
+  ModuleTest() { module_host_.UseModule(hostkit::LinkedModule()); }
+
   void SetUp() override {
     QtDisplayTest::SetUp();
-    rq40::KVB.USUARIO = "ANA";
-    rq40::KVB.APLICACION = "TAVRIX";
-    rq40::KVB.GRUPO = "ADM";
-    rq40::KVB.PROCESO = "";
-    rq40::KVB.OCULTAARBOL = "";
-    rq40::KVB.CNFOPCION = "2.1";
-    rq40::GLO.BOTON = "";
-    kvb40::Configure(kvb40::Answers{});
+    // The suite's displays on the desktop: the Qt display and a headless
+    // half that keeps what is open for the end.
+    runtime::SetDisplay(&both_);
+    module_host_.ApplySettings();
     // Thread 1 hears from the trees; what earlier tests left is not ours.
     while (runtime::TryMessage()) {
     }
   }
 
   void TearDown() override {
-    // Closed as the suite closes them at its end: a close request to each thread.
-    for (runtime::ThreadNumber thread : runtime::LiveThreads()) runtime::Post(runtime::event::kCloseWindow, 0, thread);
-    EXPECT_TRUE(runtime::WaitAllEnded(kDeadline));
+    EXPECT_EQ(hostkit::Shutdown(kept_, kDeadline), hostkit::Ended::All);
     Settle();
     while (runtime::TryMessage()) {
     }
@@ -73,7 +70,9 @@ class ModuleTest : public QtDisplayTest {
     return nullptr;
   }
 
-  ModuleHost module_host_;
+  hostkit::Host module_host_{ModuleSettings()};
+  runtime::HeadlessDisplay kept_;
+  suite::TeeDisplay both_{display_, kept_};
   runtime::ThreadNumber tree_thread_ = runtime::kNoThread;
 };
 

@@ -66,6 +66,46 @@ TEST(Lower, UndoesUpperOnEveryLetter) {
   }
 }
 
+// Text inside the process is Latin-1; names are compared in their ASCII
+// letters only, and UTF-8 text must keep its bytes above 0x7F.
+TEST(Lower, AsciiLettersLeaveLatin1CapitalsAndUtf8BytesAsTheyAre) {
+  struct Case {
+    std::string_view text;
+    std::string_view latin1;
+    std::string_view ascii;
+  };
+  const Case cases[] = {
+      {"ALT+F11", "alt+f11", "alt+f11"},
+      {"\xD1" "AND\xDA", "\xF1" "and\xFA", "\xD1" "and\xDA"},  // Latin-1 "ÑANDÚ"
+      {"\xC3\x91U", "\xE3\x91u", "\xC3\x91u"},            // UTF-8 "ÑU"
+      {"\xD7@[`{", "\xD7@[`{", "\xD7@[`{"},                 // the neighbours of the letters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lower(c.text), c.latin1) << c.text;
+    EXPECT_EQ(Lower(c.text, Letters::Ascii), c.ascii) << c.text;
+  }
+}
+
+TEST(Trim, RemovesTheBlanksOfItsKindAtBothEndsOnly) {
+  struct Case {
+    std::string_view text;
+    std::string_view space_tab;
+    std::string_view space_tab_return;
+  };
+  const Case cases[] = {
+      {" \tuser = Ana\t ", "user = Ana", "user = Ana"},
+      {"name=value\r", "name=value\r", "name=value"},  // a line of a CR LF file
+      {"\r \tx\t\r", "\r \tx\t\r", "x"},
+      {"\nx\v\f", "\nx\v\f", "\nx\v\f"},            // no other control is a blank
+      {" \t\r ", "\r", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Trim(c.text), c.space_tab) << c.text;
+    EXPECT_EQ(Trim(c.text, Blanks::SpaceTabReturn), c.space_tab_return) << c.text;
+  }
+}
+
 TEST(CompareText, ShorterSideIsPaddedWithBlanks) {
   EXPECT_EQ(CompareText("ab", "ab   "), std::weak_ordering::equivalent);
   EXPECT_EQ(CompareText("", "   "), std::weak_ordering::equivalent);

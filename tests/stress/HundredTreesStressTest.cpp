@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "classlib/ErrorClass.h"
-#include "classlib/INIClass.h"
+#include "apps/host/Host.h"
+#include "apps/host/LinkedModule.h"
 #include "runtime/thread/Thread.h"
 #include "siblings/rq40/Rq40.h"
-#include "tavrix/module/Exports.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/stress/StressSupport.h"
 #include "tests/tavrix/LaunchFixture.h"
@@ -72,17 +71,16 @@ class StressHundredTrees : public tavrix::test::LaunchFixture {
 
 TEST_F(StressHundredTrees, AHundredTreesFoldSearchAndLaunchAtOnceThenEveryThreadEnds) {
   const Stopwatch watch;
-  static classlib::ErrorClass suite_errors;
-  static classlib::INIClass suite_ini;
-  ::INIT(&suite_errors, &suite_ini);
-  tavrix::test::ApplySettings({});
+  // The suite's host, for the life of the process: the module keeps its
+  // managers after KILL, and a repetition of this test runs INIT again.
+  static hostkit::Host host{tavrix::test::TreeSettings{}};
+  host.UseModule(hostkit::LinkedModule());
+  host.ApplySettings();
+  host.Init();
 
   std::vector<TreeRun> runs(kTrees);
   for (TreeRun& run : runs) {
-    run.thread = runtime::Start("TavRIX:TreeApp", [outcome = run.outcome] {
-      ::TreeApp();
-      outcome->returned = true;
-    }, tavrix::test::kTreeStack);
+    run.thread = host.OpenTree([outcome = run.outcome] { outcome->returned = true; });
     ASSERT_NE(run.thread, runtime::kNoThread);
   }
   Idle();
@@ -145,10 +143,11 @@ TEST_F(StressHundredTrees, AHundredTreesFoldSearchAndLaunchAtOnceThenEveryThread
   ASSERT_EQ(procedures.size(), std::size_t(kTrees - choosing_policies + 1));
 
   // KILL ends the siblings, which close their procedures; the policies tree
-  // is not theirs, and closes with the suite. KILL works once in a process:
-  // on a repetition of this test the suite's end closes everything.
+  // is not theirs, and closes with the suite. KILL works once in a process
+  // (the host calls it once): on a repetition of this test the suite's end
+  // closes everything.
   spy_.Clear();
-  ::KILL();
+  host.Kill();
   const bool killed = !spy_.Named("BERKO:KILL").empty();
   for (runtime::ThreadNumber thread : procedures) {
     if (thread == policies || !killed) continue;

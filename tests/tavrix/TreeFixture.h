@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/host/Host.h"
+#include "apps/host/Settings.h"
 #include "classlib/ToolbarClass.h"
 #include "runtime/display/Driver.h"
 #include "runtime/display/HeadlessDisplay.h"
@@ -41,7 +43,7 @@
 namespace tavrix::test {
 
 inline constexpr std::chrono::seconds kDeadline{20};
-inline constexpr std::size_t kTreeStack = 25000;
+inline constexpr std::size_t kTreeStack = hostkit::kTreeStack;
 
 // Records every "call" into a sibling library and every notification, in
 // order, from any thread.
@@ -129,17 +131,15 @@ class RecordingDisplay final : public runtime::Display {
   std::set<runtime::ThreadNumber> shown_;  // guarded by mutex_
 };
 
-// What the suite holds when a tree opens, and what the system services answer.
-struct TreeSettings {
-  std::string user = "ANA";
-  std::string application = "TAVRIX";
-  std::string group = "ADM";
-  std::string process;                            // KVB:PROCESO
-  std::string boton;                              // GLO:BOTON
-  std::string hide_after_launch;                  // KVB:OCULTAARBOL
-  std::array<std::uint8_t, 4> flags{1, 1, 1, 1};  // A_ADI, A_MOD, A_BOR, A_VERONLY
-  std::uint8_t request = 0;                       // GLOBALREQUEST of the tree's thread
-  kvb40::Answers answers;                         // default: every key granted
+// What the suite holds when a tree opens, and what the system services
+// answer: the host kit's settings, which the suite applies too, with the user
+// ANA of group ADM in application TAVRIX unless a test says otherwise.
+struct TreeSettings : hostkit::Settings {
+  TreeSettings() {
+    user = "ANA";
+    application = "TAVRIX";
+    group = "ADM";
+  }
 };
 
 // One TreeApp call on its own thread.
@@ -153,19 +153,7 @@ struct TreeRun {
   std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
-inline void ApplySettings(const TreeSettings& settings) {
-  rq40::KVB.USUARIO = settings.user;
-  rq40::KVB.APLICACION = settings.application;
-  rq40::KVB.GRUPO = settings.group;
-  rq40::KVB.PROCESO = settings.process;
-  rq40::KVB.OCULTAARBOL = settings.hide_after_launch;
-  rq40::KVB.A_ADI = settings.flags[0];
-  rq40::KVB.A_MOD = settings.flags[1];
-  rq40::KVB.A_BOR = settings.flags[2];
-  rq40::KVB.A_VERONLY = settings.flags[3];
-  rq40::GLO.BOTON = settings.boton;
-  kvb40::Configure(settings.answers);
-}
+inline void ApplySettings(const TreeSettings& settings) { hostkit::ApplySettings(settings); }
 
 // Answers that grant every key but those listed.
 inline kvb40::Answers Denying(std::initializer_list<std::string> keys) {
@@ -211,24 +199,18 @@ class TreeFixture : public ::testing::Test {
     runtime::SetDisplay(nullptr);
   }
 
-  // Applies the settings, starts TreeApp on a new runtime thread with the
-  // request in its GLOBALREQUEST and waits until every thread is idle.
-  // `tree` runs the window on the new thread: the module's TreeApp, or a test's
-  // own manager through RunTreeWindow.
+  // Applies the settings and starts the tree as the suite does (the host kit),
+  // then waits until every thread is idle. `tree` runs the window on the new
+  // thread: the module's TreeApp, or a test's own manager through
+  // RunTreeWindow.
   TreeRun Open(const TreeSettings& settings = {}, std::function<void()> tree = ::TreeApp) {
     ApplySettings(settings);
     TreeRun run;
-    const std::uint8_t request = settings.request;
-    run.thread = runtime::Start(
-        "TavRIX:TreeApp",
-        [request, outcome = run.outcome, tree = std::move(tree)] {
-          rq40::GLOBALREQUEST = request;
-          tree();
-          outcome->response = static_cast<std::uint8_t>(rq40::GLOBALRESPONSE);
-          outcome->request = static_cast<std::uint8_t>(rq40::GLOBALREQUEST);
-          outcome->returned = true;
-        },
-        kTreeStack);
+    run.thread = hostkit::StartTree(std::move(tree), settings.request, [outcome = run.outcome] {
+      outcome->response = static_cast<std::uint8_t>(rq40::GLOBALRESPONSE);
+      outcome->request = static_cast<std::uint8_t>(rq40::GLOBALREQUEST);
+      outcome->returned = true;
+    });
     EXPECT_NE(run.thread, runtime::kNoThread);
     EXPECT_TRUE(driver_.WaitIdle(kDeadline));
     return run;

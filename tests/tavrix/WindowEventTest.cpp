@@ -121,8 +121,8 @@ TEST_F(WindowEventTest, AltF11HandsTheFileSafeKeyToTheFileService) {
 class SecurityDefinitionTest : public LaunchFixture {
  protected:
   // Opens a tree, lets another procedure take KVB:PROCESO, and asks the question.
-  TreeRun AskSecurity(const TreeSettings& settings = {}) {
-    rq40::KVB.CNFOPCION = "5.1";
+  TreeRun AskSecurity(TreeSettings settings = {}) {
+    settings.version = "5.1";
     TreeRun run = OpenTree(settings);
     rq40::KVB.PROCESO = "Otro:Proceso";
     Act(driver_.PressKey(Id(run), kAltF12));

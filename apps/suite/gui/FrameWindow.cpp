@@ -20,7 +20,7 @@ constexpr int kShowTree = 99999;
 
 }  // namespace
 
-FrameWindow::FrameWindow(console::ConsoleHost& host)
+FrameWindow::FrameWindow(hostkit::TreeHost& host)
     : host_(host),
       administration_(new QPushButton(QStringLiteral("&Administración"))),
       show_tree_(new QPushButton(QStringLiteral("&Mostrar árbol"))),

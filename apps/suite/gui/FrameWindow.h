@@ -16,7 +16,7 @@
 
 #include <QMainWindow>
 
-#include "display/console/ConsoleHost.h"
+#include "apps/host/TreeHost.h"
 #include "runtime/thread/Message.h"
 
 class QListWidget;
@@ -27,7 +27,7 @@ namespace suite {
 class FrameWindow final : public QMainWindow {
   Q_OBJECT
  public:
-  explicit FrameWindow(console::ConsoleHost& host);
+  explicit FrameWindow(hostkit::TreeHost& host);
   ~FrameWindow() override;
 
   // What the two buttons do.
@@ -51,7 +51,7 @@ class FrameWindow final : public QMainWindow {
   void Take(const runtime::Message& message);
   void Notice(const QString& text);
 
-  console::ConsoleHost& host_;
+  hostkit::TreeHost& host_;
   QPushButton* administration_;  // owned by the window
   QPushButton* show_tree_;
   QListWidget* notices_;

@@ -7,7 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "apps/suite/Host.h"
+#include "apps/host/Host.h"
+#include "apps/suite/Exit.h"
 #include "apps/suite/gui/FirstFrameReport.h"
 #include "apps/suite/gui/FrameWindow.h"
 #include "apps/suite/gui/TeeDisplay.h"
@@ -34,9 +35,9 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
   runtime::SetDisplay(&both);
 
   int code = 0;
-  Ended ended = Ended::All;
+  hostkit::Ended ended = hostkit::Ended::All;
   {
-    Host host(settings);
+    hostkit::Host host(settings);
     host.ApplySettings();
     std::string error;
     if (!host.LoadModule(error)) {
@@ -58,10 +59,10 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
       }
       app.exec();
       host.Kill();
-      ended = host.Shutdown(kept, kShutdownDeadline);
+      ended = hostkit::Shutdown(kept, hostkit::kShutdownDeadline);
     }
   }
-  if (ended == Ended::NotAll) {
+  if (ended == hostkit::Ended::NotAll) {
     LeaveWithThreadsRunning(std::cerr, std::cout);
   }
   runtime::SetDisplay(nullptr);

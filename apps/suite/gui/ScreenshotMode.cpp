@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include "apps/host/Host.h"
 #include "apps/suite/ConsoleMode.h"
-#include "apps/suite/Host.h"
+#include "apps/suite/Exit.h"
 #include "apps/suite/gui/GuiMode.h"
 #include "apps/suite/gui/TeeDisplay.h"
-#include "display/console/Console.h"
 #include "display/qt/QtDisplay.h"
 #include "display/qt/WindowView.h"
 #include "runtime/display/HeadlessDisplay.h"
@@ -20,9 +20,9 @@ constexpr int kExitNoPicture = 4;
 
 // The console's host, which takes the picture when the console ends the
 // suite: after the last command has settled and before KILL.
-class PictureHost final : public console::ConsoleHost {
+class PictureHost final : public hostkit::TreeHost {
  public:
-  PictureHost(Host& host, qtdisplay::QtDisplay& display, std::string path)
+  PictureHost(hostkit::Host& host, qtdisplay::QtDisplay& display, std::string path)
       : host_(host), display_(display), path_(std::move(path)) {}
 
   runtime::ThreadNumber OpenTree() override {
@@ -66,7 +66,7 @@ class PictureHost final : public console::ConsoleHost {
     return nullptr;
   }
 
-  Host& host_;
+  hostkit::Host& host_;
   qtdisplay::QtDisplay& display_;
   std::string path_;
   std::vector<runtime::ThreadNumber> trees_;
@@ -87,9 +87,9 @@ int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out,
   runtime::SetDisplay(&both);
 
   int code = 0;
-  Ended ended = Ended::All;
+  hostkit::Ended ended = hostkit::Ended::All;
   {
-    Host host(settings);
+    hostkit::Host host(settings);
     PictureHost pictures(host, display, settings.screenshot);
     code = RunConsoleSession(host, pictures, headless, settings, false, in, out, err, ended);
     if (code == 0 && !pictures.Error().empty()) {
@@ -97,7 +97,7 @@ int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out,
       code = kExitNoPicture;
     }
   }
-  if (ended == Ended::NotAll) {
+  if (ended == hostkit::Ended::NotAll) {
     LeaveWithThreadsRunning(err, out);
   }
   runtime::SetDisplay(nullptr);

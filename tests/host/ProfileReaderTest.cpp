@@ -1,4 +1,4 @@
-#include "display/console/ProfileReader.h"
+#include "apps/host/ProfileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-namespace console {
+namespace hostkit {
 namespace {
 
 std::vector<ProfileEntry> Entries(std::string_view text) {
@@ -100,4 +100,4 @@ TEST(ProfileReader, ReadsAFileAndNamesOneThatCannotBeRead) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hostkit

@@ -1,18 +1,22 @@
-#include "display/console/Console.h"
+#include "apps/treeconsole/TreeConsole.h"
 
 #include <algorithm>
 
+#include "apps/treeconsole/StateText.h"
+#include "apps/treeconsole/TreeJson.h"
 #include "display/console/CommandReader.h"
 #include "display/console/LineReader.h"
-#include "display/console/StateJson.h"
-#include "display/console/TextView.h"
 #include "display/console/Utf8.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/thread/Message.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
 
-namespace console {
+namespace treeconsole {
+
+using console::Command;
+using console::CommandKind;
+
 namespace {
 
 std::string Join(std::string a, const std::string& b) {
@@ -27,13 +31,14 @@ std::string Refused(const runtime::ActionResult& result) {
 
 }  // namespace
 
-Console::Console(ConsoleHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options,
-                 std::ostream& out)
-    : host_(host), driver_(display), options_(options), out_(out) {}
+TreeConsole::TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options,
+                         std::ostream& out)
+    : host_(host), driver_(display), options_(options), out_(out),
+      events_(AddReturnedResponse) {}
 
-Console::~Console() = default;
+TreeConsole::~TreeConsole() = default;
 
-void Console::Start(OpenAtStart open) {
+void TreeConsole::Start(OpenAtStart open) {
   Outcome outcome;
   if (open == OpenAtStart::Yes) {
     Command open_tree;
@@ -44,31 +49,31 @@ void Console::Start(OpenAtStart open) {
   Print(nullptr, outcome);
 }
 
-void Console::Run(std::istream& in) {
-  LineReader reader(in);
+void TreeConsole::Run(std::istream& in) {
+  console::LineReader reader(in);
   for (;;) {
     if (options_.prompt) out_ << "> " << std::flush;
-    const std::optional<InputLine> input = reader.Next();
+    const std::optional<console::InputLine> input = reader.Next();
     if (!input) break;
     std::string_view text = input->text;
     if (!input->Cut() && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const Json shown = ValidUtf8(input->Cut() ? Utf8Prefix(text, text.size()) : text);
+    const Json shown = console::ValidUtf8(input->Cut() ? console::Utf8Prefix(text, text.size()) : text);
 
     Outcome outcome;
-    if (CountIllFormedUtf8(text) > 0) {
+    if (console::CountIllFormedUtf8(text) > 0) {
       outcome.warning = "the line is not well-formed UTF-8; the \"command\" shows U+FFFD for the ill-formed bytes";
     }
     if (input->Cut()) {
       outcome.error = "the line of " + std::to_string(input->length) + " bytes is longer than " +
-                      std::to_string(LineReader::kDefaultMaxBytes) + " and was not carried out";
+                      std::to_string(console::LineReader::kDefaultMaxBytes) + " and was not carried out";
       Settle(outcome);
       Print(shown, outcome);
       continue;
     }
-    const CommandLine line = ReadCommand(text);
-    if (line.kind == LineKind::Nothing) continue;
+    const console::CommandLine line = console::ReadCommand(text);
+    if (line.kind == console::LineKind::Nothing) continue;
     outcome.warning = Join(outcome.warning, line.warning);
-    if (line.kind == LineKind::Malformed) {
+    if (line.kind == console::LineKind::Malformed) {
       outcome.error = line.error;
       Settle(outcome);
       Print(shown, outcome);
@@ -93,7 +98,7 @@ void Console::Run(std::istream& in) {
   Print(nullptr, outcome);
 }
 
-Console::Outcome Console::Execute(const Command& command) {
+TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
   Outcome outcome;
   switch (command.kind) {
     case CommandKind::Open: {
@@ -130,7 +135,7 @@ Console::Outcome Console::Execute(const Command& command) {
   }
 }
 
-Console::Outcome Console::ActOnTree(const Command& command) {
+TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
   Outcome outcome;
   const auto thread = TargetThread();
   const auto tree = thread ? TreeOf(*thread) : nullptr;
@@ -166,7 +171,7 @@ Console::Outcome Console::ActOnTree(const Command& command) {
       break;
     }
     case CommandKind::Exact:
-      outcome.error = Refused(driver_.Tick(window, tavrix::LOC_EXACT, command.tick == Tick::On));
+      outcome.error = Refused(driver_.Tick(window, tavrix::LOC_EXACT, command.tick == console::Tick::On));
       break;
     case CommandKind::Press: {
       const runtime::ControlSnapshot* control = tree->Find(std::string_view(command.text));
@@ -208,7 +213,7 @@ Console::Outcome Console::ActOnTree(const Command& command) {
   return outcome;
 }
 
-void Console::Settle(Outcome& outcome) {
+void TreeConsole::Settle(Outcome& outcome) {
   if (!driver_.WaitIdle(options_.idle_deadline)) {
     outcome.error = Join(outcome.error, "the threads were not idle within " +
                                             std::to_string(options_.idle_deadline.count()) + " ms");
@@ -219,11 +224,11 @@ void Console::Settle(Outcome& outcome) {
   }
 }
 
-void Console::Print(const Json& command, const Outcome& outcome) {
+void TreeConsole::Print(const Json& command, const Outcome& outcome) {
   Json state = Json::object();
   state["command"] = command;
-  if (!outcome.error.empty()) state["error"] = ValidUtf8(outcome.error);
-  if (!outcome.warning.empty()) state["warning"] = ValidUtf8(outcome.warning);
+  if (!outcome.error.empty()) state["error"] = console::ValidUtf8(outcome.error);
+  if (!outcome.warning.empty()) state["warning"] = console::ValidUtf8(outcome.warning);
   const auto thread = TargetThread();
   const auto tree = thread ? TreeOf(*thread) : nullptr;
   if (tree) {
@@ -238,14 +243,14 @@ void Console::Print(const Json& command, const Outcome& outcome) {
   state["events"] = events_.Take();
 
   if (options_.format == OutputFormat::Json) {
-    out_ << state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out_ << console::OneLine(state) << '\n';
   } else {
     out_ << RenderText(state);
   }
   out_.flush();
 }
 
-std::optional<runtime::ThreadNumber> Console::TargetThread() const {
+std::optional<runtime::ThreadNumber> TreeConsole::TargetThread() const {
   if (target_) return target_;
   for (auto it = tree_threads_.rbegin(); it != tree_threads_.rend(); ++it) {
     if (TreeOf(*it)) return *it;
@@ -253,7 +258,7 @@ std::optional<runtime::ThreadNumber> Console::TargetThread() const {
   return std::nullopt;
 }
 
-std::shared_ptr<const runtime::WindowSnapshot> Console::TreeOf(runtime::ThreadNumber thread) const {
+std::shared_ptr<const runtime::WindowSnapshot> TreeConsole::TreeOf(runtime::ThreadNumber thread) const {
   if (std::find(tree_threads_.begin(), tree_threads_.end(), thread) == tree_threads_.end()) return nullptr;
   // The tree window is the first window of its thread; the windows it opens
   // itself (the security definition) come after it.
@@ -263,7 +268,7 @@ std::shared_ptr<const runtime::WindowSnapshot> Console::TreeOf(runtime::ThreadNu
   return nullptr;
 }
 
-std::shared_ptr<const runtime::MessageRequest> Console::MessageOf(const runtime::WindowSnapshot& tree) const {
+std::shared_ptr<const runtime::MessageRequest> TreeConsole::MessageOf(const runtime::WindowSnapshot& tree) const {
   if (auto over = driver_.MessageOver(tree.id)) return over;
   for (const auto& message : driver_.Messages()) {
     if (message->thread == tree.thread) return message;
@@ -271,7 +276,7 @@ std::shared_ptr<const runtime::MessageRequest> Console::MessageOf(const runtime:
   return nullptr;
 }
 
-std::vector<runtime::ThreadNumber> Console::OpenTrees() const {
+std::vector<runtime::ThreadNumber> TreeConsole::OpenTrees() const {
   std::vector<runtime::ThreadNumber> open;
   for (const runtime::ThreadNumber thread : tree_threads_) {
     if (TreeOf(thread)) open.push_back(thread);
@@ -279,4 +284,4 @@ std::vector<runtime::ThreadNumber> Console::OpenTrees() const {
   return open;
 }
 
-}  // namespace console
+}  // namespace treeconsole

@@ -10,9 +10,9 @@
 //
 // Blank lines and lines whose first non-blank character is '#' are ignored;
 // blanks around the key and the value are dropped. A file holds UTF-8 text
-// (a leading byte-order mark is skipped). What the keys mean is the host's
-// business; this reader only checks the form and says which line is wrong.
-// Pure functions, any thread.
+// (a leading byte-order mark is skipped). What the keys mean is the suite's
+// business (apps/suite/Options.cpp); this reader only checks the form and
+// says which line is wrong. Pure functions, any thread.
 
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-namespace console {
+namespace hostkit {
 
 struct ProfileEntry {
   std::string key;                   // lower case
@@ -42,4 +42,4 @@ using ProfileResult = std::variant<std::vector<ProfileEntry>, ProfileError>;
 ProfileResult ParseProfile(std::string_view text, std::string_view file);
 ProfileResult ReadProfileFile(const std::string& path);
 
-}  // namespace console
+}  // namespace hostkit

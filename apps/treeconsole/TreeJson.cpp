@@ -1,27 +1,23 @@
-#include "display/console/StateJson.h"
+#include "apps/treeconsole/TreeJson.h"
 
-#include <cstdio>
-#include <optional>
 #include <string_view>
 
+#include "display/console/WindowJson.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
+#include "runtime/thread/Thread.h"
 #include "tavrix/treewindow/Controls.h"
 
-namespace console {
+namespace treeconsole {
 namespace {
 
 std::string Utf8(std::string_view latin1) { return runtime::Latin1ToUtf8(latin1); }
 
-std::string_view Clipped(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
+// Field names are ASCII and compare caselessly.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (runtime::Lower(a[i], runtime::Letters::Ascii) != runtime::Lower(b[i], runtime::Letters::Ascii)) return false;
   }
   return true;
 }
@@ -45,7 +41,7 @@ Json FieldText(const runtime::RowSnapshot& row, std::string_view name) {
   if (const auto* text = std::get_if<std::string>(&*value)) {
     // A CSTRING field reads up to its zero byte; a STRING one with its padding,
     // which a row shows without.
-    return Utf8(Clipped(*text));
+    return Utf8(runtime::Clip(*text));
   }
   if (const auto* number = std::get_if<std::int64_t>(&*value)) return std::to_string(*number);
   return std::to_string(std::get<double>(*value));
@@ -59,18 +55,13 @@ Json FieldNumber(const runtime::RowSnapshot& row, std::string_view name, std::in
   return nullptr;
 }
 
-Json AttributesToJson(const std::map<int, std::int64_t>& attributes) {
-  Json object = Json::object();
-  for (const auto& [number, value] : attributes) object[AttributeKey(number)] = value;
-  return object;
-}
-
+// A row of ?LIST1: a record of the menu queue with the fields of QPRC.
 Json RowToJson(const runtime::RowSnapshot& row) {
   Json json = Json::object();
   json["record"] = row.record;
   json["orden"] = FieldText(row, "ORDEN");
   json["level"] = row.level;
-  json["text"] = Utf8(Clipped(row.text));
+  json["text"] = Utf8(runtime::Clip(row.text));
   json["procedimiento"] = FieldText(row, "PROCEDIMIENTO");
   json["proceso"] = FieldText(row, "PROCESO");
   json["modulo"] = FieldText(row, "MODULO");
@@ -81,23 +72,6 @@ Json RowToJson(const runtime::RowSnapshot& row) {
   json["icono"] = row.icon;
   json["boton"] = FieldNumber(row, "BOTON", 0);
   json["shown"] = row.shown;
-  return json;
-}
-
-Json ControlToJson(const runtime::ControlSnapshot& control) {
-  Json json = Json::object();
-  json["number"] = control.number;
-  json["name"] = Utf8(control.name);
-  json["kind"] = KindName(control);
-  json["text"] = Utf8(control.text);
-  json["value"] = Utf8(control.value);
-  json["hidden"] = control.hidden;
-  json["disabled"] = control.disabled;
-  json["x"] = control.x;
-  json["y"] = control.y;
-  json["width"] = control.width;
-  json["height"] = control.height;
-  json["attributes"] = AttributesToJson(control.attributes);
   return json;
 }
 
@@ -112,56 +86,9 @@ std::string Text(const runtime::CString<N>& text) {
 
 }  // namespace
 
-std::string KindName(const runtime::ControlSnapshot& control) {
-  switch (control.kind) {
-    case runtime::ControlKind::Button: return "button";
-    case runtime::ControlKind::Entry: return "entry";
-    case runtime::ControlKind::Check: return "check";
-    case runtime::ControlKind::List:
-      return control.format && control.format->HasTree() ? "treelist" : "list";
-    case runtime::ControlKind::DropList: return "droplist";
-    case runtime::ControlKind::Sheet: return "sheet";
-    case runtime::ControlKind::Tab: return "tab";
-    case runtime::ControlKind::Prompt: return "prompt";
-    case runtime::ControlKind::Group: return "group";
-  }
-  return "unknown";
-}
-
-std::string AttributeKey(int number) {
-  char key[16];
-  std::snprintf(key, sizeof key, "0x%X", static_cast<unsigned>(number));
-  return key;
-}
-
-Json MessageToJson(const runtime::MessageRequest& message) {
-  Json json = Json::object();
-  json["title"] = Utf8(message.title);
-  json["text"] = Utf8(message.text);
-  json["icon"] = runtime::Name(message.icon);
-  Json buttons = Json::array();
-  for (unsigned bit = 1; bit != 0 && bit <= 0x80; bit <<= 1) {
-    if (message.buttons & bit) buttons.push_back(runtime::Name(static_cast<runtime::Button>(bit)));
-  }
-  json["buttons"] = buttons;
-  if (message.default_button == runtime::Button::None) {
-    json["default"] = nullptr;
-  } else {
-    json["default"] = runtime::Name(message.default_button);
-  }
-  return json;
-}
-
 Json TreeToJson(const runtime::WindowSnapshot& window, const runtime::MessageRequest* message,
                 const std::optional<rq40::ThreadValues>& values) {
-  Json json = Json::object();
-  json["thread"] = window.thread;
-  json["hidden"] = window.hidden;
-  json["title"] = Utf8(window.title);
-  json["attributes"] = AttributesToJson(window.attributes);
-  Json controls = Json::array();
-  for (const runtime::ControlSnapshot& control : window.controls) controls.push_back(ControlToJson(control));
-  json["controls"] = controls;
+  Json json = console::WindowToJson(window);
   Json rows = Json::array();
   std::int32_t selected = 0;
   if (const runtime::ControlSnapshot* list = window.Find(tavrix::LIST1)) {
@@ -179,7 +106,7 @@ Json TreeToJson(const runtime::WindowSnapshot& window, const runtime::MessageReq
     json["GLOBALREQUEST"] = nullptr;
     json["GLOBALRESPONSE"] = nullptr;
   }
-  json["message"] = message == nullptr ? Json(nullptr) : MessageToJson(*message);
+  json["message"] = message == nullptr ? Json(nullptr) : console::MessageToJson(*message);
   return json;
 }
 
@@ -212,4 +139,19 @@ Json RegistryToJson() {
   return records;
 }
 
-}  // namespace console
+void AddReturnedResponse(const runtime::TraceEvent& event, Json& json) {
+  if (event.kind != "returned" || json.contains("GLOBALRESPONSE")) return;
+  // Traced on the ending thread while its values still exist; a trace from
+  // elsewhere reads them from outside, while they last.
+  const runtime::TraceValue& thread = event["thread"];
+  const auto* number = std::get_if<std::int64_t>(&thread.Get());
+  if (number == nullptr || *number == runtime::ThisThread()) {
+    json["GLOBALRESPONSE"] = static_cast<std::uint8_t>(rq40::GLOBALRESPONSE);
+  } else if (const auto values = rq40::ValuesOf(static_cast<runtime::ThreadNumber>(*number))) {
+    json["GLOBALRESPONSE"] = values->GLOBALRESPONSE;
+  } else {
+    json["GLOBALRESPONSE"] = nullptr;
+  }
+}
+
+}  // namespace treeconsole

@@ -1,21 +1,15 @@
-#include "display/console/ProfileReader.h"
+#include "apps/host/ProfileReader.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include "display/console/LineReader.h"
 #include "display/console/Utf8.h"
+#include "runtime/text/Text.h"
 
-namespace console {
+namespace hostkit {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool IsKeyChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -45,14 +39,14 @@ ProfileResult ParseProfile(std::string_view text, std::string_view file) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (line.find('\0') != std::string_view::npos) return error(number, "the line holds a NUL byte");
-    if (CountIllFormedUtf8(line) > 0) {
+    if (console::CountIllFormedUtf8(line) > 0) {
       return error(number, "the line is not well-formed UTF-8");
     }
-    line = Trim(line);
+    line = runtime::Trim(line);
     if (line.empty() || line.front() == '#') continue;
 
     const std::size_t equals = line.find('=');
-    const std::string_view key = Trim(line.substr(0, equals));
+    const std::string_view key = runtime::Trim(line.substr(0, equals));
     if (key.empty()) return error(number, "expected \"key = value\", found no key before '='");
     for (const char c : key) {
       if (!IsKeyChar(c)) {
@@ -62,9 +56,9 @@ ProfileResult ParseProfile(std::string_view text, std::string_view file) {
     }
     ProfileEntry entry;
     entry.line = number;
-    for (const char c : key) entry.key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    entry.key = runtime::Lower(key, runtime::Letters::Ascii);
     if (equals != std::string_view::npos) {
-      std::string_view value = Trim(line.substr(equals + 1));
+      std::string_view value = runtime::Trim(line.substr(equals + 1));
       if (!value.empty() && value.front() == '"') {
         if (value.size() < 2 || value.back() != '"') {
           return error(number, "the value's opening '\"' has no closing '\"' at the end of the line");
@@ -87,4 +81,4 @@ ProfileResult ReadProfileFile(const std::string& path) {
   return ParseProfile(text.str(), path);
 }
 
-}  // namespace console
+}  // namespace hostkit

@@ -1,0 +1,125 @@
+#include "apps/host/Host.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/display/Display.h"
+#include "runtime/window/Events.h"
+#include "siblings/kvb40/Kvb40.h"
+#include "siblings/rq40/Rq40.h"
+#include "tavrix/treewindow/Controls.h"
+
+namespace hostkit {
+namespace {
+
+constexpr const char* kModuleFile = "libtavrix.so";
+
+}  // namespace
+
+std::string ModulePath() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return kModuleFile;
+  const std::filesystem::path folder = program.parent_path();
+  for (const std::filesystem::path& candidate : {folder.parent_path() / "lib" / kModuleFile, folder / kModuleFile}) {
+    if (std::filesystem::exists(candidate, error)) return candidate.string();
+  }
+  return (folder.parent_path() / "lib" / kModuleFile).string();
+}
+
+void ApplySettings(const Settings& settings) {
+  rq40::KVB.USUARIO = settings.user;
+  rq40::KVB.APLICACION = settings.application;
+  rq40::KVB.GRUPO = settings.group;
+  rq40::KVB.PROCESO = settings.process;
+  rq40::KVB.A_ADI = settings.flags[0];
+  rq40::KVB.A_MOD = settings.flags[1];
+  rq40::KVB.A_BOR = settings.flags[2];
+  rq40::KVB.A_VERONLY = settings.flags[3];
+  rq40::KVB.OCULTAARBOL = settings.hide_after_launch;
+  rq40::KVB.CNFOPCION = settings.version;
+  rq40::GLO.BOTON = settings.boton;
+  kvb40::Configure(settings.answers);
+}
+
+runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t request,
+                                std::function<void()> after) {
+  return runtime::Start(
+      tavrix::kTreeProcedure,
+      [tree_app = std::move(tree_app), request, after = std::move(after)] {
+        // The request with which the suite opens the tree, on the tree's own thread.
+        rq40::GLOBALREQUEST = request;
+        tree_app();
+        if (after) after();
+      },
+      kTreeStack);
+}
+
+Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  constexpr std::chrono::milliseconds kRound(200);
+  while (!runtime::LiveThreads().empty()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return Ended::NotAll;
+    for (const auto& message : display.Messages()) {
+      runtime::AnswerMessage(message->id, runtime::ClosedAnswer(*message));
+    }
+    // The suite's close request, posted to each window's thread, reaches
+    // hidden windows too, which the person could not close.
+    for (const auto& window : display.Windows()) {
+      runtime::Post(runtime::event::kCloseWindow, 0, window->thread);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    runtime::WaitAllEnded(std::min(left, kRound));
+  }
+  return Ended::All;
+}
+
+Host::Host(Settings settings) : settings_(std::move(settings)) { errors_.Init(status_); }
+
+Host::~Host() {
+  errors_.Kill();
+  // The module stays loaded when a thread of it may still run.
+  if (loaded_ != nullptr && runtime::LiveThreads().empty()) dlclose(loaded_);
+}
+
+void Host::ApplySettings() { hostkit::ApplySettings(settings_); }
+
+bool Host::LoadModule(std::string& error) {
+  const std::string path = ModulePath();
+  loaded_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (loaded_ == nullptr) {
+    const char* reason = dlerror();
+    error = "cannot load the module " + path + ": " + (reason ? reason : "unknown reason");
+    return false;
+  }
+  module_.init = reinterpret_cast<InitEntry>(dlsym(loaded_, "INIT"));
+  module_.kill = reinterpret_cast<KillEntry>(dlsym(loaded_, "KILL"));
+  module_.tree_app = reinterpret_cast<TreeAppEntry>(dlsym(loaded_, "TreeApp"));
+  if (module_.init == nullptr || module_.kill == nullptr || module_.tree_app == nullptr) {
+    error = "the module " + path + " does not export INIT, KILL and TreeApp";
+    return false;
+  }
+  return true;
+}
+
+void Host::UseModule(const ModuleEntries& entries) { module_ = entries; }
+
+void Host::Init() { module_.init(&errors_, &ini_); }
+
+runtime::ThreadNumber Host::OpenTree() { return OpenTree({}); }
+
+runtime::ThreadNumber Host::OpenTree(std::function<void()> after) {
+  return StartTree(module_.tree_app, settings_.request, std::move(after));
+}
+
+void Host::Kill() {
+  if (killed_ || module_.kill == nullptr) return;
+  killed_ = true;
+  module_.kill();
+}
+
+}  // namespace hostkit

@@ -1,0 +1,92 @@
+#pragma once
+// The host kit: what a program does around the module as the suite's main
+// program does, written once for the suite, the tests and the benchmarks.
+//
+//   ApplySettings  the shared values of the data library and the services'
+//                  answers, from the settings
+//   StartTree      TreeApp on a new runtime thread named "TavRIX:TreeApp",
+//                  with the suite's stack and the thread's GLOBALREQUEST
+//   Shutdown       what ends the suite after KILL: open message boxes
+//                  answered as closed, every open window asked to close,
+//                  every thread waited for until a deadline
+//   Host           all of that with the module's INIT and KILL, the suite's
+//                  own error and INI managers, and the module loaded with
+//                  dlopen or handed over by a program that links it
+//
+// Every call on the host's main thread (thread 1 in the suite); the trees
+// run on their own threads.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "apps/host/Module.h"
+#include "apps/host/Settings.h"
+#include "apps/host/TreeHost.h"
+#include "classlib/ErrorClass.h"
+#include "classlib/ErrorStatusClass.h"
+#include "classlib/INIClass.h"
+#include "runtime/display/HeadlessDisplay.h"
+#include "runtime/thread/Thread.h"
+
+namespace hostkit {
+
+// The stack the suite starts its procedures with.
+inline constexpr std::size_t kTreeStack = 25000;
+// How long the end of the suite waits for every thread after KILL.
+inline constexpr std::chrono::seconds kShutdownDeadline(10);
+
+enum class Ended { All, NotAll };
+
+void ApplySettings(const Settings& settings);
+
+// Starts `tree_app` (the module's TreeApp, or a test's own tree window) on a
+// new runtime thread and returns its number at once (kNoThread when the
+// thread could not start). `after`, when given, runs on that thread once
+// TreeApp has returned, while the thread's own values (GLOBALRESPONSE) still
+// exist.
+runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t request,
+                                std::function<void()> after = {});
+
+// Answers every open message box as closed and asks every open window to
+// close (hidden ones too, which a person could not close), until every
+// started thread has ended or `deadline` has passed. `display` is the one
+// that keeps what is open: the headless display, or the headless half of
+// the suite's desktop displays.
+Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds deadline);
+
+class Host final : public TreeHost {
+ public:
+  explicit Host(Settings settings);
+  ~Host() override;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  void ApplySettings();
+  // Loads the module from ModulePath() and finds its exports; false with
+  // `error` when it cannot.
+  bool LoadModule(std::string& error);
+  // The entry points of a program that links the module (LinkedModule.h).
+  void UseModule(const ModuleEntries& entries);
+  // INIT with the host's own error and INI managers.
+  void Init();
+
+  runtime::ThreadNumber OpenTree() override;
+  // As OpenTree, with `after` for StartTree.
+  runtime::ThreadNumber OpenTree(std::function<void()> after);
+  // KILL, once; later calls do nothing.
+  void Kill() override;
+
+ private:
+  Settings settings_;
+  classlib::ErrorStatusClass status_;
+  classlib::ErrorClass errors_;
+  classlib::INIClass ini_;
+  void* loaded_ = nullptr;  // the dlopen handle, when the host loaded the module
+  ModuleEntries module_;
+  bool killed_ = false;
+};
+
+}  // namespace hostkit

@@ -1,0 +1,28 @@
+#pragma once
+// The module's three entry points, and where the kit finds them: in
+// libtavrix.so loaded with dlopen from beside the program (Host::LoadModule),
+// as the suite loads its libraries, or in a program that links the module
+// (LinkedModule.h). Plain data.
+
+#include <string>
+
+#include "classlib/ErrorClass.h"
+#include "classlib/INIClass.h"
+
+namespace hostkit {
+
+using InitEntry = void (*)(classlib::ErrorClass*, classlib::INIClass*);
+using KillEntry = void (*)();
+using TreeAppEntry = void (*)();
+
+struct ModuleEntries {
+  InitEntry init = nullptr;
+  KillEntry kill = nullptr;
+  TreeAppEntry tree_app = nullptr;
+};
+
+// Where a program looks for the module: beside the libraries of the build
+// (../lib from the program's folder), then in its own folder.
+std::string ModulePath();
+
+}  // namespace hostkit

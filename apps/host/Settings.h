@@ -1,0 +1,33 @@
+#pragma once
+// What a host of the module holds when a tree opens: the shared values it
+// sets in the shared data library, the request on each tree's thread and
+// what the system services answer. The suite reads them from its command
+// line and profile (apps/suite/Options.h); a test or a benchmark fills them
+// in itself. Texts are ISO 8859-1, as everything inside the process. Plain
+// data; the kit applies it (Host.h).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "siblings/kvb40/Kvb40.h"
+
+namespace hostkit {
+
+// What KVB:OCULTAARBOL holds for a tree that hides after it starts a procedure.
+inline constexpr const char* kHideAfterLaunch = "1";
+
+struct Settings {
+  std::string user;               // KVB:USUARIO
+  std::string application;        // KVB:APLICACION
+  std::string group;              // KVB:GRUPO
+  std::string process;            // KVB:PROCESO when the tree opens
+  std::string hide_after_launch;  // KVB:OCULTAARBOL: kHideAfterLaunch, or empty
+  std::string boton;              // GLO:BOTON
+  std::array<std::uint8_t, 4> flags{1, 1, 1, 1};  // KVB:A_ADI, A_MOD, A_BOR, A_VERONLY
+  std::uint8_t request = 0;       // GLOBALREQUEST of each tree's thread
+  std::string version;            // KVB:CNFOPCION
+  kvb40::Answers answers;         // what the system services answer
+};
+
+}  // namespace hostkit

@@ -1,0 +1,28 @@
+#pragma once
+
+// The UTF-8 decoder of the runtime, the one that every edge uses: the
+// conversion to ISO 8859-1 (Latin1.h) and the console's checks of the text a
+// person types or a file holds are built on it, so that they agree on what is
+// well-formed and on where an ill-formed part ends. Pure, any thread.
+
+#include <cstddef>
+#include <string_view>
+
+namespace runtime {
+
+// One step of decoding at the start of a text: a well-formed character, or
+// an ill-formed part taken as the Unicode standard recommends (maximal
+// subparts): a lead byte that starts a valid sequence, together with the
+// continuation bytes that still fit it, is one part; every other stray byte
+// is one part. Overlong forms, surrogates and values above U+10FFFF are
+// ill-formed.
+struct Utf8Step {
+  char32_t code_point = 0;  // the character, when well_formed
+  std::size_t length = 1;   // bytes taken, at least 1
+  bool well_formed = false;
+};
+
+// The step at the start of `text`, which must not be empty.
+Utf8Step DecodeUtf8(std::string_view text);
+
+}  // namespace runtime
