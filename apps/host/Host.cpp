@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -78,9 +79,14 @@ Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds dead
   return Ended::All;
 }
 
-Host::Host(Settings settings) : settings_(std::move(settings)) { errors_.Init(status_); }
+Host::Host(Settings settings) : settings_(std::move(settings)) {
+  errors_.Init(status_);
+  runtime::SetProcedureFailureReporter([this](const runtime::ProcedureFailure& failure) { ReportFailure(failure); });
+}
 
 Host::~Host() {
+  // Returns once no report is running, so none reaches a host that is gone.
+  runtime::SetProcedureFailureReporter({});
   errors_.Kill();
   // The module stays loaded when a thread of it may still run.
   if (loaded_ != nullptr && runtime::LiveThreads().empty()) dlclose(loaded_);
@@ -107,6 +113,20 @@ bool Host::LoadModule(std::string& error) {
 }
 
 void Host::UseModule(const ModuleEntries& entries) { module_ = entries; }
+
+void Host::ReportFailure(const runtime::ProcedureFailure& failure) {
+  std::string text = "procedure ";
+  text.append(failure.procedure);
+  text += " on thread " + std::to_string(failure.thread) + " ended by an exception: ";
+  text.append(failure.exception);
+  // The ending thread's windows are closed, so the error manager records the
+  // error without a box to show it in; the line on standard error is what a
+  // person sees. One write, so that two threads' lines never mix.
+  errors_.Throw(kProcedureFailedError, text);
+  const std::string line = "tavrix-suite: " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
 
 void Host::Init() { module_.init(&errors_, &ini_); }
 

@@ -57,6 +57,14 @@ runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t req
 // the suite's desktop displays.
 Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds deadline);
 
+// The code under which a procedure that ended by an exception is recorded
+// with the host's error manager.
+inline constexpr int kProcedureFailedError = 1;
+
+// While a Host exists, a started procedure that ends by an exception is
+// reported through the host's error manager (recorded with its status, code
+// kProcedureFailedError) and as one line on standard error, which a person at
+// the suite's terminal reads; the thread ends and the suite goes on.
 class Host final : public TreeHost {
  public:
   explicit Host(Settings settings);
@@ -79,7 +87,12 @@ class Host final : public TreeHost {
   // KILL, once; later calls do nothing.
   void Kill() override;
 
+  // What the host's error manager recorded last.
+  classlib::ErrorRecord LastError() const { return status_.Last(); }
+
  private:
+  void ReportFailure(const runtime::ProcedureFailure& failure);
+
   Settings settings_;
   classlib::ErrorStatusClass status_;
   classlib::ErrorClass errors_;

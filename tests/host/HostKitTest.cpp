@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/StateQueries.h"
 #include "console/SuiteProcess.h"
+#include "apps/host/Host.h"
 #include "apps/treeconsole/TreeJson.h"
 #include "display/console/EventCollector.h"
 #include "siblings/rq40/Rq40.h"
@@ -74,6 +77,28 @@ TEST_F(HostKit, ATestOpensFromTheSameSettingsTheTreeTheSuiteOpens) {
   for (const runtime::TraceEvent& call : spy_.Calls()) calls.push_back(console::EventToJson(call));
   EXPECT_EQ(calls, EventsOf(states[1], "call"));
   Close(run);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostKitFailures, AProcedureEndedByAnExceptionIsReportedThroughTheHostsErrorManager) {
+  hostkit::Host host{hostkit::Settings{}};
+  testing::internal::CaptureStderr();
+  const runtime::ThreadNumber thread =
+      runtime::Start("Wupa:BrwFMT", [] { throw std::runtime_error("formato roto"); }, hostkit::kTreeStack);
+  ASSERT_NE(thread, runtime::kNoThread);
+  ASSERT_TRUE(runtime::WaitEnded(thread, std::chrono::seconds(10)));
+  const std::string err = testing::internal::GetCapturedStderr();
+
+  const std::string text =
+      "procedure Wupa:BrwFMT on thread " + std::to_string(thread) + " ended by an exception: formato roto";
+  const classlib::ErrorRecord recorded = host.LastError();
+  EXPECT_EQ(recorded.code, hostkit::kProcedureFailedError);
+  EXPECT_EQ(recorded.text, text);
+  // One line for the person at the terminal, and not the runtime's own too.
+  EXPECT_EQ(err, "tavrix-suite: " + text + "\n");
 }
 
 }  // namespace
