@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ListFormatModel.h"
-#include "runtime/window/ListFormat.h"
+#include "runtime/description/ListFormat.h"
 
 namespace {
 

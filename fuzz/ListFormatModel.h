@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/window/ListFormat.h"
+#include "runtime/description/ListFormat.h"
 
 namespace fuzz {
 

@@ -8,7 +8,8 @@ if(TARGET classlib)
   tavrix_test_program(classlib classlib runtime)
 endif()
 if(TARGET rq40 AND TARGET kvb40)
-  tavrix_test_program(siblings rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
+  # The kit's call traces are read back as the siblings write them.
+  tavrix_test_program(siblings rq40 kvb40 berko wupa zept9 padreno gostu nux siblingkit classlib runtime)
 endif()
 if(TARGET tavrix AND TARGET hostkit)
   # The module's tests open their trees through the host kit, as the suite does.

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace qtdisplay {
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "display/qt/DialogUnits.h"
-#include "runtime/display/Input.h"
+#include "runtime/thread/Input.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QStringList>
 
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace qtdisplay {
 

@@ -6,7 +6,7 @@
 
 #include <QStyledItemDelegate>
 
-#include "runtime/window/ListFormat.h"
+#include "runtime/description/ListFormat.h"
 
 namespace qtdisplay {
 

@@ -4,7 +4,7 @@
 
 #include "runtime/display/OpenMessages.h"
 #include "runtime/thread/Message.h"
-#include "runtime/window/WindowRegistry.h"
+#include "runtime/display/WindowThreads.h"
 
 namespace runtime {
 namespace {

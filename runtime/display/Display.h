@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "runtime/display/Input.h"
+#include "runtime/thread/Input.h"
 #include "runtime/display/MessageBox.h"
 #include "runtime/display/Snapshot.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/display/OpenMessages.h"
 
-#include "runtime/window/LockedMap.h"
+#include "runtime/thread/LockedMap.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "runtime/display/Snapshot.h"
 
-#include "runtime/window/NameMatch.h"
+#include "runtime/text/NameMatch.h"
 
 namespace runtime {
 

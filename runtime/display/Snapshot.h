@@ -13,7 +13,7 @@
 #include "runtime/display/RowFields.h"
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/thread/Thread.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace runtime {
 

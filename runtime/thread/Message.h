@@ -9,7 +9,7 @@
 #include <optional>
 #include <variant>
 
-#include "runtime/display/Input.h"
+#include "runtime/thread/Input.h"
 #include "runtime/thread/Thread.h"
 
 namespace runtime {

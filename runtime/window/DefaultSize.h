@@ -8,7 +8,7 @@
 //
 // A window without x or y in its description is placed at 0, 0.
 
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace runtime {
 

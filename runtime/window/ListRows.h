@@ -18,7 +18,7 @@
 
 #include "runtime/display/Snapshot.h"
 #include "runtime/queue/QueueBase.h"
-#include "runtime/window/ListFormat.h"
+#include "runtime/description/ListFormat.h"
 #include "runtime/window/QueueCopy.h"
 
 namespace runtime {

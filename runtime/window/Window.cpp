@@ -8,7 +8,8 @@
 #include "runtime/trace/Trace.h"
 #include "runtime/window/DefaultSize.h"
 #include "runtime/window/WindowPrivate.h"
-#include "runtime/window/WindowRegistry.h"
+#include "runtime/display/WindowThreads.h"
+#include "runtime/window/ThreadWindows.h"
 
 namespace runtime {
 namespace {

@@ -23,7 +23,7 @@
 #include "runtime/display/MessageBox.h"
 #include "runtime/thread/Message.h"
 #include "runtime/window/Binding.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace runtime {
 

@@ -7,7 +7,7 @@
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
 #include "runtime/window/Events.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace siblingkit {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/window/Binding.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 #include "tavrix/treewindow/TreeState.h"
 
 namespace tavrix {

@@ -12,7 +12,7 @@
 #include "runtime/display/Driver.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Window.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace classlib {
 namespace {

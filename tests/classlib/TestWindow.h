@@ -20,7 +20,7 @@
 #include "runtime/text/String.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Window.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace classlib::test {
 

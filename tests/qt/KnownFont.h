@@ -24,7 +24,7 @@
 #include <cmath>
 #include <optional>
 
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace qttest {
 

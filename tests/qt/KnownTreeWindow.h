@@ -12,7 +12,7 @@
 
 #include "KnownFont.h"
 #include "runtime/window/Binding.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeState.h"
 #include "tavrix/treewindow/TreeWindowDescription.h"

@@ -11,7 +11,7 @@
 #include "runtime/queue/Queue.h"
 #include "runtime/text/String.h"
 #include "runtime/window/Binding.h"
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace runtime::testing_support {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/Input.h"
+#include "runtime/thread/Input.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "runtime/display/Display.h"
-#include "runtime/display/Input.h"
+#include "runtime/thread/Input.h"
 #include "runtime/thread/Thread.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"

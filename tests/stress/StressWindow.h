@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace stress {
 

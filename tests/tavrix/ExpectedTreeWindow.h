@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
 namespace tavrix::expected {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/window/ListFormat.h"
+#include "runtime/description/ListFormat.h"
 
 namespace runtime {
 

@@ -1,8 +1,8 @@
-#include "runtime/window/WindowRegistry.h"
-
-#include "runtime/window/LockedMap.h"
+#include "runtime/display/WindowThreads.h"
 
 #include <atomic>
+
+#include "runtime/thread/LockedMap.h"
 
 namespace runtime::detail {
 namespace {
@@ -26,10 +26,5 @@ void RegisterWindow(WindowId window, ThreadNumber thread) { TheRegistry().Set(wi
 void UnregisterWindow(WindowId window) { TheRegistry().Erase(window); }
 
 std::optional<ThreadNumber> WindowThread(WindowId window) { return TheRegistry().Find(window); }
-
-std::vector<Window*>& ThreadWindows() {
-  thread_local std::vector<Window*> windows;
-  return windows;
-}
 
 }  // namespace runtime::detail

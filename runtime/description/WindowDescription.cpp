@@ -1,6 +1,6 @@
-#include "runtime/window/WindowDescription.h"
+#include "runtime/description/WindowDescription.h"
 
-#include "runtime/window/NameMatch.h"
+#include "runtime/text/NameMatch.h"
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/window/ListFormat.h"
+#include "runtime/description/ListFormat.h"
 
 namespace runtime {
 namespace {
