@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
   const std::string load_after = bench::LoadAverages();
 
   std::vector<std::string> context = {
-      "machine: " + bench::ProcessorName() + ", " +
-          std::to_string(std::thread::hardware_concurrency()) + " cores; Qt " + qVersion(),
+      "machine: " + bench::ProcessorName() + ", " + std::to_string(std::thread::hardware_concurrency()) +
+          " cores; Qt " + qVersion(),
       "load average (1 5 15 min): " + load_before + " before, " + load_after + " after",
   };
   bench::PrintComparisons(bench::AllComparisons(), results, context, std::cout);

@@ -47,9 +47,7 @@ Shown_ Show(const Figure& figure, const Results& results) {
       value = 1e6 / *raw;
       std::snprintf(text, sizeof text, "%.3g us", value);
       break;
-    case Shown::Raw:
-      std::snprintf(text, sizeof text, "%.4g %s", value, figure.unit.c_str());
-      break;
+    case Shown::Raw: std::snprintf(text, sizeof text, "%.4g %s", value, figure.unit.c_str()); break;
   }
   std::string shown = text;
   if (std::optional<double> spread = results.Spread(figure.benchmark, figure.counter)) {
@@ -66,8 +64,7 @@ std::string GoalText(const Comparison& comparison) {
   if (comparison.reference) {
     std::snprintf(text, sizeof text, "%s %gx", op, comparison.goal.limit);
   } else {
-    std::snprintf(text, sizeof text, "%s %g %s", op, comparison.goal.limit,
-                  comparison.ours.unit.c_str());
+    std::snprintf(text, sizeof text, "%s %g %s", op, comparison.goal.limit, comparison.ours.unit.c_str());
   }
   return text;
 }
@@ -103,52 +100,37 @@ Goal AtMost(double limit) { return {Bound::AtMost, limit}; }
 
 const std::vector<Comparison>& AllComparisons() {
   static const std::vector<Comparison> comparisons = {
-      Versus("post 1->1, ours / Qt glib", Rate("post/1to1/ours"), Rate("post/1to1/qt_glib"),
-             AtLeast(50)),
+      Versus("post 1->1, ours / Qt glib", Rate("post/1to1/ours"), Rate("post/1to1/qt_glib"), AtLeast(50)),
       Versus("post 1->1, ours / Qt unix", Rate("post/1to1/ours"), Rate("post/1to1/qt_unix")),
-      Versus("post 1->1, ours / mutex+cv", Rate("post/1to1/ours"), Rate("post/1to1/mutex_cv"),
-             AtLeast(1)),
-      Versus("post 1->1, untraced / do-nothing sink", Rate("post/1to1/ours"),
-             Rate("post/1to1/ours_traced")),
-      Versus("post 8->4, ours / Qt glib", Rate("post/8to4/ours"), Rate("post/8to4/qt_glib"),
-             AtLeast(8)),
+      Versus("post 1->1, ours / mutex+cv", Rate("post/1to1/ours"), Rate("post/1to1/mutex_cv"), AtLeast(1)),
+      Versus("post 1->1, untraced / do-nothing sink", Rate("post/1to1/ours"), Rate("post/1to1/ours_traced")),
+      Versus("post 8->4, ours / Qt glib", Rate("post/8to4/ours"), Rate("post/8to4/qt_glib"), AtLeast(8)),
       Versus("post 8->4, ours / Qt unix", Rate("post/8to4/ours"), Rate("post/8to4/qt_unix")),
-      Versus("post 8->4, ours / mutex+cv", Rate("post/8to4/ours"), Rate("post/8to4/mutex_cv"),
-             AtLeast(1)),
+      Versus("post 8->4, ours / mutex+cv", Rate("post/8to4/ours"), Rate("post/8to4/mutex_cv"), AtLeast(1)),
       Versus("round trip asleep, ours / futex", Raw("roundtrip/paired_asleep", "ours_us", "us"),
              Raw("roundtrip/paired_asleep", "reference_us", "us"), AtMost(1.05)),
       Versus("round trip spin, ours / atomic", Raw("roundtrip/paired_spinning", "ours_us", "us"),
              Raw("roundtrip/paired_spinning", "reference_us", "us"), AtMost(3)),
-      Versus("round trip asleep, run apart", PerItem("roundtrip/ours_sleeping"),
-             PerItem("roundtrip/futex_floor")),
-      Versus("round trip spin, run apart", PerItem("roundtrip/ours_spinning"),
-             PerItem("roundtrip/atomic_floor")),
-      Versus("round trip, ours spin / Qt glib", PerItem("roundtrip/ours_spinning"),
-             PerItem("roundtrip/qt_glib")),
-      Versus("round trip, ours spin / Qt unix", PerItem("roundtrip/ours_spinning"),
-             PerItem("roundtrip/qt_unix")),
-      Versus("round trip, ours asleep / Qt glib", PerItem("roundtrip/ours_sleeping"),
-             PerItem("roundtrip/qt_glib")),
-      Versus("TreeApp ready / bare thread ready", Microseconds("start/tree_app"),
-             Microseconds("start/bare_thread"), AtMost(2)),
-      Versus("search 17 exact / memcmp, per entry", PerItem("search/17/ours_exact"),
-             PerItem("search/17/memcmp"), AtMost(3)),
-      Versus("search 17 part / memcmp, per entry", PerItem("search/17/ours_part"),
-             PerItem("search/17/memcmp")),
-      Versus("search 100k exact / memcmp, per entry", PerItem("search/100k/ours_exact"),
-             PerItem("search/100k/memcmp"), AtMost(3)),
-      Versus("search 100k part / memcmp, per entry", PerItem("search/100k/ours_part"),
-             PerItem("search/100k/memcmp")),
+      Versus("round trip asleep, run apart", PerItem("roundtrip/ours_sleeping"), PerItem("roundtrip/futex_floor")),
+      Versus("round trip spin, run apart", PerItem("roundtrip/ours_spinning"), PerItem("roundtrip/atomic_floor")),
+      Versus("round trip, ours spin / Qt glib", PerItem("roundtrip/ours_spinning"), PerItem("roundtrip/qt_glib")),
+      Versus("round trip, ours spin / Qt unix", PerItem("roundtrip/ours_spinning"), PerItem("roundtrip/qt_unix")),
+      Versus("round trip, ours asleep / Qt glib", PerItem("roundtrip/ours_sleeping"), PerItem("roundtrip/qt_glib")),
+      Versus("TreeApp ready / bare thread ready", Microseconds("start/tree_app"), Microseconds("start/bare_thread"),
+             AtMost(2)),
+      Versus("search 17 exact / memcmp, per entry", PerItem("search/17/ours_exact"), PerItem("search/17/memcmp"),
+             AtMost(3)),
+      Versus("search 17 part / memcmp, per entry", PerItem("search/17/ours_part"), PerItem("search/17/memcmp")),
+      Versus("search 100k exact / memcmp, per entry", PerItem("search/100k/ours_exact"), PerItem("search/100k/memcmp"),
+             AtMost(3)),
+      Versus("search 100k part / memcmp, per entry", PerItem("search/100k/ours_part"), PerItem("search/100k/memcmp")),
       // What a hit costs beside the walk (selection, attributes, the posted
       // event): at 17 entries it is most of a search.
       Alone("search, a hit alone", Raw("search/hit_alone", "real_time", "ns")),
-      Alone("10,000 headless trees: all idle", Raw("windows/10000/headless", "idle_s", "s"),
-            AtMost(2)),
-      Alone("10,000 headless trees: per window",
-            Raw("windows/10000/headless", "kib_per_window", "KiB"), AtMost(64)),
+      Alone("10,000 headless trees: all idle", Raw("windows/10000/headless", "idle_s", "s"), AtMost(2)),
+      Alone("10,000 headless trees: per window", Raw("windows/10000/headless", "kib_per_window", "KiB"), AtMost(64)),
       Alone("10,000 trees, ids-only display: idle", Raw("windows/10000/ids_only", "idle_s", "s")),
-      Alone("10,000 trees, ids-only: per window",
-            Raw("windows/10000/ids_only", "kib_per_window", "KiB")),
+      Alone("10,000 trees, ids-only: per window", Raw("windows/10000/ids_only", "kib_per_window", "KiB")),
       Versus("Qt tree, start to 1st frame / plain", Raw("qt/first_frame", "ours_ms", "ms"),
              Raw("qt/first_frame", "reference_ms", "ms"), AtMost(1.1)),
       Versus("Qt tree window open+close / plain", Raw("qt/window", "ours_ms", "ms"),
@@ -164,8 +146,8 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
   out << "\n";
   for (const std::string& line : context) out << line << "\n";
   char line[256];
-  std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", "comparison", "ours",
-                "reference", "ratio", "goal", "");
+  std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", "comparison", "ours", "reference", "ratio", "goal",
+                "");
   out << runtime::Clip(line) << "\n" << std::string(106, '-') << "\n";
   for (const Comparison& comparison : comparisons) {
     if (!comparison.note.empty()) {
@@ -187,9 +169,9 @@ void PrintComparisons(const std::vector<Comparison>& comparisons, const Results&
         ratio = text;
       }
     }
-    std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", comparison.what.c_str(),
-                  ours.text.c_str(), reference.text.c_str(), ratio.c_str(),
-                  GoalText(comparison).c_str(), Verdict(comparison.goal, held).c_str());
+    std::snprintf(line, sizeof line, "%-38s %-20s %-20s %9s %-10s %s", comparison.what.c_str(), ours.text.c_str(),
+                  reference.text.c_str(), ratio.c_str(), GoalText(comparison).c_str(),
+                  Verdict(comparison.goal, held).c_str());
     out << runtime::Clip(line) << "\n";
   }
   out << "ratio: ours / reference in the units shown (rates: higher is faster; times: lower "

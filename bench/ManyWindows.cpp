@@ -71,9 +71,7 @@ class ScreenFor {
   ~ScreenFor() {
     if (!headless_) runtime::SetDisplay(nullptr);
   }
-  std::vector<std::uint64_t> OpenWindows() const {
-    return headless_ ? headless_->OpenWindows() : ids_.OpenWindows();
-  }
+  std::vector<std::uint64_t> OpenWindows() const { return headless_ ? headless_->OpenWindows() : ids_.OpenWindows(); }
 
  private:
   std::optional<HeadlessScreen> headless_;
@@ -126,14 +124,13 @@ std::optional<Figures> OpenAllInChild(const char* kind, std::string& error) {
   for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
   close(out[0]);
   int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     error = "the child round failed: " + text;
     return std::nullopt;
   }
   Figures figures;
-  if (std::sscanf(text.c_str(), "idle_s=%lf start_s=%lf kib_per_window=%lf", &figures.idle_s,
-                  &figures.start_s, &figures.kib_per_window) != 3) {
+  if (std::sscanf(text.c_str(), "idle_s=%lf start_s=%lf kib_per_window=%lf", &figures.idle_s, &figures.start_s,
+                  &figures.kib_per_window) != 3) {
     error = "the child said: " + text;
     return std::nullopt;
   }
@@ -157,9 +154,15 @@ void TenThousandWindows(benchmark::State& state, const char* kind) {
 
 [[maybe_unused]] const bool registered = [] {
   benchmark::RegisterBenchmark("windows/10000/headless", TenThousandWindows, kHeadless)
-      ->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("windows/10000/ids_only", TenThousandWindows, kIdsOnly)
-      ->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -41,13 +41,16 @@ class RuntimeReceivers {
  public:
   RuntimeReceivers(int count, RoundTally& tally) {
     for (int r = 0; r < count; ++r) {
-      threads_.push_back(runtime::Start("bench receiver", [&tally] {
-        std::int64_t handled = 0;
-        for (runtime::Message message = runtime::WaitMessage(); !IsStop(message);
-             message = runtime::WaitMessage()) {
-          tally.Handled(handled);
-        }
-      }, 0));
+      threads_.push_back(runtime::Start(
+          "bench receiver",
+          [&tally] {
+            std::int64_t handled = 0;
+            for (runtime::Message message = runtime::WaitMessage(); !IsStop(message);
+                 message = runtime::WaitMessage()) {
+              tally.Handled(handled);
+            }
+          },
+          0));
     }
   }
   ~RuntimeReceivers() {
@@ -95,9 +98,7 @@ class MutexReceivers {
     for (std::thread& thread : threads_) thread.join();
   }
   std::string Problem() const { return {}; }
-  void Send(int receiver, int value) {
-    inboxes_[receiver]->Push(runtime::EventMessage{kWork, value, 0});
-  }
+  void Send(int receiver, int value) { inboxes_[receiver]->Push(runtime::EventMessage{kWork, value, 0}); }
 
  private:
   std::vector<std::unique_ptr<MutexInbox<runtime::Message>>> inboxes_;
@@ -109,13 +110,12 @@ class QtReceivers {
  public:
   QtReceivers(int count, RoundTally& tally) : loops_(count, kDispatcher) {
     for (int r = 0; r < count; ++r) {
-      receivers_.push_back(loops_.Place(r, std::make_unique<QtHandler>(
-          [&tally, handled = std::int64_t{0}](QEvent&) mutable { tally.Handled(handled); })));
+      receivers_.push_back(
+          loops_.Place(r, std::make_unique<QtHandler>(
+                              [&tally, handled = std::int64_t{0}](QEvent&) mutable { tally.Handled(handled); })));
     }
   }
-  std::string Problem() const {
-    return loops_.Mismatch().empty() ? "" : "Qt runs " + loops_.Mismatch();
-  }
+  std::string Problem() const { return loops_.Mismatch().empty() ? "" : "Qt runs " + loops_.Mismatch(); }
   void Send(int receiver, int) { QCoreApplication::postEvent(receivers_[receiver], new QEvent(kQtWork)); }
 
  private:
@@ -160,9 +160,11 @@ struct Shape {
 template <class Receivers>
 void Register(const Shape& shape, const char* side) {
   const std::string name = std::string("post/") + shape.name + "/" + side;
-  benchmark::RegisterBenchmark(name.c_str(), [shape](benchmark::State& state) {
-    PostThroughput<Receivers>(state, shape.senders, shape.receivers);
-  })->UseRealTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      name.c_str(),
+      [shape](benchmark::State& state) { PostThroughput<Receivers>(state, shape.senders, shape.receivers); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -30,7 +30,8 @@ QtLoops::QtLoops(int count, QtDispatcher dispatcher) {
   for (int i = 0; i < count; ++i) {
     // Once a call has run in the loop, the thread has its dispatcher.
     QtHandler* probe = Place(i, std::make_unique<QtHandler>([](QEvent&) {}));
-    QMetaObject::invokeMethod(probe, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        probe, [] {}, Qt::BlockingQueuedConnection);
     const char* got = threads_[static_cast<std::size_t>(i)]->eventDispatcher()->metaObject()->className();
     if (qstrcmp(got, ClassOf(dispatcher)) != 0 && mismatch_.empty()) mismatch_ = got;
   }

@@ -62,8 +62,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kChildDeadline = 30s;
 constexpr auto kStepDeadline = 10s;
 constexpr const char* kMarker = "first_frame_ns=";
-constexpr int kStartPairs = 4;     // pairs of processes in one repetition
-constexpr int kWarmWindows = 3;    // of each side, before the timed ones
+constexpr int kStartPairs = 4;   // pairs of processes in one repetition
+constexpr int kWarmWindows = 3;  // of each side, before the timed ones
 constexpr int kTimedPairs = 20;
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
@@ -201,8 +201,7 @@ std::optional<double> TimeToFirstFrame(const std::vector<std::string>& arguments
     error = arguments[0] + " did not end well: " + LastLine(child.Text());
     return std::nullopt;
   }
-  const long long started =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+  const long long started = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
   return static_cast<double>(painted - started) / 1e6;
 }
 
@@ -255,11 +254,10 @@ void OpenAndCloseInChild(benchmark::State& state) {
     Child child(arguments, environment);
     const auto deadline = Clock::now() + kChildDeadline * 4;
     WindowFigures figures;
-    if (!child.Spawn() || !child.Finish(deadline) ||
-        child.Text().find("ours_ms=") == std::string::npos ||
-        std::sscanf(child.Text().c_str() + child.Text().find("ours_ms="), "ours_ms=%lf reference_ms=%lf ours_paint_ms=%lf reference_paint_ms=%lf",
-                    &figures.ours_ms, &figures.reference_ms, &figures.ours_paint_ms,
-                    &figures.reference_paint_ms) != 4) {
+    if (!child.Spawn() || !child.Finish(deadline) || child.Text().find("ours_ms=") == std::string::npos ||
+        std::sscanf(child.Text().c_str() + child.Text().find("ours_ms="),
+                    "ours_ms=%lf reference_ms=%lf ours_paint_ms=%lf reference_paint_ms=%lf", &figures.ours_ms,
+                    &figures.reference_ms, &figures.ours_paint_ms, &figures.reference_paint_ms) != 4) {
       state.SkipWithError(("the window round failed: " + LastLine(child.Text())).c_str());
       return;
     }
@@ -278,9 +276,13 @@ void OpenAndCloseInChild(benchmark::State& state) {
 
 [[maybe_unused]] const bool registered = [] {
   benchmark::RegisterBenchmark("qt/first_frame", FirstFrame)
-      ->Iterations(kStartPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(kStartPairs)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("qt/window", OpenAndCloseInChild)
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 
@@ -320,18 +322,22 @@ std::optional<Cycle> PaintAndClose(plainqt::FirstPaint& first_paint, Clock::time
         painted = window;
         seen = true;
       });
-  const bool shown = LoopUntil([&seen] { return seen; }, [&first_paint](QEventLoop& loop) {
-    QObject::connect(&first_paint, &plainqt::FirstPaint::Painted, &loop, &QEventLoop::quit);
-  });
+  const bool shown =
+      LoopUntil([&seen] { return seen; },
+                [&first_paint](QEventLoop& loop) {
+                  QObject::connect(&first_paint, &plainqt::FirstPaint::Painted, &loop, &QEventLoop::quit);
+                });
   QObject::disconnect(noted);
   if (!shown || !painted) return std::nullopt;
   Cycle cycle;
   cycle.paint_ms = Milliseconds(Clock::now() - start);
   QWidget* window = painted;
   // From the event loop, as a click on the close box comes.
-  QMetaObject::invokeMethod(window, [window, &close] { close(window); }, Qt::QueuedConnection);
-  if (!LoopUntil([&painted] { return painted.isNull(); },
-                 [window](QEventLoop& loop) { QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit); })) {
+  QMetaObject::invokeMethod(
+      window, [window, &close] { close(window); }, Qt::QueuedConnection);
+  if (!LoopUntil(
+          [&painted] { return painted.isNull(); },
+          [window](QEventLoop& loop) { QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit); })) {
     return std::nullopt;
   }
   cycle.total_ms = Milliseconds(Clock::now() - start);

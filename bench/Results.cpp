@@ -25,8 +25,8 @@ void Results::Record(const benchmark::BenchmarkReporter::Run& run) {
   (*into)["real_time"] = real_time;
 }
 
-std::optional<double> Results::Find(const std::map<std::string, Counters>& from,
-                                    const std::string& benchmark, const std::string& counter) {
+std::optional<double> Results::Find(const std::map<std::string, Counters>& from, const std::string& benchmark,
+                                    const std::string& counter) {
   auto found = from.find(benchmark);
   if (found == from.end()) return std::nullopt;
   auto value = found->second.find(counter);
@@ -34,13 +34,11 @@ std::optional<double> Results::Find(const std::map<std::string, Counters>& from,
   return value->second;
 }
 
-std::optional<double> Results::Median(const std::string& benchmark,
-                                      const std::string& counter) const {
+std::optional<double> Results::Median(const std::string& benchmark, const std::string& counter) const {
   return Find(medians_, benchmark, counter);
 }
 
-std::optional<double> Results::Spread(const std::string& benchmark,
-                                      const std::string& counter) const {
+std::optional<double> Results::Spread(const std::string& benchmark, const std::string& counter) const {
   return Find(spreads_, benchmark, counter);
 }
 

@@ -22,8 +22,8 @@ class Results {
 
  private:
   using Counters = std::map<std::string, double>;
-  static std::optional<double> Find(const std::map<std::string, Counters>& from,
-                                    const std::string& benchmark, const std::string& counter);
+  static std::optional<double> Find(const std::map<std::string, Counters>& from, const std::string& benchmark,
+                                    const std::string& counter);
 
   std::map<std::string, Counters> medians_;
   std::map<std::string, Counters> spreads_;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <algorithm>
 
 #include "Futex.h"
 #include "QtLoops.h"
@@ -42,28 +42,34 @@ class RuntimePair {
  public:
   RuntimePair(RoundTally& tally, Spin spin) {
     if (spin == Spin::None) runtime::detail::SetSpinBeforeSleep(std::chrono::nanoseconds::zero());
-    echo_ = runtime::Start("bench echo", [] {
-      for (;;) {
-        const auto event = std::get<runtime::EventMessage>(runtime::WaitMessage());
-        if (event.event == kStop) return;
-        runtime::Post(event.event, 0, event.from);
-      }
-    }, 0);
-    pinger_ = runtime::Start("bench pinger", [&tally, echo = echo_] {
-      int left = 0;
-      std::int64_t batches = 0;
-      for (;;) {
-        const auto event = std::get<runtime::EventMessage>(runtime::WaitMessage());
-        if (event.event == kStop) return;
-        if (event.event == kGo) {
-          left = event.control;
-        } else if (--left == 0) {
-          tally.Handled(batches);
-          continue;
-        }
-        runtime::Post(kPing, 0, echo);
-      }
-    }, 0);
+    echo_ = runtime::Start(
+        "bench echo",
+        [] {
+          for (;;) {
+            const auto event = std::get<runtime::EventMessage>(runtime::WaitMessage());
+            if (event.event == kStop) return;
+            runtime::Post(event.event, 0, event.from);
+          }
+        },
+        0);
+    pinger_ = runtime::Start(
+        "bench pinger",
+        [&tally, echo = echo_] {
+          int left = 0;
+          std::int64_t batches = 0;
+          for (;;) {
+            const auto event = std::get<runtime::EventMessage>(runtime::WaitMessage());
+            if (event.event == kStop) return;
+            if (event.event == kGo) {
+              left = event.control;
+            } else if (--left == 0) {
+              tally.Handled(batches);
+              continue;
+            }
+            runtime::Post(kPing, 0, echo);
+          }
+        },
+        0);
   }
   ~RuntimePair() {
     runtime::Post(kStop, 0, pinger_);
@@ -155,11 +161,10 @@ template <QtDispatcher kDispatcher>
 class QtPair {
  public:
   explicit QtPair(RoundTally& tally) : loops_(2, kDispatcher) {
-    echo_ = loops_.Place(1, std::make_unique<QtHandler>([this](QEvent&) {
-      QCoreApplication::postEvent(pinger_, new QEvent(kQtPing));
-    }));
-    pinger_ = loops_.Place(0, std::make_unique<QtHandler>(
-        [this, &tally, left = 0, batches = std::int64_t{0}](QEvent& event) mutable {
+    echo_ = loops_.Place(
+        1, std::make_unique<QtHandler>([this](QEvent&) { QCoreApplication::postEvent(pinger_, new QEvent(kQtPing)); }));
+    pinger_ = loops_.Place(
+        0, std::make_unique<QtHandler>([this, &tally, left = 0, batches = std::int64_t{0}](QEvent& event) mutable {
           if (event.type() == kQtGo) {
             left = static_cast<QtCountEvent&>(event).count;
           } else if (--left == 0) {
@@ -169,9 +174,7 @@ class QtPair {
           QCoreApplication::postEvent(echo_, new QEvent(kQtPing));
         }));
   }
-  std::string Problem() const {
-    return loops_.Mismatch().empty() ? "" : "Qt runs " + loops_.Mismatch();
-  }
+  std::string Problem() const { return loops_.Mismatch().empty() ? "" : "Qt runs " + loops_.Mismatch(); }
   void Go() { QCoreApplication::postEvent(pinger_, new QtCountEvent(kQtGo, kExchanges)); }
 
  private:
@@ -215,8 +218,7 @@ void PairedRoundTrip(benchmark::State& state, Spin spin, Floor floor) {
     const auto start = std::chrono::steady_clock::now();
     pair.Go();
     tally.AwaitTotal(++batches);
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-               .count() / kExchanges;
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kExchanges;
   };
   batch(ours, ours_tally, ours_batches);
   batch(reference, reference_tally, reference_batches);
@@ -245,9 +247,10 @@ void PairedRoundTrip(benchmark::State& state, Spin spin, Floor floor) {
 template <class Pair, class... Options>
 void Register(const char* side, Options... options) {
   const std::string name = std::string("roundtrip/") + side;
-  benchmark::RegisterBenchmark(name.c_str(), [options...](benchmark::State& state) {
-    RoundTrip<Pair>(state, options...);
-  })->UseRealTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [options...](benchmark::State& state) { RoundTrip<Pair>(state, options...); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond);
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -257,12 +260,16 @@ void Register(const char* side, Options... options) {
   Register<FloorPair>("atomic_floor", Floor::Spinning);
   Register<QtPair<QtDispatcher::Glib>>("qt_glib");
   Register<QtPair<QtDispatcher::Unix>>("qt_unix");
-  benchmark::RegisterBenchmark("roundtrip/paired_asleep", [](benchmark::State& state) {
-    PairedRoundTrip<RuntimePair, FloorPair>(state, Spin::None, Floor::Futex);
-  })->UseRealTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("roundtrip/paired_spinning", [](benchmark::State& state) {
-    PairedRoundTrip<RuntimePair, FloorPair>(state, Spin::Default, Floor::Spinning);
-  })->UseRealTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "roundtrip/paired_asleep",
+      [](benchmark::State& state) { PairedRoundTrip<RuntimePair, FloorPair>(state, Spin::None, Floor::Futex); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "roundtrip/paired_spinning",
+      [](benchmark::State& state) { PairedRoundTrip<RuntimePair, FloorPair>(state, Spin::Default, Floor::Spinning); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -62,8 +62,8 @@ enum class Walk { AllEntries, LastEntryAlone };
 void FindNextEntry(benchmark::State& state, std::size_t entries, Match match, Walk walk = Walk::AllEntries) {
   TreeParts tree(entries);
   const std::size_t records = tree.Records();
-  tree.state.LOC.FIND = std::string(runtime::Clip(std::string_view(
-      reinterpret_cast<const char*>(tree.Caption(records)), sizeof(tavrix::QPRCRecord::TEXTO))));
+  tree.state.LOC.FIND = std::string(runtime::Clip(
+      std::string_view(reinterpret_cast<const char*>(tree.Caption(records)), sizeof(tavrix::QPRCRecord::TEXTO))));
   tree.state.LOC.EXACT = match == Match::Exact ? 1 : 0;
   // The search begins after the selected row.
   const std::size_t selected = walk == Walk::AllEntries ? 0 : records - 1;
@@ -109,21 +109,17 @@ void MemcmpLoop(benchmark::State& state, std::size_t entries) {
 [[maybe_unused]] const bool registered = [] {
   for (auto [name, entries] : {std::pair{"17", std::size_t{0}}, std::pair{"100k", std::size_t{100000}}}) {
     const std::string prefix = std::string("search/") + name + "/";
-    benchmark::RegisterBenchmark((prefix + "ours_exact").c_str(), [entries = entries](benchmark::State& s) {
-      FindNextEntry(s, entries, Match::Exact);
-    });
-    benchmark::RegisterBenchmark((prefix + "ours_part").c_str(), [entries = entries](benchmark::State& s) {
-      FindNextEntry(s, entries, Match::Part);
-    });
-    benchmark::RegisterBenchmark((prefix + "memcmp").c_str(), [entries = entries](benchmark::State& s) {
-      MemcmpLoop(s, entries);
-    });
+    benchmark::RegisterBenchmark((prefix + "ours_exact").c_str(),
+                                 [entries = entries](benchmark::State& s) { FindNextEntry(s, entries, Match::Exact); });
+    benchmark::RegisterBenchmark((prefix + "ours_part").c_str(),
+                                 [entries = entries](benchmark::State& s) { FindNextEntry(s, entries, Match::Part); });
+    benchmark::RegisterBenchmark((prefix + "memcmp").c_str(),
+                                 [entries = entries](benchmark::State& s) { MemcmpLoop(s, entries); });
   }
   // What a search costs beside its walk: it looks at the last entry alone,
   // finds it, and does what every hit does.
-  benchmark::RegisterBenchmark("search/hit_alone", [](benchmark::State& s) {
-    FindNextEntry(s, 0, Match::Exact, Walk::LastEntryAlone);
-  });
+  benchmark::RegisterBenchmark("search/hit_alone",
+                               [](benchmark::State& s) { FindNextEntry(s, 0, Match::Exact, Walk::LastEntryAlone); });
   return true;
 }();
 

@@ -24,10 +24,13 @@ using Clock = std::chrono::steady_clock;
 void ReadyBareThread(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
-    const runtime::ThreadNumber thread = runtime::Start("bench bare", [] {
-      while (std::get<runtime::EventMessage>(runtime::WaitMessage()).event != kStop) {
-      }
-    }, kTreeStack);
+    const runtime::ThreadNumber thread = runtime::Start(
+        "bench bare",
+        [] {
+          while (std::get<runtime::EventMessage>(runtime::WaitMessage()).event != kStop) {
+          }
+        },
+        kTreeStack);
     const bool idle = runtime::WaitIdle(10s);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     runtime::Post(kStop, 0, thread);
@@ -53,10 +56,8 @@ void ReadyTreeApp(benchmark::State& state) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-  benchmark::RegisterBenchmark("start/bare_thread", ReadyBareThread)
-      ->UseManualTime()->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("start/tree_app", ReadyTreeApp)
-      ->UseManualTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("start/bare_thread", ReadyBareThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("start/tree_app", ReadyTreeApp)->UseManualTime()->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

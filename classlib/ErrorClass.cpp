@@ -60,8 +60,7 @@ Level ErrorClass::Throw(int code, std::string_view text) {
   // using this manager meanwhile.
   if (runtime::Window* window = runtime::Window::Current()) {
     window->Message(text, procedure.empty() ? kDefaultTitle : std::string_view(procedure),
-                    runtime::MessageIcon::Exclamation, unsigned(runtime::Button::Ok),
-                    runtime::Button::Ok);
+                    runtime::MessageIcon::Exclamation, unsigned(runtime::Button::Ok), runtime::Button::Ok);
   }
   return Level::Notify;
 }

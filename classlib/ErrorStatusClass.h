@@ -13,7 +13,7 @@
 namespace classlib {
 
 struct ErrorRecord {
-  int code = 0;           // 0: no error recorded
+  int code = 0;  // 0: no error recorded
   std::string text;
   std::string procedure;  // the error manager's procedure name at the time
 };

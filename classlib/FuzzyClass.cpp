@@ -11,8 +11,8 @@ namespace {
 
 bool IsWordByte(char c) {
   auto byte = static_cast<unsigned char>(c);
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-         (byte >= 'a' && byte <= 'z') || (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7);
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7);
 }
 
 std::string Prepare(std::string_view text, bool ignore_case) {
@@ -50,8 +50,7 @@ int MatchWords(std::string_view text, std::string_view pattern) {
   if (pattern_words.empty() || pattern_words.size() > text_words.size()) return 0;
   for (std::size_t start = 0; start + pattern_words.size() <= text_words.size(); ++start) {
     bool all = true;
-    for (std::size_t k = 0; k < pattern_words.size() && all; ++k)
-      all = text_words[start + k] == pattern_words[k];
+    for (std::size_t k = 0; k < pattern_words.size() && all; ++k) all = text_words[start + k] == pattern_words[k];
     if (!all) continue;
     if (pattern_words.size() == text_words.size()) return 100;
     return CoverScore(pattern_words.size(), text_words.size());

@@ -103,8 +103,7 @@ std::optional<std::string> INIClass::Fetch(std::string_view section, std::string
     if (auto name = SectionOf(line)) {
       in_section = SameName(*name, section);
     } else if (in_section) {
-      if (auto found = EntryOf(line); found && SameName(found->first, entry))
-        return std::string(found->second);
+      if (auto found = EntryOf(line); found && SameName(found->first, entry)) return std::string(found->second);
     }
   }
   return std::nullopt;

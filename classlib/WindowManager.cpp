@@ -31,8 +31,7 @@ Level WindowManager::Init() {
 }
 
 Level WindowManager::Kill() {
-  if (runtime::Window* window = private_->window; window != nullptr && !window->Closed())
-    window->Close();
+  if (runtime::Window* window = private_->window; window != nullptr && !window->Closed()) window->Close();
   return Level::Benign;
 }
 
@@ -84,8 +83,7 @@ Level WindowManager::Run() {
 Level WindowManager::Run(std::uint16_t, std::uint8_t) { return Level::Benign; }
 
 void WindowManager::SetAlerts() {
-  if (private_->window != nullptr && private_->toolbar != nullptr)
-    private_->toolbar->SetAlerts(*private_->window);
+  if (private_->window != nullptr && private_->toolbar != nullptr) private_->toolbar->SetAlerts(*private_->window);
 }
 
 void WindowManager::SetResponse(std::uint8_t response) {
@@ -109,14 +107,11 @@ Level WindowManager::TakeCompleted() {
       if (DeleteAction() != Level::Benign) return TakeRejected();
       SetResponse(kRequestCompleted);
       return Level::Benign;
-    case kSelectRecord:
-      return TakeSelected();
+    case kSelectRecord: return TakeSelected();
     case kViewRecord:
       // A view has nothing it may save.
       return TakeRejected();
-    default:
-      SetResponse(kRequestCompleted);
-      return Level::Benign;
+    default: SetResponse(kRequestCompleted); return Level::Benign;
   }
 }
 
@@ -147,18 +142,14 @@ Level WindowManager::TakeFieldEvent() {
       if (CancelControl != 0 && control == CancelControl) SetResponse(kRequestCancelled);
       return level;
     }
-    case runtime::event::kNewSelection:
-      return TakeNewSelection();
-    default:
-      return Level::Benign;
+    case runtime::event::kNewSelection: return TakeNewSelection();
+    default: return Level::Benign;
   }
 }
 
 Level WindowManager::TakeNewSelection() { return Level::Benign; }
 
-Level WindowManager::TakeNotify(std::uint32_t, runtime::ThreadNumber, std::int32_t) {
-  return Level::Benign;
-}
+Level WindowManager::TakeNotify(std::uint32_t, runtime::ThreadNumber, std::int32_t) { return Level::Benign; }
 
 Level WindowManager::TakeRejected() {
   FocusFirstField();
@@ -173,16 +164,14 @@ Level WindowManager::TakeSelected() {
 Level WindowManager::TakeWindowEvent() {
   runtime::Window& window = *private_->window;
   switch (window.Event()) {
-    case runtime::event::kCloseWindow:
-      return TakeCloseEvent();
+    case runtime::event::kCloseWindow: return TakeCloseEvent();
     case runtime::event::kNotify:
       return TakeNotify(window.NotifyCode(), window.NotifyThread(), window.NotifyParameter());
     case runtime::event::kOpenWindow:
       // The first picture shows the variables as Init left them.
       Reset(Force::No);
       return Level::Benign;
-    default:
-      return Level::Benign;
+    default: return Level::Benign;
   }
 }
 
@@ -227,8 +216,7 @@ void WindowManager::Translate() {
   translate(window->Title(), [window](const std::string& text) { window->SetTitle(text); });
   for (const runtime::ControlDescription& control : window->Description().controls) {
     const int number = control.number;
-    translate(window->Text(number),
-              [window, number](const std::string& text) { window->SetText(number, text); });
+    translate(window->Text(number), [window, number](const std::string& text) { window->SetText(number, text); });
   }
 }
 

@@ -136,15 +136,15 @@ class WindowManager {
   runtime::Window* OwnerWindow() const;
 
   // Fields, set by the procedure before or in Init.
-  std::uint8_t Request = kNoRequest;     // Level.h
-  int FirstField = 0;                    // control that gets the focus first; 0: none
-  ErrorClass* Errors = nullptr;          // the procedure's error manager, not owned
+  std::uint8_t Request = kNoRequest;  // Level.h
+  int FirstField = 0;                 // control that gets the focus first; 0: none
+  ErrorClass* Errors = nullptr;       // the procedure's error manager, not owned
   // The thread's record-navigation request, held for the procedure; other
   // threads read it too, so only atomically.
   std::atomic<std::int32_t>* VCRRequest = nullptr;
-  std::uint8_t Response = kNoResponse;   // how the run ended
-  int OkControl = 0;                     // accepting it completes the form; 0: none
-  int CancelControl = 0;                 // accepting it cancels the run; 0: none
+  std::uint8_t Response = kNoResponse;  // how the run ended
+  int OkControl = 0;                    // accepting it completes the form; 0: none
+  int CancelControl = 0;                // accepting it cancels the run; 0: none
 
  private:
   void Translate();

@@ -76,11 +76,11 @@ struct CommandName {
   CommandKind kind;
 };
 constexpr CommandName kCommands[] = {
-    {"open", CommandKind::Open},     {"use", CommandKind::Use},       {"highlight", CommandKind::Highlight},
-    {"choose", CommandKind::Choose}, {"pick", CommandKind::Pick},     {"find", CommandKind::Find},
-    {"exact", CommandKind::Exact},   {"press", CommandKind::Press},   {"fold", CommandKind::Fold},
-    {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},       {"answer", CommandKind::Answer},
-    {"resize", CommandKind::Resize}, {"post", CommandKind::Post},     {"close", CommandKind::Close},
+    {"open", CommandKind::Open},     {"use", CommandKind::Use},     {"highlight", CommandKind::Highlight},
+    {"choose", CommandKind::Choose}, {"pick", CommandKind::Pick},   {"find", CommandKind::Find},
+    {"exact", CommandKind::Exact},   {"press", CommandKind::Press}, {"fold", CommandKind::Fold},
+    {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},     {"answer", CommandKind::Answer},
+    {"resize", CommandKind::Resize}, {"post", CommandKind::Post},   {"close", CommandKind::Close},
     {"wait", CommandKind::Wait},     {"quit", CommandKind::Quit},
 };
 
@@ -90,8 +90,8 @@ struct ButtonName {
   runtime::Button button;
 };
 constexpr ButtonName kButtons[] = {
-    {"yes", runtime::Button::Yes},     {"no", runtime::Button::No},         {"cancel", runtime::Button::Cancel},
-    {"ok", runtime::Button::Ok},       {"abort", runtime::Button::Abort},   {"retry", runtime::Button::Retry},
+    {"yes", runtime::Button::Yes},       {"no", runtime::Button::No},       {"cancel", runtime::Button::Cancel},
+    {"ok", runtime::Button::Ok},         {"abort", runtime::Button::Abort}, {"retry", runtime::Button::Retry},
     {"ignore", runtime::Button::Ignore}, {"help", runtime::Button::Help},
 };
 
@@ -105,15 +105,14 @@ struct KeyName {
 };
 constexpr KeyName kModifiers[] = {{"ctrl", 0x200}, {"alt", 0x400}, {"shift", 0x100}};
 constexpr KeyName kKeys[] = {
-    {"mouseleft", 1},     {"mouseright", 2},    {"mousecenter", 3},   {"mouseleft2", 5},
-    {"mouseright2", 6},   {"mousecenter2", 7},  {"backspace", 0x08},  {"tab", 0x09},
-    {"enter", 0x0D},      {"return", 0x0D},     {"esc", 0x1B},        {"escape", 0x1B},
-    {"space", 0x20},      {"pgup", 0x21},       {"pageup", 0x21},     {"pgdn", 0x22},
-    {"pagedown", 0x22},   {"end", 0x23},        {"home", 0x24},       {"left", 0x25},
-    {"up", 0x26},         {"right", 0x27},      {"down", 0x28},       {"insert", 0x2D},
-    {"ins", 0x2D},        {"delete", 0x2E},     {"del", 0x2E},
+    {"mouseleft", 1},    {"mouseright", 2},   {"mousecenter", 3}, {"mouseleft2", 5}, {"mouseright2", 6},
+    {"mousecenter2", 7}, {"backspace", 0x08}, {"tab", 0x09},      {"enter", 0x0D},   {"return", 0x0D},
+    {"esc", 0x1B},       {"escape", 0x1B},    {"space", 0x20},    {"pgup", 0x21},    {"pageup", 0x21},
+    {"pgdn", 0x22},      {"pagedown", 0x22},  {"end", 0x23},      {"home", 0x24},    {"left", 0x25},
+    {"up", 0x26},        {"right", 0x27},     {"down", 0x28},     {"insert", 0x2D},  {"ins", 0x2D},
+    {"delete", 0x2E},    {"del", 0x2E},
 };
-constexpr int kF1 = 0x70;     // F1 to F12: 0x70 to 0x7B
+constexpr int kF1 = 0x70;      // F1 to F12: 0x70 to 0x7B
 constexpr int kMouseKeys = 7;  // the mouse's buttons and double clicks: 1 to 7
 
 // Up to four digits of the radix, lower case.
@@ -210,8 +209,7 @@ CommandLine Arguments(CommandKind kind, const std::vector<std::string_view>& arg
     case CommandKind::Open:
     case CommandKind::Close:
     case CommandKind::Wait:
-    case CommandKind::Quit:
-      return args.empty() ? line : Bad();
+    case CommandKind::Quit: return args.empty() ? line : Bad();
     case CommandKind::Use:
     case CommandKind::Highlight:
     case CommandKind::Choose:
@@ -256,8 +254,7 @@ CommandLine Arguments(CommandKind kind, const std::vector<std::string_view>& arg
         }
       }
       return Bad();
-    case CommandKind::Find:
-      break;
+    case CommandKind::Find: break;
   }
   return Bad();
 }
@@ -308,9 +305,7 @@ std::string RenderCommand(const console::Command& command) {
     case CommandKind::Choose:
     case CommandKind::Pick:
     case CommandKind::Fold:
-    case CommandKind::Unfold:
-      line += " " + std::to_string(command.number);
-      break;
+    case CommandKind::Unfold: line += " " + std::to_string(command.number); break;
     case CommandKind::Resize:
       line += " " + std::to_string(command.number) + " " + std::to_string(command.second);
       break;
@@ -318,29 +313,24 @@ std::string RenderCommand(const console::Command& command) {
       line += " " + std::to_string(command.number);
       if (command.second != 0) line += " " + std::to_string(command.second);
       break;
-    case CommandKind::Exact:
-      line += command.tick == console::Tick::On ? " on" : " off";
-      break;
+    case CommandKind::Exact: line += command.tick == console::Tick::On ? " on" : " off"; break;
     case CommandKind::Find:
     case CommandKind::Press:
-    case CommandKind::Key:
-      line += " " + runtime::Latin1ToUtf8(command.text);
-      break;
+    case CommandKind::Key: line += " " + runtime::Latin1ToUtf8(command.text); break;
     case CommandKind::Answer:
       for (const ButtonName& b : kButtons) {
         if (b.button == command.button) line += " " + std::string(b.word);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // The line ending that the reader takes off, whatever the text ends with.
   return line + "\r\n";
 }
 
 bool SameCommand(const console::Command& a, const console::Command& b) {
-  return a.kind == b.kind && a.number == b.number && a.second == b.second && a.text == b.text &&
-         a.tick == b.tick && a.key == b.key && a.button == b.button;
+  return a.kind == b.kind && a.number == b.number && a.second == b.second && a.text == b.text && a.tick == b.tick &&
+         a.key == b.key && a.button == b.button;
 }
 
 }  // namespace fuzz

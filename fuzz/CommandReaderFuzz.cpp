@@ -86,15 +86,12 @@ void CheckCommand(std::string_view line) {
   FUZZ_CHECK(WellFormed(read.error));
   FUZZ_CHECK(WellFormed(read.warning));
   switch (read.kind) {
-    case console::LineKind::Nothing:
-      FUZZ_CHECK(read.error.empty() && read.warning.empty());
-      return;
+    case console::LineKind::Nothing: FUZZ_CHECK(read.error.empty() && read.warning.empty()); return;
     case console::LineKind::Malformed:
       FUZZ_CHECK(!read.error.empty());
       FUZZ_CHECK(read.warning.empty());
       return;
-    case console::LineKind::Command:
-      break;
+    case console::LineKind::Command: break;
   }
   FUZZ_CHECK(read.error.empty());
   FUZZ_CHECK(fuzz::SameCommand(read.command, model.command));

@@ -44,10 +44,8 @@ std::int32_t DrawLevel(FuzzedDataProvider& data) {
       const auto level = data.ConsumeIntegral<std::int32_t>();
       return level == INT32_MIN ? INT32_MIN + 1 : level;
     }
-    case 7:
-      return (data.ConsumeBool() ? -1 : 1) * (INT32_MAX - data.ConsumeIntegralInRange<std::int32_t>(0, 2));
-    default:
-      return data.ConsumeIntegralInRange<std::int32_t>(-3, 3);
+    case 7: return (data.ConsumeBool() ? -1 : 1) * (INT32_MAX - data.ConsumeIntegralInRange<std::int32_t>(0, 2));
+    default: return data.ConsumeIntegralInRange<std::int32_t>(-3, 3);
   }
 }
 
@@ -73,9 +71,7 @@ tavrix::QPRCRecord Record(fuzz::TreeBench& bench, std::size_t position) {
   return record;
 }
 
-bool SameBytes(const tavrix::QPRCRecord& a, const tavrix::QPRCRecord& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBytes(const tavrix::QPRCRecord& a, const tavrix::QPRCRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The queue holds `levels`, and every record is the one filled in but for
 // its level.

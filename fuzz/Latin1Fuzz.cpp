@@ -50,8 +50,7 @@ void CheckFromOutside(std::string_view utf8, std::size_t max_bytes) {
   for (const fuzz::Utf8Unit& unit : units) {
     if (unit.well_formed) code_points.push_back(unit.code_point);
   }
-  const bool all_latin1 =
-      std::all_of(code_points.begin(), code_points.end(), [](char32_t c) { return c <= 0xFF; });
+  const bool all_latin1 = std::all_of(code_points.begin(), code_points.end(), [](char32_t c) { return c <= 0xFF; });
   FUZZ_CHECK(runtime::IsLatin1Representable(code_points) == all_latin1);
 
   // Nothing replaced and nothing cut: the text goes out as it came in.

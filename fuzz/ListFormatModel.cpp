@@ -83,8 +83,7 @@ std::optional<runtime::ListColumn> Column(Cursor& in) {
         if (!inside || inside->empty()) return std::nullopt;
         column.picture = *inside;
         break;
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
   return column;
@@ -148,10 +147,9 @@ bool SameColumns(const runtime::ListFormat& a, const runtime::ListFormat& b) {
     const runtime::ListColumn& x = a.columns[i];
     const runtime::ListColumn& y = b.columns[i];
     const bool same = x.width == y.width && x.align == y.align && x.indent == y.indent &&
-                      x.right_border == y.right_border && x.resizable == y.resizable &&
-                      x.colours == y.colours && x.icon == y.icon && x.tree == y.tree &&
-                      x.style == y.style && x.header == y.header && x.tip == y.tip &&
-                      x.picture == y.picture && x.field == y.field &&
+                      x.right_border == y.right_border && x.resizable == y.resizable && x.colours == y.colours &&
+                      x.icon == y.icon && x.tree == y.tree && x.style == y.style && x.header == y.header &&
+                      x.tip == y.tip && x.picture == y.picture && x.field == y.field &&
                       x.colour_field == y.colour_field && x.icon_field == y.icon_field &&
                       x.tree_field == y.tree_field && x.style_field == y.style_field;
     if (!same) return false;

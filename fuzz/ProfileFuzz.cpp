@@ -56,10 +56,10 @@ class ProfileFile {
 };
 
 const std::set<std::string>& SettingNames() {
-  static const std::set<std::string> names = {
-      "user", "application", "group",   "process", "hide-after-launch", "boton",   "flags", "request",
-      "version", "allow",    "deny",    "read-rights", "control",       "console", "json",  "no-open",
-      "gui",     "screenshot"};
+  static const std::set<std::string> names = {"user",    "application", "group",     "process", "hide-after-launch",
+                                              "boton",   "flags",       "request",   "version", "allow",
+                                              "deny",    "read-rights", "control",   "console", "json",
+                                              "no-open", "gui",         "screenshot"};
   return names;
 }
 
@@ -108,8 +108,9 @@ void CheckReader(std::string_view text, const std::string& file, const hostkit::
 // value can be read straight off the lines.
 void CheckSettings(const Entries& entries, const suite::Settings& settings) {
   const std::pair<const char*, const std::string*> texts[] = {
-      {"user", &settings.user},   {"application", &settings.application}, {"group", &settings.group},
-      {"process", &settings.process}, {"boton", &settings.boton},        {"version", &settings.version},
+      {"user", &settings.user},   {"application", &settings.application},
+      {"group", &settings.group}, {"process", &settings.process},
+      {"boton", &settings.boton}, {"version", &settings.version},
   };
   for (const auto& [name, field] : texts) {
     std::string expected;

@@ -33,8 +33,8 @@ bool MatchesModel(std::string_view find, std::string_view caption, bool exact) {
   return false;
 }
 
-std::optional<std::size_t> FindFromModel(const std::vector<std::string>& captions, std::string_view find,
-                                         bool exact, std::size_t start) {
+std::optional<std::size_t> FindFromModel(const std::vector<std::string>& captions, std::string_view find, bool exact,
+                                         std::size_t start) {
   for (std::size_t row = start == 0 ? 1 : start; row <= captions.size(); ++row) {
     if (MatchesModel(find, captions[row - 1], exact)) return row;
   }

@@ -23,7 +23,7 @@ std::string PreparedModel(std::string_view text);
 bool MatchesModel(std::string_view find, std::string_view caption, bool exact);
 
 // The first row from `start` (counted from 1) whose caption matches.
-std::optional<std::size_t> FindFromModel(const std::vector<std::string>& captions, std::string_view find,
-                                         bool exact, std::size_t start);
+std::optional<std::size_t> FindFromModel(const std::vector<std::string>& captions, std::string_view find, bool exact,
+                                         std::size_t start);
 
 }  // namespace fuzz

@@ -14,8 +14,7 @@ constexpr int kEndMarker = runtime::event::kFirstUserEvent + 0x3FF;
 }  // namespace
 
 TreeBench::TreeBench()
-    : window(tavrix::TreeWindowDescription(), tavrix::TreeWindowBindings(state)),
-      manager(state, window, toolbar) {
+    : window(tavrix::TreeWindowDescription(), tavrix::TreeWindowBindings(state)), manager(state, window, toolbar) {
   manager.Open(window, nullptr);
   FUZZ_CHECK(window.Accept() && window.Event() == runtime::event::kOpenWindow);
   manager.TakeEvent();

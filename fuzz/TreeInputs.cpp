@@ -52,8 +52,7 @@ std::string DrawCaption(FuzzedDataProvider& data) {
 
 std::string DrawSearchText(FuzzedDataProvider& data, const std::vector<std::string>& captions) {
   switch (data.ConsumeIntegralInRange(0, 4)) {
-    case 4:
-      return data.ConsumeRandomLengthString(kLongest);
+    case 4: return data.ConsumeRandomLengthString(kLongest);
     case 3: {
       // A piece of a caption, repeated at times past the entry's room.
       const std::string_view whole = SomeCaption(data, captions);
@@ -65,8 +64,7 @@ std::string DrawSearchText(FuzzedDataProvider& data, const std::vector<std::stri
       for (std::size_t i = 0; i < repeats && text.size() < kLongest; ++i) text += piece;
       return text;
     }
-    default:
-      return Disguised(data, SomeCaption(data, captions));
+    default: return Disguised(data, SomeCaption(data, captions));
   }
 }
 

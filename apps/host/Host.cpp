@@ -46,8 +46,7 @@ void ApplySettings(const Settings& settings) {
   kvb40::Configure(settings.answers);
 }
 
-runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t request,
-                                std::function<void()> after) {
+runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t request, std::function<void()> after) {
   return runtime::Start(
       tavrix::kTreeProcedure,
       [tree_app = std::move(tree_app), request, after = std::move(after)] {

@@ -47,8 +47,7 @@ void ApplySettings(const Settings& settings);
 // thread could not start). `after`, when given, runs on that thread once
 // TreeApp has returned, while the thread's own values (GLOBALRESPONSE) still
 // exist.
-runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t request,
-                                std::function<void()> after = {});
+runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t request, std::function<void()> after = {});
 
 // Answers every open message box as closed and asks every open window to
 // close (hidden ones too, which a person could not close), until every

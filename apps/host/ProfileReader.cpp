@@ -12,8 +12,7 @@ namespace hostkit {
 namespace {
 
 bool IsKeyChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
 }  // namespace
@@ -50,8 +49,8 @@ ProfileResult ParseProfile(std::string_view text, std::string_view file) {
     if (key.empty()) return error(number, "expected \"key = value\", found no key before '='");
     for (const char c : key) {
       if (!IsKeyChar(c)) {
-        return error(number, "expected \"key = value\"; \"" + std::string(key) +
-                                 "\" is not a key (letters, digits and '-')");
+        return error(number,
+                     "expected \"key = value\"; \"" + std::string(key) + "\" is not a key (letters, digits and '-')");
       }
     }
     ProfileEntry entry;

@@ -14,8 +14,8 @@
 namespace suite {
 
 int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
-                      const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
-                      std::ostream& err, hostkit::Ended& ended) {
+                      const Settings& settings, bool prompt, std::istream& in, std::ostream& out, std::ostream& err,
+                      hostkit::Ended& ended) {
   treeconsole::ConsoleOptions options;
   options.format = settings.format;
   options.prompt = prompt;

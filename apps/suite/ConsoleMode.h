@@ -24,7 +24,7 @@ int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, st
 // host itself or a host wrapped by the mode. Returns the exit code so far;
 // `ended` tells whether every thread ended.
 int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
-                      const Settings& settings, bool prompt, std::istream& in, std::ostream& out,
-                      std::ostream& err, hostkit::Ended& ended);
+                      const Settings& settings, bool prompt, std::istream& in, std::ostream& out, std::ostream& err,
+                      hostkit::Ended& ended);
 
 }  // namespace suite

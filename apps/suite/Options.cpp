@@ -50,9 +50,8 @@ Error ToLatin1(std::string_view utf8, std::size_t room, std::string& out) {
 }
 
 std::function<Error(Settings&, const std::string&)> TextInto(std::string Settings::*member, std::size_t room) {
-  return [member, room](Settings& settings, const std::string& value) {
-    return ToLatin1(value, room, settings.*member);
-  };
+  return
+      [member, room](Settings& settings, const std::string& value) { return ToLatin1(value, room, settings.*member); };
 }
 
 std::optional<std::uint8_t> Byte(std::string_view text) {
@@ -116,7 +115,8 @@ const std::vector<Setting>& Table() {
          std::set<std::string> keys;
          for (const std::string& part : SplitCommas(value)) {
            std::string key;
-           if (Error error = ToLatin1(runtime::Trim(part), std::string::npos, key)) return "key \"" + part + "\" " + *error;
+           if (Error error = ToLatin1(runtime::Trim(part), std::string::npos, key))
+             return "key \"" + part + "\" " + *error;
            if (!key.empty()) keys.insert(key);
          }
          settings.answers.allow = std::move(keys);
@@ -197,9 +197,7 @@ Error ApplyProfile(const std::string& path, Settings& settings) {
   const hostkit::ProfileResult read = hostkit::ReadProfileFile(path);
   if (const auto* error = std::get_if<hostkit::ProfileError>(&read)) return error->Text();
   for (const hostkit::ProfileEntry& entry : std::get<std::vector<hostkit::ProfileEntry>>(read)) {
-    const auto at = [&](const std::string& reason) {
-      return hostkit::ProfileError{path, entry.line, reason}.Text();
-    };
+    const auto at = [&](const std::string& reason) { return hostkit::ProfileError{path, entry.line, reason}.Text(); };
     const Setting* setting = Find(entry.key);
     if (entry.key == "profile") return at("a profile cannot name another profile");
     if (setting == nullptr) return at("unknown setting \"" + entry.key + "\"");
@@ -218,9 +216,10 @@ Error ApplyProfile(const std::string& path, Settings& settings) {
 }  // namespace
 
 std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* argv) {
-  CLI::App app("tavrix-suite: the suite's main program with the administration tree of TAVRIX.\n"
-               "Commands for the console are read from standard input, one a line.",
-               "tavrix-suite");
+  CLI::App app(
+      "tavrix-suite: the suite's main program with the administration tree of TAVRIX.\n"
+      "Commands for the console are read from standard input, one a line.",
+      "tavrix-suite");
   std::string profile;
   app.add_option("--profile", profile, "read settings from FILE: \"name = value\" lines, # comments")
       ->type_name("FILE");
@@ -236,9 +235,7 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
     entry->setting = &setting;
     const std::string flag = std::string("--") + setting.name;
     switch (setting.arity) {
-      case Arity::Flag:
-        entry->option = app.add_flag(flag, setting.help);
-        break;
+      case Arity::Flag: entry->option = app.add_flag(flag, setting.help); break;
       case Arity::Value:
         entry->option = app.add_option(flag, entry->value, setting.help)->type_name(setting.value_name);
         break;
@@ -271,9 +268,7 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
     if (entry->option->count() == 0) continue;
     const std::string flag = std::string("--") + entry->setting->name;
     switch (entry->setting->arity) {
-      case Arity::Flag:
-        entry->setting->apply(settings, "");
-        break;
+      case Arity::Flag: entry->setting->apply(settings, ""); break;
       case Arity::Value:
         if (Error error = entry->setting->apply(settings, entry->value)) return usage_error(flag + ": " + *error);
         break;

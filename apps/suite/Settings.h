@@ -18,7 +18,7 @@ enum class DisplayMode { Default, Console, Gui, Screenshot };
 
 struct Settings : hostkit::Settings {
   DisplayMode display = DisplayMode::Default;
-  std::string screenshot;   // --screenshot: the PNG file to write, as given
+  std::string screenshot;  // --screenshot: the PNG file to write, as given
   treeconsole::OutputFormat format = treeconsole::OutputFormat::Text;
   treeconsole::OpenAtStart open = treeconsole::OpenAtStart::Yes;
 };

@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
   const suite::Settings& settings = std::get<suite::Settings>(parsed);
   switch (settings.display) {
     case suite::DisplayMode::Default:
-    case suite::DisplayMode::Console:
-      return suite::RunConsole(settings, std::cin, std::cout, std::cerr);
+    case suite::DisplayMode::Console: return suite::RunConsole(settings, std::cin, std::cout, std::cerr);
     case suite::DisplayMode::Gui:
     case suite::DisplayMode::Screenshot:
 #if TAVRIX_SUITE_GUI

@@ -17,9 +17,8 @@ const Json& Get(const Json& object, const char* key) {
 }
 
 std::string DrawTreeWindow(const Json& tree) {
-  std::string out = "tree window of thread " + Get(tree, "thread").dump() +
-                    "  GLOBALREQUEST " + Get(tree, "GLOBALREQUEST").dump() +
-                    "  GLOBALRESPONSE " + Get(tree, "GLOBALRESPONSE").dump() + "\n";
+  std::string out = "tree window of thread " + Get(tree, "thread").dump() + "  GLOBALREQUEST " +
+                    Get(tree, "GLOBALREQUEST").dump() + "  GLOBALRESPONSE " + Get(tree, "GLOBALRESPONSE").dump() + "\n";
   return out + console::DrawWindow(tree);
 }
 

@@ -25,16 +25,13 @@ std::string Join(std::string a, const std::string& b) {
   return a + "; " + b;
 }
 
-std::string Refused(const runtime::ActionResult& result) {
-  return result ? result->reason : std::string();
-}
+std::string Refused(const runtime::ActionResult& result) { return result ? result->reason : std::string(); }
 
 }  // namespace
 
 TreeConsole::TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options,
                          std::ostream& out)
-    : host_(host), driver_(display), options_(options), out_(out),
-      events_(AddReturnedResponse) {}
+    : host_(host), driver_(display), options_(options), out_(out), events_(AddReturnedResponse) {}
 
 TreeConsole::~TreeConsole() = default;
 
@@ -111,9 +108,7 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
       target_.reset();
       return outcome;
     }
-    case CommandKind::Use:
-      target_ = command.number;
-      return outcome;
+    case CommandKind::Use: target_ = command.number; return outcome;
     case CommandKind::Post: {
       runtime::ThreadNumber thread = command.second;
       if (thread == runtime::kNoThread) {
@@ -128,10 +123,8 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
       return outcome;
     }
     case CommandKind::Wait:
-    case CommandKind::Quit:
-      return outcome;
-    default:
-      return ActOnTree(command);
+    case CommandKind::Quit: return outcome;
+    default: return ActOnTree(command);
   }
 }
 
@@ -149,16 +142,11 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
     case CommandKind::Highlight:
       outcome.error = Refused(driver_.Highlight(window, tavrix::LIST1, command.number));
       break;
-    case CommandKind::Choose:
-      outcome.error = Refused(driver_.Confirm(window, tavrix::LIST1, command.number));
-      break;
-    case CommandKind::Pick:
-      outcome.error = Refused(driver_.Confirm(window, tavrix::LIST2, command.number));
-      break;
+    case CommandKind::Choose: outcome.error = Refused(driver_.Confirm(window, tavrix::LIST1, command.number)); break;
+    case CommandKind::Pick: outcome.error = Refused(driver_.Confirm(window, tavrix::LIST2, command.number)); break;
     case CommandKind::Fold:
     case CommandKind::Unfold:
-      outcome.error = Refused(
-          driver_.Fold(window, tavrix::LIST1, command.number, command.kind == CommandKind::Fold));
+      outcome.error = Refused(driver_.Fold(window, tavrix::LIST1, command.number, command.kind == CommandKind::Fold));
       break;
     case CommandKind::Find: {
       const runtime::ControlSnapshot* entry = tree->Find(tavrix::LOC_FIND);
@@ -184,9 +172,7 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
       }
       break;
     }
-    case CommandKind::Key:
-      outcome.error = Refused(driver_.PressKey(window, command.key));
-      break;
+    case CommandKind::Key: outcome.error = Refused(driver_.PressKey(window, command.key)); break;
     case CommandKind::Answer: {
       const auto message = MessageOf(*tree);
       if (!message) {
@@ -196,9 +182,7 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
       }
       break;
     }
-    case CommandKind::Resize:
-      outcome.error = Refused(driver_.Resize(window, command.number, command.second));
-      break;
+    case CommandKind::Resize: outcome.error = Refused(driver_.Resize(window, command.number, command.second)); break;
     case CommandKind::Close: {
       // A window of the tree's own thread over it (the security definition)
       // is what the person closes first.
@@ -206,17 +190,15 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
       outcome.error = Refused(driver_.Close(top ? top->id : window));
       break;
     }
-    default:
-      outcome.error = "internal: not a command on the tree window";
-      break;
+    default: outcome.error = "internal: not a command on the tree window"; break;
   }
   return outcome;
 }
 
 void TreeConsole::Settle(Outcome& outcome) {
   if (!driver_.WaitIdle(options_.idle_deadline)) {
-    outcome.error = Join(outcome.error, "the threads were not idle within " +
-                                            std::to_string(options_.idle_deadline.count()) + " ms");
+    outcome.error = Join(outcome.error,
+                         "the threads were not idle within " + std::to_string(options_.idle_deadline.count()) + " ms");
   }
   // Thread 1 receives the tree's notifications; "events" shows them, so the
   // inbox is only emptied here.

@@ -45,8 +45,7 @@ struct ConsoleOptions {
 
 class TreeConsole {
  public:
-  TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options,
-              std::ostream& out);
+  TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options, std::ostream& out);
   ~TreeConsole();
   TreeConsole(const TreeConsole&) = delete;
   TreeConsole& operator=(const TreeConsole&) = delete;

@@ -49,7 +49,10 @@ class Units {
  public:
   explicit Units(const QFont& font) {
     const QFontMetrics metrics(font);
-    width_ = std::max(1, (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2);
+    width_ = std::max(
+        1,
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
+            2);
     height_ = std::max(1, metrics.height());
   }
   QRect Place(int x, int y, int width, int height) const {
@@ -97,10 +100,10 @@ PlainTreeWindow::PlainTreeWindow() {
   auto* client = new QWidget(this);
   setCentralWidget(client);
   client->setAutoFillBackground(true);
-  const QFont font = Font({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                           QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                           QStringLiteral("DejaVu Sans")},
-                          8, QFont::Normal);
+  const QFont font =
+      Font({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")},
+           8, QFont::Normal);
   client->setFont(font);
   QPalette palette = client->palette();
   palette.setColor(QPalette::Window, QColor(0xC8, 0xDE, 0xE3));
@@ -147,10 +150,10 @@ PlainTreeWindow::PlainTreeWindow() {
   flat->setMaxVisibleItems(35);
   White(flat);
   for (const Row& row : kRows) flat->addItem(QString::fromUtf8(row.text));
-  Button(client, units.Place(98, 33, 62, 15), QStringLiteral("&Expandir Todo"),
-         QStringLiteral(":/plain/expandir.ico"), QSize(20, 20));
-  Button(client, units.Place(25, 33, 62, 15), QStringLiteral("Contraer Todo"),
-         QStringLiteral(":/plain/contraer.ico"), QSize(20, 20));
+  Button(client, units.Place(98, 33, 62, 15), QStringLiteral("&Expandir Todo"), QStringLiteral(":/plain/expandir.ico"),
+         QSize(20, 20));
+  Button(client, units.Place(25, 33, 62, 15), QStringLiteral("Contraer Todo"), QStringLiteral(":/plain/contraer.ico"),
+         QSize(20, 20));
   Button(client, units.Place(171, 33, 33, 15), QString(), QStringLiteral(":/plain/subir1.ico"), QSize(20, 17))
       ->setToolTip(QStringLiteral("Ocultar"));
   // The sheet lies under the controls that stand on it.

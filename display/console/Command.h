@@ -39,10 +39,10 @@ struct Command {
   std::int32_t number = 0;
   // resize: the height; post: the thread, 0 for the tree's own.
   std::int32_t second = 0;
-  std::string text;  // find: the text in ISO 8859-1; press: the control name
-  Tick tick = Tick::Off;                            // exact
-  int key = 0;                                      // key: the key code
-  runtime::Button button = runtime::Button::None;   // answer
+  std::string text;                                // find: the text in ISO 8859-1; press: the control name
+  Tick tick = Tick::Off;                           // exact
+  int key = 0;                                     // key: the key code
+  runtime::Button button = runtime::Button::None;  // answer
 };
 
 // The command's word as the contract writes it ("highlight").

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -24,14 +24,22 @@ struct WordEntry {
   CommandKind kind;
 };
 constexpr std::array<WordEntry, 17> kWords{{
-    {"open", CommandKind::Open},       {"use", CommandKind::Use},
-    {"highlight", CommandKind::Highlight}, {"choose", CommandKind::Choose},
-    {"pick", CommandKind::Pick},       {"find", CommandKind::Find},
-    {"exact", CommandKind::Exact},     {"press", CommandKind::Press},
-    {"fold", CommandKind::Fold},       {"unfold", CommandKind::Unfold},
-    {"key", CommandKind::Key},         {"answer", CommandKind::Answer},
-    {"resize", CommandKind::Resize},   {"post", CommandKind::Post},
-    {"close", CommandKind::Close},     {"wait", CommandKind::Wait},
+    {"open", CommandKind::Open},
+    {"use", CommandKind::Use},
+    {"highlight", CommandKind::Highlight},
+    {"choose", CommandKind::Choose},
+    {"pick", CommandKind::Pick},
+    {"find", CommandKind::Find},
+    {"exact", CommandKind::Exact},
+    {"press", CommandKind::Press},
+    {"fold", CommandKind::Fold},
+    {"unfold", CommandKind::Unfold},
+    {"key", CommandKind::Key},
+    {"answer", CommandKind::Answer},
+    {"resize", CommandKind::Resize},
+    {"post", CommandKind::Post},
+    {"close", CommandKind::Close},
+    {"wait", CommandKind::Wait},
     {"quit", CommandKind::Quit},
 }};
 
@@ -66,12 +74,11 @@ std::string Shown(std::string_view text) {
 enum class Base { Decimal, DecimalOrHex };
 
 // A whole number in [low, high]; otherwise `error` says what is wrong.
-std::optional<std::int32_t> Number(std::string_view text, std::string_view what, Base base,
-                                   std::int64_t low, std::int64_t high, std::string& error) {
+std::optional<std::int32_t> Number(std::string_view text, std::string_view what, Base base, std::int64_t low,
+                                   std::int64_t high, std::string& error) {
   int radix = 10;
   std::string_view digits = text;
-  if (base == Base::DecimalOrHex && digits.size() > 2 && digits[0] == '0' &&
-      (digits[1] == 'x' || digits[1] == 'X')) {
+  if (base == Base::DecimalOrHex && digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
     radix = 16;
     digits.remove_prefix(2);
   }
@@ -80,19 +87,19 @@ std::optional<std::int32_t> Number(std::string_view text, std::string_view what,
   const auto [stop, status] = std::from_chars(digits.data(), end, value, radix);
   const bool numeric = !digits.empty() && digits[0] != '+' && stop == end;
   if (status == std::errc::result_out_of_range && numeric) {
-    error = std::string(what) + " " + Shown(text) + " is out of range (" + std::to_string(low) +
-            " to " + std::to_string(high) + ")";
+    error = std::string(what) + " " + Shown(text) + " is out of range (" + std::to_string(low) + " to " +
+            std::to_string(high) + ")";
     return std::nullopt;
   }
   if (status != std::errc() || !numeric) {
     error = std::string(what) + " must be a " +
-            (base == Base::DecimalOrHex ? "decimal or 0x hexadecimal " : "decimal ") +
-            "number, not \"" + Shown(text) + "\"";
+            (base == Base::DecimalOrHex ? "decimal or 0x hexadecimal " : "decimal ") + "number, not \"" + Shown(text) +
+            "\"";
     return std::nullopt;
   }
   if (value < low || value > high) {
-    error = std::string(what) + " " + std::to_string(value) + " is out of range (" +
-            std::to_string(low) + " to " + std::to_string(high) + ")";
+    error = std::string(what) + " " + std::to_string(value) + " is out of range (" + std::to_string(low) + " to " +
+            std::to_string(high) + ")";
     return std::nullopt;
   }
   return static_cast<std::int32_t>(value);
@@ -105,10 +112,14 @@ struct ButtonName {
   runtime::Button button;
 };
 constexpr std::array<ButtonName, 8> kButtons{{
-    {"ok", runtime::Button::Ok},         {"yes", runtime::Button::Yes},
-    {"no", runtime::Button::No},         {"abort", runtime::Button::Abort},
-    {"retry", runtime::Button::Retry},   {"ignore", runtime::Button::Ignore},
-    {"cancel", runtime::Button::Cancel}, {"help", runtime::Button::Help},
+    {"ok", runtime::Button::Ok},
+    {"yes", runtime::Button::Yes},
+    {"no", runtime::Button::No},
+    {"abort", runtime::Button::Abort},
+    {"retry", runtime::Button::Retry},
+    {"ignore", runtime::Button::Ignore},
+    {"cancel", runtime::Button::Cancel},
+    {"help", runtime::Button::Help},
 }};
 
 // A character a person cannot type into an entry: the C0 and C1 controls.
@@ -122,11 +133,9 @@ CommandLine Malformed(std::string error) {
 }
 
 // The arguments that every command but `find` takes.
-CommandLine ReadArguments(CommandKind kind, std::string_view word,
-                          const std::vector<std::string_view>& args) {
+CommandLine ReadArguments(CommandKind kind, std::string_view word, const std::vector<std::string_view>& args) {
   const auto count_error = [&](std::string_view expected) {
-    return Malformed(std::string(word) + " takes " + std::string(expected) + ", got " +
-                     std::to_string(args.size()) +
+    return Malformed(std::string(word) + " takes " + std::string(expected) + ", got " + std::to_string(args.size()) +
                      (args.size() == 1 ? " argument" : " arguments"));
   };
   CommandLine line;
@@ -216,8 +225,7 @@ CommandLine ReadArguments(CommandKind kind, std::string_view word,
       }
       return line;
     }
-    case CommandKind::Find:
-      break;
+    case CommandKind::Find: break;
   }
   return Malformed("internal: unhandled command");
 }
@@ -230,8 +238,7 @@ CommandLine ReadFind(std::string_view rest) {
     if (IsControl(static_cast<unsigned char>(c))) {
       char code[8];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned char>(c));
-      return Malformed(std::string("find: the control character ") + code +
-                       " cannot be typed into an entry");
+      return Malformed(std::string("find: the control character ") + code + " cannot be typed into an entry");
     }
   }
   CommandLine line;
@@ -239,8 +246,7 @@ CommandLine ReadFind(std::string_view rest) {
   line.command.kind = CommandKind::Find;
   line.command.text = std::move(latin1.text);
   if (latin1.replaced > 0) {
-    line.warning = "find: " + std::to_string(latin1.replaced) +
-                   (latin1.replaced == 1 ? " character" : " characters") +
+    line.warning = "find: " + std::to_string(latin1.replaced) + (latin1.replaced == 1 ? " character" : " characters") +
                    " that Latin-1 cannot hold or that were not well-formed UTF-8 typed as '?'";
   }
   return line;

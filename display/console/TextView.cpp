@@ -102,8 +102,7 @@ const Json* RowOfRecord(const Json& rows, std::int64_t record) {
   return nullptr;
 }
 
-void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int column, int line, int width,
-              int height) {
+void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int column, int line, int width, int height) {
   canvas.Box(column, line, width, height);
   std::vector<std::size_t> shown;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -181,8 +180,9 @@ void DrawControl(Canvas& canvas, const Json& control, const Json& window) {
     text.resize(static_cast<std::size_t>(inner), ' ');
     canvas.Put(column, line, open + text + " v" + close, width);
   } else if (kind == "treelist" || kind == "list") {
-    DrawTree(canvas, Get(window, "rows"), Get(window, "selected").is_number() ? Get(window, "selected").get<std::int64_t>() : 0,
-             column, line, width, std::max(height, 2));
+    DrawTree(canvas, Get(window, "rows"),
+             Get(window, "selected").is_number() ? Get(window, "selected").get<std::int64_t>() : 0, column, line, width,
+             std::max(height, 2));
   } else if (kind != "tab") {
     canvas.Put(column, line, Caption(control), width);
   }

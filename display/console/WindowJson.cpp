@@ -17,8 +17,7 @@ std::string KindName(const runtime::ControlSnapshot& control) {
     case runtime::ControlKind::Button: return "button";
     case runtime::ControlKind::Entry: return "entry";
     case runtime::ControlKind::Check: return "check";
-    case runtime::ControlKind::List:
-      return control.format && control.format->HasTree() ? "treelist" : "list";
+    case runtime::ControlKind::List: return control.format && control.format->HasTree() ? "treelist" : "list";
     case runtime::ControlKind::DropList: return "droplist";
     case runtime::ControlKind::Sheet: return "sheet";
     case runtime::ControlKind::Tab: return "tab";

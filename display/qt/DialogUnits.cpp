@@ -38,8 +38,6 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
   return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
 }
 
-QSize DialogUnits::ToPixels(int width, int height) const {
-  return QSize(ToPixelsX(width), ToPixelsY(height));
-}
+QSize DialogUnits::ToPixels(int width, int height) const { return QSize(ToPixelsX(width), ToPixelsY(height)); }
 
 }  // namespace qtdisplay

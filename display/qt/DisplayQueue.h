@@ -23,8 +23,7 @@ struct MessageClosedNote {
   runtime::MessageId id = 0;
 };
 using DisplayNote = std::variant<std::shared_ptr<const runtime::WindowSnapshot>,
-                                 std::shared_ptr<const runtime::MessageRequest>, WindowClosedNote,
-                                 MessageClosedNote>;
+                                 std::shared_ptr<const runtime::MessageRequest>, WindowClosedNote, MessageClosedNote>;
 
 class DisplayQueue {
  public:

@@ -27,9 +27,9 @@ class DropListView final : public ControlView {
   void Choose(int index);
   void ShowSelected(std::int32_t record);
 
-  QComboBox* combo_;  // owned by the window's client widget
-  QStandardItemModel* model_;  // the combo box's rows; owned by the combo box
-  std::int32_t selected_ = 0;  // the row the window last showed as selected
+  QComboBox* combo_;                                               // owned by the window's client widget
+  QStandardItemModel* model_;                                      // the combo box's rows; owned by the combo box
+  std::int32_t selected_ = 0;                                      // the row the window last showed as selected
   std::shared_ptr<const std::vector<runtime::RowSnapshot>> rows_;  // the rows shown
 };
 

@@ -16,8 +16,7 @@ QValidator::State Latin1Validator::validate(QString& input, int& position) const
 }
 
 QString RefusedHint(const QString& character) {
-  return QStringLiteral("«%1» no se puede escribir aquí: solo caracteres de ISO 8859-1 (Latin-1)")
-      .arg(character);
+  return QStringLiteral("«%1» no se puede escribir aquí: solo caracteres de ISO 8859-1 (Latin-1)").arg(character);
 }
 
 }  // namespace qtdisplay

@@ -79,10 +79,12 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
   namespace attribute = runtime::attribute;
   const bool moved = !before || before->selected != now.selected;
   if (moved || rebuilt) {
-    const auto margin = static_cast<int>(std::clamp<std::int64_t>(Host().WindowAttribute(attribute::kSelectionMargin), 0, 1000));
-    const auto above = static_cast<int>(std::clamp<std::int64_t>(Attribute(now, attribute::kRowsAboveSelection), 0, 1000));
-    list_->SetSelected(now.selected, moved ? TreeList::Scroll::ToRow : TreeList::Scroll::Keep,
-                       std::max(margin, above), margin);
+    const auto margin =
+        static_cast<int>(std::clamp<std::int64_t>(Host().WindowAttribute(attribute::kSelectionMargin), 0, 1000));
+    const auto above =
+        static_cast<int>(std::clamp<std::int64_t>(Attribute(now, attribute::kRowsAboveSelection), 0, 1000));
+    list_->SetSelected(now.selected, moved ? TreeList::Scroll::ToRow : TreeList::Scroll::Keep, std::max(margin, above),
+                       margin);
   }
   std::int64_t top = Attribute(now, attribute::kTopRow);
   if (top < 1) top = Host().WindowAttribute(attribute::kTopRow);

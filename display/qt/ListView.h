@@ -24,8 +24,8 @@ class ListView final : public ControlView {
  private:
   void PostRow(runtime::InputKind kind, int record);
 
-  TreeList* list_;  // owned by the window's client widget
-  std::int32_t selected_ = 0;  // the row the window last said is selected
+  TreeList* list_;                                                 // owned by the window's client widget
+  std::int32_t selected_ = 0;                                      // the row the window last said is selected
   std::shared_ptr<const std::vector<runtime::RowSnapshot>> rows_;  // the rows shown
 };
 

@@ -75,15 +75,14 @@ QMessageBox* OpenMessageBox(const runtime::MessageRequest& request, QWidget* ove
     if (which == closed) box->setEscapeButton(button);
   }
 
-  QObject::connect(box, &QMessageBox::finished, box,
-                   [box, buttons, closed, answered = std::move(answered)](int) {
-                     if (box->property(kDismissed).toBool()) return;
-                     runtime::Button answer = closed;
-                     for (const auto& [button, which] : buttons) {
-                       if (box->clickedButton() == button) answer = which;
-                     }
-                     answered(answer);
-                   });
+  QObject::connect(box, &QMessageBox::finished, box, [box, buttons, closed, answered = std::move(answered)](int) {
+    if (box->property(kDismissed).toBool()) return;
+    runtime::Button answer = closed;
+    for (const auto& [button, which] : buttons) {
+      if (box->clickedButton() == button) answer = which;
+    }
+    answered(answer);
+  });
   box->open();
   return box;
 }

@@ -39,16 +39,10 @@ QtDisplay::~QtDisplay() {
   }
 }
 
-void QtDisplay::WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
-  Queue(std::move(snapshot));
-}
-void QtDisplay::WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
-  Queue(std::move(snapshot));
-}
+void QtDisplay::WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) { Queue(std::move(snapshot)); }
+void QtDisplay::WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) { Queue(std::move(snapshot)); }
 void QtDisplay::WindowClosed(std::uint64_t window) { Queue(WindowClosedNote{window}); }
-void QtDisplay::MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) {
-  Queue(std::move(request));
-}
+void QtDisplay::MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) { Queue(std::move(request)); }
 void QtDisplay::MessageClosed(runtime::MessageId id) { Queue(MessageClosedNote{id}); }
 
 void QtDisplay::Queue(DisplayNote note) {

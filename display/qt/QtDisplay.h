@@ -43,8 +43,8 @@ class QtDisplay final : public QObject, public runtime::Display {
 
   // GUI thread.
   ImageLibrary& Images();
-  WindowView* View(std::uint64_t window) const;  // nullptr when not open
-  std::vector<WindowView*> Views() const;         // in the order they opened
+  WindowView* View(std::uint64_t window) const;             // nullptr when not open
+  std::vector<WindowView*> Views() const;                   // in the order they opened
   QMessageBox* MessageBoxOver(std::uint64_t window) const;  // the open box, if any
   // Shows everything queued so far at once, without waiting for the GUI
   // thread's next turn.

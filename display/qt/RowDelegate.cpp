@@ -34,7 +34,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
   const bool selected = item.state & QStyle::State_Selected;
   const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
                                      : (item.state & QStyle::State_Active) ? QPalette::Active
-                                                                             : QPalette::Inactive;
+                                                                           : QPalette::Inactive;
   QColor background = RoleColour(index, selected ? kSelectedBackgroundRole : kNormalBackgroundRole);
   QColor foreground = RoleColour(index, selected ? kSelectedForegroundRole : kNormalForegroundRole);
   if (selected && !background.isValid()) background = item.palette.color(group, QPalette::Highlight);
@@ -54,7 +54,8 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     focus.QStyleOption::operator=(item);
     focus.backgroundColor = background.isValid() ? background : item.palette.color(group, QPalette::Base);
     const QWidget* widget = item.widget;
-    (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    (widget ? widget->style() : QApplication::style())
+        ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
   }
   painter->restore();
 }

@@ -4,7 +4,6 @@
 // at their own places, and the window shows them while their tab is the
 // current one. GUI thread.
 
-
 #include <QTabWidget>
 
 #include "display/qt/ControlView.h"

@@ -17,9 +17,7 @@ namespace {
 constexpr int kBoxSize = 9;  // the plus/minus box, pixels
 
 // The depth of a row in the tree: 1 for the top, whatever the sign.
-std::int32_t Depth(const runtime::RowSnapshot& row, bool tree) {
-  return tree ? std::max(1, std::abs(row.level)) : 1;
-}
+std::int32_t Depth(const runtime::RowSnapshot& row, bool tree) { return tree ? std::max(1, std::abs(row.level)) : 1; }
 
 void SetColour(QTreeWidgetItem* item, int role, runtime::Colour colour) {
   const QColor value = ToQColor(colour);
@@ -53,9 +51,7 @@ TreeList::TreeList(QWidget* parent) : QTreeWidget(parent), delegate_(new RowDele
   });
 }
 
-std::int32_t TreeList::RecordOf(const QTreeWidgetItem* item) {
-  return item ? item->data(0, kRecordRole).toInt() : 0;
-}
+std::int32_t TreeList::RecordOf(const QTreeWidgetItem* item) { return item ? item->data(0, kRecordRole).toInt() : 0; }
 
 QTreeWidgetItem* TreeList::ItemOf(std::int32_t record) const {
   const auto found = items_.find(record);

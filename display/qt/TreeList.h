@@ -52,10 +52,10 @@ class TreeList final : public QTreeWidget {
   void Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree, const QString& tip);
   void Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, const QString& tip);
 
-  RowDelegate* delegate_;  // owned by this widget
-  bool applying_ = false;  // true while the window's state is being shown
+  RowDelegate* delegate_;                                         // owned by this widget
+  bool applying_ = false;                                         // true while the window's state is being shown
   std::vector<std::pair<std::int32_t, std::int32_t>> structure_;  // (record, depth) of every row shown
-  std::map<std::int32_t, QTreeWidgetItem*> items_;                 // by record; owned by the widget
+  std::map<std::int32_t, QTreeWidgetItem*> items_;                // by record; owned by the widget
 };
 
 }  // namespace qtdisplay

@@ -13,8 +13,8 @@
 #include "display/qt/KeyCodes.h"
 #include "display/qt/SheetView.h"
 #include "runtime/display/Display.h"
-#include "runtime/window/Keys.h"
 #include "runtime/window/Attributes.h"
+#include "runtime/window/Keys.h"
 
 namespace qtdisplay {
 namespace {
@@ -180,7 +180,8 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
     for (const runtime::ControlSnapshot& control : now.controls) {
       ControlView& view = *controls_[control.number];
       if (!view.Placed()) continue;
-      const bool underneath = control.kind == runtime::ControlKind::Sheet || control.kind == runtime::ControlKind::Group;
+      const bool underneath =
+          control.kind == runtime::ControlKind::Sheet || control.kind == runtime::ControlKind::Group;
       underneath ? view.Widget()->lower() : view.Widget()->raise();
     }
   }

@@ -66,7 +66,7 @@ class WindowView final : public QMainWindow, public ControlHost {
   std::shared_ptr<const runtime::WindowSnapshot> snapshot_;
   std::map<int, std::unique_ptr<ControlView>> controls_;  // by number
   std::map<QObject*, int> widget_controls_;               // control widget -> number, for focus messages
-  bool applying_ = false;       // the window's own changes raise no input
+  bool applying_ = false;                                 // the window's own changes raise no input
   bool closing_for_good_ = false;
   // The client size last asked for, in dialog units: by the window (its
   // snapshot) or by the person (posted), so an echo is not applied again.

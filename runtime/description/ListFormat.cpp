@@ -49,9 +49,7 @@ class Parser {
       case 'R': column.align = Align::Right; break;
       case 'C': column.align = Align::Centre; break;
       case 'D': column.align = Align::Decimal; break;
-      default:
-        Fail(at_, "alignment letter (L, R, C or D) expected");
-        return std::nullopt;
+      default: Fail(at_, "alignment letter (L, R, C or D) expected"); return std::nullopt;
     }
     ++at_;
     if (at_ < format_.size() && format_[at_] == '(') {
@@ -100,9 +98,7 @@ class Parser {
           ++at_;
           if (!Delimited('\'', where, tip_given, column.tip)) return std::nullopt;
           break;
-        default:
-          Fail(where, std::string("unknown modifier '") + c + "'");
-          return std::nullopt;
+        default: Fail(where, std::string("unknown modifier '") + c + "'"); return std::nullopt;
       }
       if (repeated) {
         Fail(where, std::string("modifier '") + c + "' given twice");

@@ -36,34 +36,34 @@ struct Place {
 };
 
 struct ControlDescription {
-  int number = 0;          // 1-based, in the order of the description
-  std::string name;        // "?LIST1"
+  int number = 0;    // 1-based, in the order of the description
+  std::string name;  // "?LIST1"
   ControlKind kind = ControlKind::Button;
-  int parent = 0;          // the sheet of a tab, the tab of a control on it; 0: the window
+  int parent = 0;  // the sheet of a tab, the tab of a control on it; 0: the window
   Place place;
-  std::string text;        // caption; "&" marks the mnemonic letter
+  std::string text;  // caption; "&" marks the mnemonic letter
   std::optional<Font> font;
   Colour background = kNoColour;
   Colour foreground = kNoColour;
   std::string tip;
-  std::string message;     // status-bar message
-  std::string picture;     // entry picture, e.g. "s255"
-  std::string format;      // list format (ListFormat.h)
-  std::string icon;        // image file name, e.g. "expandir.ico"
-  std::string cursor;      // mouse cursor over the control, e.g. "mano.cur"
-  std::string true_value;  // check box: value when ticked
-  std::string false_value; // check box: value when not ticked
-  int drop_rows = 0;       // drop-down list: rows shown when opened
-  std::string binding;     // name of the variable it is bound to, for readers ("QPRC")
+  std::string message;      // status-bar message
+  std::string picture;      // entry picture, e.g. "s255"
+  std::string format;       // list format (ListFormat.h)
+  std::string icon;         // image file name, e.g. "expandir.ico"
+  std::string cursor;       // mouse cursor over the control, e.g. "mano.cur"
+  std::string true_value;   // check box: value when ticked
+  std::string false_value;  // check box: value when not ticked
+  int drop_rows = 0;        // drop-down list: rows shown when opened
+  std::string binding;      // name of the variable it is bound to, for readers ("QPRC")
 };
 
 struct WindowDescription {
   std::string name;         // "TAVRIX$TAVRI001"
   std::string window_name;  // "P1$WINDOW"
   std::string title;
-  int width = 0;            // dialog units
+  int width = 0;  // dialog units
   int height = 0;
-  std::optional<int> x;     // missing: where the platform places a window by default
+  std::optional<int> x;  // missing: where the platform places a window by default
   std::optional<int> y;
   Font font;
   Colour background = kNoColour;

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "runtime/display/OpenMessages.h"
-#include "runtime/thread/Message.h"
 #include "runtime/display/WindowThreads.h"
+#include "runtime/thread/Message.h"
 
 namespace runtime {
 namespace {

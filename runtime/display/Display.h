@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "runtime/thread/Input.h"
 #include "runtime/display/MessageBox.h"
 #include "runtime/display/Snapshot.h"
+#include "runtime/thread/Input.h"
 
 namespace runtime {
 

@@ -30,8 +30,7 @@ ActionResult CheckWindow(const HeadlessDisplay& display, std::uint64_t id,
     return Refuse(WindowName(id) + " is behind " + WindowName(top->id) + " of the same thread");
   }
   if (const auto message = display.MessageOver(id)) {
-    return Refuse("a message box (message " + std::to_string(message->id) + ") is open over " +
-                  WindowName(id));
+    return Refuse("a message box (message " + std::to_string(message->id) + ") is open over " + WindowName(id));
   }
   return std::nullopt;
 }
@@ -120,8 +119,8 @@ ActionResult Driver::Type(std::uint64_t window, int control, std::string_view la
   if (auto refused = CheckKind(*entry, entry->kind == ControlKind::Entry, "an entry")) return refused;
   if (entry->max_length != 0 && latin1_text.size() > entry->max_length) {
     return Refuse("a text of " + std::to_string(latin1_text.size()) + " characters is longer than " +
-                  ControlName(*entry) + " takes (" + std::to_string(entry->max_length) + ", picture " +
-                  entry->picture + ")");
+                  ControlName(*entry) + " takes (" + std::to_string(entry->max_length) + ", picture " + entry->picture +
+                  ")");
   }
   return Send(window, [&] {
     Input input = InputOf(InputKind::Accept, control);
@@ -231,8 +230,7 @@ ActionResult Driver::Answer(MessageId message, Button button) {
   const auto request = display_.Message(message);
   if (request == nullptr) return Refuse("message " + std::to_string(message) + " is not open");
   if (button == Button::None || (request->buttons & unsigned(button)) == 0) {
-    return Refuse(std::string("button ") + Name(button) + " is not offered by message " +
-                  std::to_string(message));
+    return Refuse(std::string("button ") + Name(button) + " is not offered by message " + std::to_string(message));
   }
   if (!AnswerMessage(message, button)) return Refuse("message " + std::to_string(message) + " is closed");
   return std::nullopt;

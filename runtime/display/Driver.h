@@ -40,10 +40,11 @@ class Driver {
   std::vector<std::shared_ptr<const MessageRequest>> Messages() const;
 
   // Acting. `control` is a control number of the window.
-  ActionResult Type(std::uint64_t window, int control, std::string_view latin1_text);  // replaces the entry's text, then Enter
-  ActionResult Tick(std::uint64_t window, int control, bool ticked);                  // clicks a check box into that state
-  ActionResult Press(std::uint64_t window, int control);                              // a button
-  ActionResult Highlight(std::uint64_t window, int control, std::int32_t row);        // moves a list's highlight
+  ActionResult Type(std::uint64_t window, int control,
+                    std::string_view latin1_text);                              // replaces the entry's text, then Enter
+  ActionResult Tick(std::uint64_t window, int control, bool ticked);            // clicks a check box into that state
+  ActionResult Press(std::uint64_t window, int control);                        // a button
+  ActionResult Highlight(std::uint64_t window, int control, std::int32_t row);  // moves a list's highlight
   // Double click on a row: moves the highlight there first when it is
   // elsewhere (a new selection), then confirms it (accepted).
   ActionResult Confirm(std::uint64_t window, int control, std::int32_t row);

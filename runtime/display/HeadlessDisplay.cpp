@@ -30,9 +30,7 @@ void HeadlessDisplay::MessageOpened(std::shared_ptr<const MessageRequest> reques
 
 void HeadlessDisplay::MessageClosed(MessageId id) { private_->messages.Close(id); }
 
-std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessDisplay::Windows() const {
-  return private_->windows.All();
-}
+std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessDisplay::Windows() const { return private_->windows.All(); }
 
 std::shared_ptr<const WindowSnapshot> HeadlessDisplay::Window(std::uint64_t id) const {
   return private_->windows.Find(id);

@@ -31,10 +31,10 @@ struct MessageRequest {
   MessageId id = 0;
   std::uint64_t window = 0;  // the window it stands over; 0 for none
   ThreadNumber thread = kNoThread;
-  std::string text;          // ISO 8859-1, exactly as passed
+  std::string text;  // ISO 8859-1, exactly as passed
   std::string title;
   MessageIcon icon = MessageIcon::None;
-  unsigned buttons = 0;      // Button bits
+  unsigned buttons = 0;  // Button bits
   Button default_button = Button::None;
   int mode = 0;
 };

@@ -16,9 +16,7 @@ RowFields::RowFields(std::shared_ptr<const Records> records, std::size_t index)
 
 std::size_t RowFields::Size() const { return records_ == nullptr ? 0 : records_->layout->FieldCount(); }
 
-std::string_view RowFields::Name(std::size_t index) const {
-  return records_->layout->Fields()[index].name;
-}
+std::string_view RowFields::Name(std::size_t index) const { return records_->layout->Fields()[index].name; }
 
 FieldValue RowFields::Value(std::size_t index) const {
   return ReadField(records_->Record(index_), records_->layout->Fields()[index]);

@@ -109,8 +109,7 @@ std::vector<std::shared_ptr<const WindowSnapshot>> ShownWindows::All() const {
       for (const auto& [id, shown] : shard.windows) ordered.emplace_back(shown.order, shown.snapshot);
     }
   }
-  std::sort(ordered.begin(), ordered.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::shared_ptr<const WindowSnapshot>> all;
   all.reserve(ordered.size());
   for (auto& [order, snapshot] : ordered) all.push_back(std::move(snapshot));

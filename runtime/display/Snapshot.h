@@ -10,22 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/description/WindowDescription.h"
 #include "runtime/display/RowFields.h"
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/thread/Thread.h"
-#include "runtime/description/WindowDescription.h"
 
 namespace runtime {
 
 struct RowSnapshot {
-  std::int32_t record = 0;   // position in the bound queue, from 1
-  std::string text;          // the first column's text, after its picture
-  std::int32_t level = 1;    // the tree level with its sign; 1 in a list without tree
+  std::int32_t record = 0;  // position in the bound queue, from 1
+  std::string text;         // the first column's text, after its picture
+  std::int32_t level = 1;   // the tree level with its sign; 1 in a list without tree
   Colour normal_fg = kNoColour, normal_bg = kNoColour;
   Colour selected_fg = kNoColour, selected_bg = kNoColour;
   std::int32_t icon = 0;
-  bool shown = true;         // false while a folded branch above hides it
-  bool has_children = false; // the next row is deeper
+  bool shown = true;          // false while a folded branch above hides it
+  bool has_children = false;  // the next row is deeper
   // Every field of the record by name, for readers that show more than the
   // list does; decoded when read, from the record as it was when the row was built.
   RowFields fields;
@@ -38,7 +38,7 @@ struct ControlSnapshot {
   int parent = 0;
   std::int32_t x = 0, y = 0, width = 0, height = 0;  // dialog units, defaults resolved
   std::string text;
-  std::string value;       // screen value (Window::ScreenValue)
+  std::string value;  // screen value (Window::ScreenValue)
   bool hidden = false;
   bool disabled = false;
   std::string tip, message, picture, icon, cursor;

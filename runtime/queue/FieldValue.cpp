@@ -103,11 +103,10 @@ double ParseNumber(std::string_view text) {
     // Too large or too small for a double: keep the sign and the direction.
     const bool negative = text.front() == '-';
     const std::string_view mantissa_end = text.substr(0, static_cast<std::size_t>(end - text.data()));
-    const bool tiny = mantissa_end.find("e-") != std::string_view::npos ||
-                      mantissa_end.find("E-") != std::string_view::npos;
+    const bool tiny =
+        mantissa_end.find("e-") != std::string_view::npos || mantissa_end.find("E-") != std::string_view::npos;
     if (tiny) return negative ? -0.0 : 0.0;
-    return negative ? -std::numeric_limits<double>::infinity()
-                    : std::numeric_limits<double>::infinity();
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
   return error == std::errc{} ? value : 0.0;
 }

@@ -11,8 +11,7 @@
 
 namespace runtime {
 
-QueueBase::QueueBase(std::size_t record_size, const RecordLayout* layout)
-    : record_size_(record_size), layout_(layout) {
+QueueBase::QueueBase(std::size_t record_size, const RecordLayout* layout) : record_size_(record_size), layout_(layout) {
   if (layout_ != nullptr && layout_->Size() != record_size_) {
     // Every reader of the queue would trust the layout and read the wrong bytes.
     Fatal("a queue of " + std::to_string(record_size_) + "-byte records was given a layout of " +
@@ -93,9 +92,8 @@ void QueueBase::SortBy(const FieldInfo& key) {
   const std::size_t count = Records();
   std::vector<std::size_t> order(count);  // 0-based indexes of the records, in their new order
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return CompareField(Slot(a + 1), Slot(b + 1), key) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return CompareField(Slot(a + 1), Slot(b + 1), key) < 0; });
 
   std::vector<std::byte> sorted(records_.size());
   std::size_t new_pointer = 0;

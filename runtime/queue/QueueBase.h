@@ -101,9 +101,7 @@ class QueueBase {
 
   const FieldInfo* LayoutField(std::size_t field_number) const;
   std::byte* Slot(std::size_t position) { return records_.data() + (position - 1) * record_size_; }
-  const std::byte* Slot(std::size_t position) const {
-    return records_.data() + (position - 1) * record_size_;
-  }
+  const std::byte* Slot(std::size_t position) const { return records_.data() + (position - 1) * record_size_; }
 
   std::size_t record_size_;
   const RecordLayout* layout_;

@@ -15,8 +15,7 @@ namespace {
 
 }  // namespace
 
-RecordLayout::RecordLayout(std::size_t size, std::vector<FieldInfo> fields)
-    : size_(size), fields_(std::move(fields)) {
+RecordLayout::RecordLayout(std::size_t size, std::vector<FieldInfo> fields) : size_(size), fields_(std::move(fields)) {
   for (const FieldInfo& field : fields_) {
     if (field.size == 0 || field.offset > size_ || field.size > size_ - field.offset) {
       BadLayout(field, "does not lie inside the record");

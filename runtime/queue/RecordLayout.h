@@ -51,7 +51,9 @@ template <>
 struct FieldTypeOf<double> : std::integral_constant<FieldType, FieldType::Real> {};
 
 template <class M>
-concept RecordFieldType = requires { FieldTypeOf<M>::value; };
+concept RecordFieldType = requires {
+  FieldTypeOf<M>::value;
+};
 
 // A field of the record R, as Field() makes it for RecordLayout::Of<R>.
 template <class R>

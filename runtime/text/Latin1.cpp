@@ -42,8 +42,7 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 }
 
 bool IsLatin1Representable(std::u32string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char32_t c) { return IsLatin1Representable(c); });
+  return std::all_of(text.begin(), text.end(), [](char32_t c) { return IsLatin1Representable(c); });
 }
 
 }  // namespace runtime

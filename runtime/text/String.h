@@ -188,11 +188,9 @@ std::weak_ordering operator<=>(const CString<N>& a, const T& b) {
 // The byte layout is the whole point of these types.
 template <class T>
 constexpr bool IsPlainField() {
-  return sizeof(T) == T::kSize && alignof(T) == 1 && std::is_standard_layout_v<T> &&
-         std::is_trivially_copyable_v<T>;
+  return sizeof(T) == T::kSize && alignof(T) == 1 && std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T>;
 }
 static_assert(IsPlainField<String<1>>() && IsPlainField<String<3>>() && IsPlainField<String<255>>());
-static_assert(IsPlainField<CString<1>>() && IsPlainField<CString<61>>() &&
-              IsPlainField<CString<256>>());
+static_assert(IsPlainField<CString<1>>() && IsPlainField<CString<61>>() && IsPlainField<CString<256>>());
 
 }  // namespace runtime

@@ -58,8 +58,7 @@ std::weak_ordering CompareText(std::string_view a, std::string_view b) {
   return std::weak_ordering::equivalent;
 }
 
-std::size_t InString(std::string_view needle, std::string_view haystack, std::size_t step,
-                     std::size_t start) {
+std::size_t InString(std::string_view needle, std::string_view haystack, std::size_t step, std::size_t start) {
   if (needle.empty()) return 0;
   if (step == 0) step = 1;
   if (start == 0) start = 1;

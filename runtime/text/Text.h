@@ -64,7 +64,6 @@ std::weak_ordering CompareText(std::string_view a, std::string_view b);
 // 0 when there is none. A step of 0 is taken as 1 and a start of 0 as 1.
 // An empty needle occurs nowhere and gives 0: a search for nothing never
 // "finds" a place, so a caller that loops on the result cannot spin.
-std::size_t InString(std::string_view needle, std::string_view haystack, std::size_t step = 1,
-                     std::size_t start = 1);
+std::size_t InString(std::string_view needle, std::string_view haystack, std::size_t step = 1, std::size_t start = 1);
 
 }  // namespace runtime

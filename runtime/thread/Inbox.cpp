@@ -23,7 +23,6 @@ void Backoff(int& round) {
   }
 }
 
-
 }  // namespace
 
 Inbox::Inbox(CountsBusy counts)
@@ -66,8 +65,7 @@ Inbox::Block* Inbox::TakeBlock() {
 void Inbox::GiveBack(Block* block) {
   block->next.store(nullptr, std::memory_order_relaxed);
   Block* none = nullptr;
-  if (!spare_.compare_exchange_strong(none, block, std::memory_order_release,
-                                      std::memory_order_relaxed)) {
+  if (!spare_.compare_exchange_strong(none, block, std::memory_order_release, std::memory_order_relaxed)) {
     delete block;
   }
 }
@@ -85,13 +83,12 @@ void Inbox::GiveBack(Block* block) {
     // Claiming a place also takes the sleeping flag: whoever clears it wakes.
     CountWaking(tail);
     const std::uint64_t claimed = tail;
-    if (tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
-                                    std::memory_order_acq_rel, std::memory_order_acquire)) {
+    if (tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping, std::memory_order_acq_rel,
+                                    std::memory_order_acquire)) {
       if (offset % kSlotsPerLine == 0 && offset + kSlotsAhead < kSlots) {
         PrefetchForWrite(&block->slots[offset + kSlotsAhead]);
       }
-      return {&block->slots[offset], position,
-              (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued};
+      return {&block->slots[offset], position, (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued};
     }
     UncountWaking(claimed);
     block = tail_block_.load(std::memory_order_acquire);
@@ -125,8 +122,8 @@ Inbox::Claim Inbox::ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block) {
     if (next_block == nullptr) next_block = TakeBlock();
     CountWaking(tail);
     const std::uint64_t claimed = tail;
-    if (!tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping,
-                                     std::memory_order_acq_rel, std::memory_order_acquire)) {
+    if (!tail_.compare_exchange_weak(tail, (tail + kOnePosition) & ~kSleeping, std::memory_order_acq_rel,
+                                     std::memory_order_acquire)) {
       UncountWaking(claimed);
       block = tail_block_.load(std::memory_order_acquire);
       continue;
@@ -139,8 +136,7 @@ Inbox::Claim Inbox::ClaimLastSlotOrWait(std::uint64_t& tail, Block*& block) {
     block->next.store(next_block, std::memory_order_release);
     tail_block_.store(next_block, std::memory_order_release);
     tail_.fetch_add(kOnePosition, std::memory_order_release);
-    return {&block->slots[offset], position,
-            (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued};
+    return {&block->slots[offset], position, (tail & kSleeping) != 0 ? Pushed::QueuedForSleeper : Pushed::Queued};
   }
 }
 
@@ -216,8 +212,7 @@ bool Inbox::Spin(std::chrono::nanoseconds spin) const {
 bool Inbox::BeginSleep() {
   // Only an open inbox with nothing claimed past the head may sleep.
   std::uint64_t empty = head_ << kFlagBits;
-  return tail_.compare_exchange_strong(empty, empty | kSleeping, std::memory_order_acq_rel,
-                                       std::memory_order_acquire);
+  return tail_.compare_exchange_strong(empty, empty | kSleeping, std::memory_order_acq_rel, std::memory_order_acquire);
 }
 
 void Inbox::AwaitWake() {

@@ -54,12 +54,9 @@ class Inbox {
   Inbox& operator=(const Inbox&) = delete;
 
   // Any thread. On Dropped the message is left untouched with the caller.
-  Pushed Push(const EventMessage& message) {
-    return PushWords(kEvent, message.event, message.control, message.from);
-  }
+  Pushed Push(const EventMessage& message) { return PushWords(kEvent, message.event, message.control, message.from); }
   Pushed Push(const NotifyMessage& message) {
-    return PushWords(kNotify, static_cast<std::int32_t>(message.code), message.parameter,
-                     message.from);
+    return PushWords(kNotify, static_cast<std::int32_t>(message.code), message.parameter, message.from);
   }
   Pushed Push(InputMessage&& message);
   Pushed Push(Message&& message);
@@ -154,9 +151,7 @@ class Inbox {
   static void Discard(const Slot& slot, std::uint32_t stamp);
 
   static std::uint64_t PositionOf(std::uint64_t tail) { return tail >> kFlagBits; }
-  static std::uint32_t OffsetOf(std::uint64_t position) {
-    return static_cast<std::uint32_t>(position % kLap);
-  }
+  static std::uint32_t OffsetOf(std::uint64_t position) { return static_cast<std::uint32_t>(position % kLap); }
   // A claimed slot, or none when the inbox is closed.
   struct Claim {
     Slot* slot;
@@ -175,8 +170,8 @@ class Inbox {
     Block* block = tail_block_.load(std::memory_order_acquire);
     const std::uint32_t offset = OffsetOf(PositionOf(tail));
     if ((tail & (kClosed | kSleeping)) != 0 || offset + 1 >= kSlots ||
-        !tail_.compare_exchange_weak(tail, tail + kOnePosition, std::memory_order_acq_rel,
-                                     std::memory_order_acquire)) [[unlikely]] {
+        !tail_.compare_exchange_weak(tail, tail + kOnePosition, std::memory_order_acq_rel, std::memory_order_acquire))
+        [[unlikely]] {
       return PushWordsSlowly(kind, a, b, c);
     }
     if (offset % kSlotsPerLine == 0 && offset + kSlotsAhead < kSlots) {
@@ -193,8 +188,7 @@ class Inbox {
   // before its message is handled.
   void CountWaking(std::uint64_t tail) const;
   void UncountWaking(std::uint64_t tail) const;
-  static void Write(Slot& slot, std::uint64_t position, Kind kind, std::int32_t a,
-                    std::int32_t b, std::int32_t c) {
+  static void Write(Slot& slot, std::uint64_t position, Kind kind, std::int32_t a, std::int32_t b, std::int32_t c) {
     slot.words[0] = static_cast<std::uint32_t>(a);
     slot.words[1] = static_cast<std::uint32_t>(b);
     slot.words[2] = static_cast<std::uint32_t>(c);

@@ -21,9 +21,7 @@ std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout) {
   return ThreadContext::Current().Record().WaitFor(timeout);
 }
 
-void SetInboxWaker(std::function<void()> waker) {
-  ThreadContext::Current().Record().SetWaker(std::move(waker));
-}
+void SetInboxWaker(std::function<void()> waker) { ThreadContext::Current().Record().SetWaker(std::move(waker)); }
 
 void PostInputTo(ThreadNumber thread, WindowId window, Input input) {
   // Receiver gone: the input is dropped.

@@ -47,8 +47,7 @@ void SetProcedureFailureReporter(ProcedureFailureReporter reporter) {
 
 namespace detail {
 
-void ReportProcedureFailure(std::string_view procedure, ThreadNumber thread,
-                            std::string_view exception) {
+void ReportProcedureFailure(std::string_view procedure, ThreadNumber thread, std::string_view exception) {
   InstalledReporter& installed = Installed();
   std::shared_lock lock(installed.mutex);
   if (installed.reporter) {

@@ -9,7 +9,6 @@ namespace runtime::detail {
 
 // On the ending thread: to the installed reporter, or one line on standard
 // error when there is none.
-void ReportProcedureFailure(std::string_view procedure, ThreadNumber thread,
-                            std::string_view exception);
+void ReportProcedureFailure(std::string_view procedure, ThreadNumber thread, std::string_view exception);
 
 }  // namespace runtime::detail

@@ -22,8 +22,6 @@ void RecordCache::Forget(ThreadNumber thread) {
   entry.record.reset();
 }
 
-std::shared_ptr<ThreadRecord> RecordCache::Lookup(ThreadNumber thread) {
-  return ThreadRegistry::Get().Find(thread);
-}
+std::shared_ptr<ThreadRecord> RecordCache::Lookup(ThreadNumber thread) { return ThreadRegistry::Get().Find(thread); }
 
 }  // namespace runtime::detail

@@ -57,9 +57,7 @@ class RecordCache {
     bool& flag;
   };
 
-  static std::size_t IndexOf(ThreadNumber thread) {
-    return static_cast<std::uint32_t>(thread) % kEntries;
-  }
+  static std::size_t IndexOf(ThreadNumber thread) { return static_cast<std::uint32_t>(thread) % kEntries; }
   ThreadRecord* Find(ThreadNumber thread) {
     Entry& entry = entries_[IndexOf(thread)];
     return entry.number == thread ? entry.record.get() : Refill(thread);

@@ -51,8 +51,7 @@ void TracePost(int event, int control, ThreadNumber to, ThreadNumber from, Fate 
   fields.Emit();
 }
 
-void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, ThreadNumber from,
-                 Fate fate) {
+void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, ThreadNumber from, Fate fate) {
   if (!Tracing()) return;
   Fields fields;
   fields.Add("notify", code).Add("parameter", parameter).Add("to", to).Add("from", from);
@@ -60,8 +59,7 @@ void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, Th
   fields.Emit();
 }
 
-void TraceReturned(std::string_view name, ThreadNumber thread,
-                   const std::optional<std::string>& exception) {
+void TraceReturned(std::string_view name, ThreadNumber thread, const std::optional<std::string>& exception) {
   if (!Tracing()) return;
   Fields fields;
   fields.Add("returned", name).Add("thread", thread);

@@ -18,9 +18,7 @@ enum class Fate { Delivered, Dropped };
 void TraceStart(std::string_view name, ThreadNumber thread, std::size_t stack_bytes,
                 const std::optional<std::string>& parameter, ThreadNumber from);
 void TracePost(int event, int control, ThreadNumber to, ThreadNumber from, Fate fate);
-void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, ThreadNumber from,
-                 Fate fate);
-void TraceReturned(std::string_view name, ThreadNumber thread,
-                   const std::optional<std::string>& exception);
+void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, ThreadNumber from, Fate fate);
+void TraceReturned(std::string_view name, ThreadNumber thread, const std::optional<std::string>& exception);
 
 }  // namespace runtime::detail

@@ -89,8 +89,7 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
   // traced (when anything traces), so that the start comes first in every
   // trace; traced or not, the thread runs from the same moment on.
   auto* launch = new Launch{record, std::move(body)};
-  const bool started =
-      platform::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch);
+  const bool started = platform::StartNativeThread(std::max(stack_bytes, kStackFloor), &RunStarted, launch);
   if (!started) {
     delete launch;
     registry.Remove(number);
@@ -106,7 +105,8 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
 }
 
 ThreadNumber Start(Procedure procedure, std::size_t stack_bytes) {
-  return Start(ProcedureName(procedure), [procedure] { procedure(); }, stack_bytes);
+  return Start(
+      ProcedureName(procedure), [procedure] { procedure(); }, stack_bytes);
 }
 
 ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string_view text) {

@@ -31,23 +31,21 @@ Fate FateOf(const detail::ThreadRecord* record) {
 void Post(int event, int control, ThreadNumber thread) {
   detail::ThreadContext& context = detail::ThreadContext::Current();
   const ThreadNumber from = context.Number();
-  context.Posts().Deliver(thread, EventMessage{event, control, from},
-                          [&](const detail::ThreadRecord* record) {
-                            if (Tracing()) [[unlikely]] {
-                              detail::TracePost(event, control, thread, from, FateOf(record));
-                            }
-                          });
+  context.Posts().Deliver(thread, EventMessage{event, control, from}, [&](const detail::ThreadRecord* record) {
+    if (Tracing()) [[unlikely]] {
+      detail::TracePost(event, control, thread, from, FateOf(record));
+    }
+  });
 }
 
 void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t parameter) {
   detail::ThreadContext& context = detail::ThreadContext::Current();
   const ThreadNumber from = context.Number();
-  context.Posts().Deliver(thread, NotifyMessage{code, parameter, from},
-                          [&](const detail::ThreadRecord* record) {
-                            if (Tracing()) [[unlikely]] {
-                              detail::TraceNotify(code, parameter, thread, from, FateOf(record));
-                            }
-                          });
+  context.Posts().Deliver(thread, NotifyMessage{code, parameter, from}, [&](const detail::ThreadRecord* record) {
+    if (Tracing()) [[unlikely]] {
+      detail::TraceNotify(code, parameter, thread, from, FateOf(record));
+    }
+  });
 }
 
 bool IsAlive(ThreadNumber thread) { return ThreadCensus::Get().IsAlive(thread); }
@@ -58,12 +56,8 @@ bool WaitEnded(ThreadNumber thread, std::chrono::milliseconds deadline) {
   return ThreadCensus::Get().WaitEnded(thread, deadline);
 }
 
-bool WaitAllEnded(std::chrono::milliseconds deadline) {
-  return ThreadCensus::Get().WaitAllEnded(deadline);
-}
+bool WaitAllEnded(std::chrono::milliseconds deadline) { return ThreadCensus::Get().WaitAllEnded(deadline); }
 
-bool WaitIdle(std::chrono::milliseconds deadline) {
-  return ThreadCensus::Get().WaitIdle(deadline);
-}
+bool WaitIdle(std::chrono::milliseconds deadline) { return ThreadCensus::Get().WaitIdle(deadline); }
 
 }  // namespace runtime

@@ -42,9 +42,7 @@ class ThreadContext {
   RecordCache& Posts() { return posts_; }
 
   // Per-thread values by slot (SlotTable).
-  void* BuiltValue(std::size_t slot) const {
-    return slot < values_.size() ? values_[slot] : nullptr;
-  }
+  void* BuiltValue(std::size_t slot) const { return slot < values_.size() ? values_[slot] : nullptr; }
   void* BuildValue(std::size_t slot);
   void BuildRegisteredValues();
   // Destroys one value, when its PerThread goes away on this thread.

@@ -143,8 +143,7 @@ void ThreadRecord::AwaitLaunch() {
   while (launch_.Load() != kLaunched) {
     if (std::chrono::steady_clock::now() < until) {
       CpuRelax();
-    } else if (launch_.CompareExchange(kNotLaunched, kAwaitingLaunch) ||
-               launch_.Load() == kAwaitingLaunch) {
+    } else if (launch_.CompareExchange(kNotLaunched, kAwaitingLaunch) || launch_.Load() == kAwaitingLaunch) {
       launch_.Wait(kAwaitingLaunch);
     }
   }

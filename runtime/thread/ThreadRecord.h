@@ -110,7 +110,7 @@ class ThreadRecord {
   // The owner sleeps here for a modal answer.
   std::condition_variable changed_;
   std::unordered_map<std::uint64_t, std::optional<int>> modals_;  // guarded by mutex_
-  std::uint64_t modal_waiting_ = 0;                            // guarded by mutex_; 0: none
+  std::uint64_t modal_waiting_ = 0;                               // guarded by mutex_; 0: none
   // Held while the waker is called or replaced, never with mutex_ held, so a
   // waker that is removed is not running once SetWaker() returns.
   std::mutex waker_mutex_;

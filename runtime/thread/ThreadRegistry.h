@@ -41,9 +41,7 @@ class ThreadRegistry {
     mutable std::mutex mutex;
     std::unordered_map<ThreadNumber, std::shared_ptr<ThreadRecord>> records;  // guarded by mutex
   };
-  Shard& ShardOf(ThreadNumber number) const {
-    return shards_[static_cast<std::uint32_t>(number) % kShards];
-  }
+  Shard& ShardOf(ThreadNumber number) const { return shards_[static_cast<std::uint32_t>(number) % kShards]; }
 
   std::atomic<bool> main_taken_{false};
   std::atomic<ThreadNumber> next_number_{kMainThread + 1};

@@ -10,8 +10,8 @@ namespace runtime::detail {
 enum class ThreadState : std::uint8_t {
   Starting,  // started, its procedure not yet entered
   Running,
-  Waiting,   // blocked on an empty inbox
-  Modal,     // blocked until a modal ticket is answered
+  Waiting,  // blocked on an empty inbox
+  Modal,    // blocked until a modal ticket is answered
   Ended,
 };
 

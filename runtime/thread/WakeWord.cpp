@@ -19,17 +19,14 @@ static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
                   std::atomic<std::uint32_t>::is_always_lock_free,
               "the kernel waits on the word itself");
 
-long Futex(std::atomic<std::uint32_t>& word, int operation, std::uint32_t value,
-           const timespec* deadline) {
-  return syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), operation, value, deadline,
-                 nullptr, FUTEX_BITSET_MATCH_ANY);
+long Futex(std::atomic<std::uint32_t>& word, int operation, std::uint32_t value, const timespec* deadline) {
+  return syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), operation, value, deadline, nullptr,
+                 FUTEX_BITSET_MATCH_ANY);
 }
 
 }  // namespace
 
-void WakeWord::Wait(std::uint32_t expected) {
-  Futex(word_, FUTEX_WAIT_BITSET_PRIVATE, expected, nullptr);
-}
+void WakeWord::Wait(std::uint32_t expected) { Futex(word_, FUTEX_WAIT_BITSET_PRIVATE, expected, nullptr); }
 
 bool WakeWord::WaitUntil(std::uint32_t expected, std::chrono::steady_clock::time_point deadline) {
   // steady_clock is CLOCK_MONOTONIC, the clock of an absolute futex deadline.
@@ -37,8 +34,8 @@ bool WakeWord::WaitUntil(std::uint32_t expected, std::chrono::steady_clock::time
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
   timespec until{};
   until.tv_sec = static_cast<time_t>(seconds.count());
-  until.tv_nsec = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds).count());
+  until.tv_nsec =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds).count());
   if (Futex(word_, FUTEX_WAIT_BITSET_PRIVATE, expected, &until) == 0) return true;
   return errno != ETIMEDOUT;
 }

@@ -21,9 +21,7 @@ class WakeWord {
  public:
   std::uint32_t Load() const { return word_.load(std::memory_order_acquire); }
   void Store(std::uint32_t value) { word_.store(value, std::memory_order_release); }
-  std::uint32_t Exchange(std::uint32_t value) {
-    return word_.exchange(value, std::memory_order_acq_rel);
-  }
+  std::uint32_t Exchange(std::uint32_t value) { return word_.exchange(value, std::memory_order_acq_rel); }
   bool CompareExchange(std::uint32_t expected, std::uint32_t desired) {
     return word_.compare_exchange_strong(expected, desired, std::memory_order_acq_rel);
   }
@@ -38,7 +36,7 @@ class WakeWord {
  private:
   std::atomic<std::uint32_t> word_{0};
 #if !defined(__linux__)
-  std::mutex mutex_;                  // orders a wake after a sleeper's test of the word
+  std::mutex mutex_;  // orders a wake after a sleeper's test of the word
   std::condition_variable changed_;
 #endif
 };

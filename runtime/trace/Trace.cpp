@@ -27,9 +27,7 @@ const TraceValue& TraceValue::operator[](std::string_view name) const {
   return Null();
 }
 
-const TraceValue& TraceEvent::operator[](std::string_view name) const {
-  return Member(fields, name);
-}
+const TraceValue& TraceEvent::operator[](std::string_view name) const { return Member(fields, name); }
 
 void AddTraceSink(TraceSink* sink) { trace::SinkList::Get().Add(sink); }
 

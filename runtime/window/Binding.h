@@ -18,18 +18,28 @@ struct TextBinding {
   std::size_t size = 0;
   bool zero_terminated = false;  // CString rather than String
 };
-struct ByteBinding { std::uint8_t* value = nullptr; };
-struct LongBinding { std::int32_t* value = nullptr; };
-struct QueueBinding { QueueBase* queue = nullptr; };
+struct ByteBinding {
+  std::uint8_t* value = nullptr;
+};
+struct LongBinding {
+  std::int32_t* value = nullptr;
+};
+struct QueueBinding {
+  QueueBase* queue = nullptr;
+};
 
 class Binding {
  public:
   using Variant = std::variant<std::monostate, TextBinding, ByteBinding, LongBinding, QueueBinding>;
   Binding() = default;
   template <std::size_t N>
-  static Binding Of(String<N>& text) { return Binding(TextBinding{text.Data(), N, false}); }
+  static Binding Of(String<N>& text) {
+    return Binding(TextBinding{text.Data(), N, false});
+  }
   template <std::size_t N>
-  static Binding Of(CString<N>& text) { return Binding(TextBinding{text.Data(), N, true}); }
+  static Binding Of(CString<N>& text) {
+    return Binding(TextBinding{text.Data(), N, true});
+  }
   static Binding Of(std::uint8_t& value) { return Binding(ByteBinding{&value}); }
   static Binding Of(std::int32_t& value) { return Binding(LongBinding{&value}); }
   static Binding Of(QueueBase& queue) { return Binding(QueueBinding{&queue}); }

@@ -6,9 +6,9 @@
 
 namespace runtime::event {
 
-inline constexpr int kAccepted = 1;       // a control was accepted (button, list row confirmed, entry)
-inline constexpr int kNewSelection = 2;   // the highlighted row of a list moved
-inline constexpr int kAlertKey = 15;      // an alerted key was pressed
+inline constexpr int kAccepted = 1;         // a control was accepted (button, list row confirmed, entry)
+inline constexpr int kNewSelection = 2;     // the highlighted row of a list moved
+inline constexpr int kAlertKey = 15;        // an alerted key was pressed
 inline constexpr int kCloseWindow = 0x101;  // the person or the suite asks the window to close
 inline constexpr int kOpenWindow = 0x102;   // the window is shown; first event of its loop
 inline constexpr int kNotify = 0x103;       // a notification arrived for the thread

@@ -16,19 +16,32 @@ struct KeyName {
 // The first name of a code is its canonical one; the rest are accepted
 // spellings.
 constexpr std::array kNames{
-    KeyName{kMouseLeft, "mouseleft"},     KeyName{kMouseRight, "mouseright"},
-    KeyName{kMouseCenter, "mousecenter"}, KeyName{kMouseLeft2, "mouseleft2"},
-    KeyName{kMouseRight2, "mouseright2"}, KeyName{kMouseCenter2, "mousecenter2"},
-    KeyName{kBackspace, "backspace"},     KeyName{kTab, "tab"},
-    KeyName{kEnter, "enter"},             KeyName{kEnter, "return"},
-    KeyName{kEsc, "esc"},                 KeyName{kEsc, "escape"},
-    KeyName{kSpace, "space"},             KeyName{kPgUp, "pgup"},
-    KeyName{kPgUp, "pageup"},             KeyName{kPgDn, "pgdn"},
-    KeyName{kPgDn, "pagedown"},           KeyName{kEnd, "end"},
-    KeyName{kHome, "home"},               KeyName{kLeft, "left"},
-    KeyName{kUp, "up"},                   KeyName{kRight, "right"},
-    KeyName{kDown, "down"},               KeyName{0x2D, "insert"},
-    KeyName{0x2D, "ins"},                 KeyName{kDelete, "delete"},
+    KeyName{kMouseLeft, "mouseleft"},
+    KeyName{kMouseRight, "mouseright"},
+    KeyName{kMouseCenter, "mousecenter"},
+    KeyName{kMouseLeft2, "mouseleft2"},
+    KeyName{kMouseRight2, "mouseright2"},
+    KeyName{kMouseCenter2, "mousecenter2"},
+    KeyName{kBackspace, "backspace"},
+    KeyName{kTab, "tab"},
+    KeyName{kEnter, "enter"},
+    KeyName{kEnter, "return"},
+    KeyName{kEsc, "esc"},
+    KeyName{kEsc, "escape"},
+    KeyName{kSpace, "space"},
+    KeyName{kPgUp, "pgup"},
+    KeyName{kPgUp, "pageup"},
+    KeyName{kPgDn, "pgdn"},
+    KeyName{kPgDn, "pagedown"},
+    KeyName{kEnd, "end"},
+    KeyName{kHome, "home"},
+    KeyName{kLeft, "left"},
+    KeyName{kUp, "up"},
+    KeyName{kRight, "right"},
+    KeyName{kDown, "down"},
+    KeyName{0x2D, "insert"},
+    KeyName{0x2D, "ins"},
+    KeyName{kDelete, "delete"},
     KeyName{kDelete, "del"},
 };
 
@@ -37,8 +50,7 @@ struct Modifier {
   std::string_view name;
 };
 // Canonical order of the modifiers in a name.
-constexpr std::array kModifiers{Modifier{kCtrl, "ctrl"}, Modifier{kAlt, "alt"},
-                                Modifier{kShift, "shift"}};
+constexpr std::array kModifiers{Modifier{kCtrl, "ctrl"}, Modifier{kAlt, "alt"}, Modifier{kShift, "shift"}};
 
 std::optional<int> ParseNumber(std::string_view digits, int base) {
   if (digits.empty() || digits.size() > 4) return std::nullopt;

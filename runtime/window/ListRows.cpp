@@ -39,9 +39,8 @@ std::string TextOf(const std::byte* record, const FieldInfo& field, const std::o
   }
   const FieldValue value = ReadField(record, field);
   if (const auto* real = std::get_if<double>(&value)) {
-    return picture && picture->kind == PictureKind::Number
-               ? FormatNumber(static_cast<long long>(*real), *picture)
-               : std::to_string(*real);
+    return picture && picture->kind == PictureKind::Number ? FormatNumber(static_cast<long long>(*real), *picture)
+                                                           : std::to_string(*real);
   }
   const std::int64_t number = std::get<std::int64_t>(value);
   return picture ? FormatNumber(number, *picture) : std::to_string(number);
@@ -175,8 +174,7 @@ std::shared_ptr<const std::vector<RowSnapshot>> ListRows::Of(QueueCopy* copy, co
   // Records written back as they were (a Put of an unchanged buffer) leave
   // the rows as they are.
   if (same_queue && records != nullptr && records_ != nullptr &&
-      (records == records_ || (records->layout == records_->layout &&
-                               records->record_size == records_->record_size &&
+      (records == records_ || (records->layout == records_->layout && records->record_size == records_->record_size &&
                                records->bytes == records_->bytes))) {
     records_ = std::move(records);
     return rows_;

@@ -16,9 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/description/ListFormat.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/queue/QueueBase.h"
-#include "runtime/description/ListFormat.h"
 #include "runtime/window/QueueCopy.h"
 
 namespace runtime {

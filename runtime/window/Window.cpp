@@ -5,11 +5,11 @@
 
 #include "runtime/base/Fatal.h"
 #include "runtime/display/Display.h"
+#include "runtime/display/WindowThreads.h"
 #include "runtime/trace/Trace.h"
 #include "runtime/window/DefaultSize.h"
-#include "runtime/window/WindowPrivate.h"
-#include "runtime/display/WindowThreads.h"
 #include "runtime/window/ThreadWindows.h"
+#include "runtime/window/WindowPrivate.h"
 
 namespace runtime {
 namespace {
@@ -27,7 +27,7 @@ ListFormat ListFormatOf(const WindowDescription& window, const ControlDescriptio
   std::optional<ListFormat> format = ParseListFormat(control.format, &error);
   if (!format) {
     BrokenWindow(window, "list format \"" + control.format + "\" of " + control.name + " is malformed at " +
-                      std::to_string(error.position) + ": " + error.reason);
+                             std::to_string(error.position) + ": " + error.reason);
   }
   return std::move(*format);
 }
@@ -41,11 +41,9 @@ void TraceHide(WindowId window, int control, bool hidden) {
 }
 
 void TraceAttribute(WindowId window, int control, int number, std::int64_t value) {
-  Trace(TraceEvent{"attribute",
-                   {{"attribute", number},
-                    {"control", control},
-                    {"value", value},
-                    {"window", static_cast<std::int64_t>(window)}}});
+  Trace(TraceEvent{
+      "attribute",
+      {{"attribute", number}, {"control", control}, {"value", value}, {"window", static_cast<std::int64_t>(window)}}});
 }
 
 }  // namespace
@@ -79,8 +77,8 @@ ControlState* Window::Private::FindControl(int number) {
 ControlState& Window::Private::Control(int number, const char* operation) {
   ControlState* control = FindControl(number);
   if (control == nullptr) {
-    BrokenWindow(description, std::string(operation) + " of control " + std::to_string(number) +
-                           ", which the window does not have");
+    BrokenWindow(description,
+                 std::string(operation) + " of control " + std::to_string(number) + ", which the window does not have");
   }
   return *control;
 }
@@ -95,8 +93,8 @@ Window::Window(const WindowDescription& description, std::vector<std::pair<int, 
   p.id = detail::NextWindowId();
   p.owner = ThisThread();
   p.title = description.title;
-  p.position = {description.x.value_or(kDefaultWindowX), description.y.value_or(kDefaultWindowY),
-                description.width, description.height};
+  p.position = {description.x.value_or(kDefaultWindowX), description.y.value_or(kDefaultWindowY), description.width,
+                description.height};
 
   p.controls.reserve(description.controls.size());
   for (const ControlDescription& control : description.controls) {
@@ -319,7 +317,8 @@ void Window::SetHide(int control, bool hidden) {
   p.CheckOwner("SetHide");
   (control == 0 ? p.hidden : p.Control(control, "SetHide").hidden) = hidden;
   p.dirty = true;
-  if (Tracing()) [[unlikely]] TraceHide(p.id, control, hidden);
+  if (Tracing()) [[unlikely]]
+    TraceHide(p.id, control, hidden);
 }
 
 bool Window::Hidden(int control) const {
@@ -368,7 +367,8 @@ void Window::SetAttribute(int control, int number, std::int64_t value) {
   (control == 0 ? p.attributes : p.Control(control, "SetAttribute").attributes)[number] = value;
   if (control == 0) ++p.attribute_writes[number];
   p.dirty = true;
-  if (Tracing()) [[unlikely]] TraceAttribute(p.id, control, number, value);
+  if (Tracing()) [[unlikely]]
+    TraceAttribute(p.id, control, number, value);
 }
 
 std::int64_t Window::Attribute(int control, int number) const {

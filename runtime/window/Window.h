@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/description/WindowDescription.h"
 #include "runtime/display/MessageBox.h"
 #include "runtime/thread/Message.h"
 #include "runtime/window/Binding.h"
-#include "runtime/description/WindowDescription.h"
 
 namespace runtime {
 
@@ -40,8 +40,7 @@ class Window {
  public:
   // Opens `description` on the calling thread with each listed control bound
   // to its variable. The description must outlive the window.
-  explicit Window(const WindowDescription& description,
-                  std::vector<std::pair<int, Binding>> bindings = {});
+  explicit Window(const WindowDescription& description, std::vector<std::pair<int, Binding>> bindings = {});
   ~Window();  // closes the window and takes it off the screen
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -99,8 +98,8 @@ class Window {
   // A modal message box over this window: blocks this thread until a display
   // answers and returns the button pressed. Without a display it returns the
   // answer of a closed box at once (display/MessageBox.h).
-  Button Message(std::string_view text, std::string_view title, MessageIcon icon,
-                 unsigned buttons, Button default_button = Button::None, int mode = 0);
+  Button Message(std::string_view text, std::string_view title, MessageIcon icon, unsigned buttons,
+                 Button default_button = Button::None, int mode = 0);
 
   // Attributes. Control 0 is the window itself.
   void SetTitle(std::string_view title);

@@ -89,19 +89,15 @@ bool Window::Private::TakeInput(const Input& input) {
   // A window that is not on the screen takes no input from the person.
   if (!shown || hidden || closed) return false;
   switch (input.kind) {
-    case InputKind::Key:
-      return TakeKey(input.key);
+    case InputKind::Key: return TakeKey(input.key);
     case InputKind::Resize:
       position.width = input.width;
       position.height = input.height;
       dirty = true;
       SetEvent(event::kResized, 0);
       return true;
-    case InputKind::CloseRequest:
-      SetEvent(event::kCloseWindow, 0);
-      return true;
-    default:
-      break;
+    case InputKind::CloseRequest: SetEvent(event::kCloseWindow, 0); return true;
+    default: break;
   }
   ControlState* control = FindControl(input.control);
   // A display should not send input for a control the person cannot use;
@@ -139,13 +135,11 @@ bool Window::Private::TakeInput(const Input& input) {
       const std::int64_t depth = std::llabs(*number);
       // The folded state lives in the level's sign; the record buffer is the
       // module's and stays as it is.
-      queue->PutField(static_cast<std::size_t>(input.row), *level,
-                      FieldValue{input.folded ? -depth : depth});
+      queue->PutField(static_cast<std::size_t>(input.row), *level, FieldValue{input.folded ? -depth : depth});
       dirty = true;
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

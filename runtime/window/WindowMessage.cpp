@@ -18,16 +18,15 @@ void TraceMessage(const MessageRequest& request) {
       {"text", request.text},
       {"icon", Name(request.icon)},
       {"buttons", std::move(buttons)},
-      {"default", request.default_button == Button::None ? TraceValue()
-                                                         : TraceValue(Name(request.default_button))},
+      {"default", request.default_button == Button::None ? TraceValue() : TraceValue(Name(request.default_button))},
   };
   Trace(TraceEvent{"message", {{"message", std::move(message)}}});
 }
 
 }  // namespace
 
-Button Window::Message(std::string_view text, std::string_view title, MessageIcon icon,
-                       unsigned buttons, Button default_button, int mode) {
+Button Window::Message(std::string_view text, std::string_view title, MessageIcon icon, unsigned buttons,
+                       Button default_button, int mode) {
   Private& p = *private_;
   p.CheckOwner("Message");
   auto request = std::make_shared<MessageRequest>();

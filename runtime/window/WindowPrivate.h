@@ -21,14 +21,14 @@ namespace runtime {
 struct ControlState {
   const ControlDescription* description = nullptr;
   Binding binding;
-  std::optional<ListFormat> format;    // lists
-  std::optional<Picture> picture;      // entries with a picture we know
+  std::optional<ListFormat> format;  // lists
+  std::optional<Picture> picture;    // entries with a picture we know
   Position position;
   std::string text;
-  std::string screen;                  // entries and check boxes: what the person sees
+  std::string screen;  // entries and check boxes: what the person sees
   bool hidden = false;
   bool disabled = false;
-  std::int32_t selected = 0;           // lists: the selected record, 0 none
+  std::int32_t selected = 0;  // lists: the selected record, 0 none
   std::map<int, std::int64_t> attributes;
   // Lists: the rows last built, reused while the queue has not changed.
   mutable ListRows rows;
@@ -53,12 +53,12 @@ struct Window::Private {
   bool shown = false;
   bool hidden = false;
   bool closed = false;
-  bool on_display = false;     // WindowOpened sent, WindowClosed not yet
+  bool on_display = false;  // WindowOpened sent, WindowClosed not yet
   bool open_event_due = false;
-  bool dirty = true;           // changed since the display last got a snapshot
+  bool dirty = true;  // changed since the display last got a snapshot
   int focus = 0;
   std::set<int> alerted;
-  std::deque<int> keyboard;    // PressKey() codes not yet taken by the loop
+  std::deque<int> keyboard;  // PressKey() codes not yet taken by the loop
   std::map<int, std::int64_t> attributes;
   std::map<int, std::uint64_t> attribute_writes;  // window attributes: writes so far
 

@@ -117,8 +117,7 @@ void Window::Private::VariableFromScreen(ControlState& control) {
     }
   } else if (const auto* number = std::get_if<LongBinding>(&binding)) {
     if (number->value != nullptr) {
-      *number->value = static_cast<std::int32_t>(ParseNumber(control.screen,
-                                                             std::numeric_limits<std::int32_t>::min(),
+      *number->value = static_cast<std::int32_t>(ParseNumber(control.screen, std::numeric_limits<std::int32_t>::min(),
                                                              std::numeric_limits<std::int32_t>::max()));
     }
   }

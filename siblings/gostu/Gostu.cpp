@@ -20,8 +20,7 @@ void TakeEvent(siblingkit::SmallWindow& small) {
   if (window.Event() == kComeForward) {
     window.SetHide(0, false);
     window.SetAttribute(0, kBroughtForward, 1);
-  } else if (window.Event() == runtime::event::kAccepted &&
-             window.Accepted() == small.ButtonControl(kHideButton)) {
+  } else if (window.Event() == runtime::event::kAccepted && window.Accepted() == small.ButtonControl(kHideButton)) {
     window.SetHide(0, true);
   }
 }
@@ -58,8 +57,8 @@ void TreeApp() {
   struct LeaveRegistry {
     ~LeaveRegistry() { RemoveOwnRecords(); }
   } leave_registry;
-  siblingkit::RunProcedure(siblingkit::LibraryProcedures(), siblingkit::ProcedureContent(kTreeApp, std::nullopt, {kHideText}),
-                           TakeEvent);
+  siblingkit::RunProcedure(siblingkit::LibraryProcedures(),
+                           siblingkit::ProcedureContent(kTreeApp, std::nullopt, {kHideText}), TakeEvent);
 }
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("GOSTU", errors, ini); }

@@ -23,8 +23,7 @@ SmallWindowContent ProcedureContent(const ProcedureInfo& info, std::optional<std
   return content;
 }
 
-void RunProcedure(RunningProcedures& running, SmallWindowContent content,
-                  const SmallWindow::EventHook& hook) {
+void RunProcedure(RunningProcedures& running, SmallWindowContent content, const SmallWindow::EventHook& hook) {
   // On the heap: the thread's stack may be the runtime's smallest.
   auto window = std::make_unique<SmallWindow>(std::move(content));
   window->Show();

@@ -23,14 +23,12 @@ struct ProcedureInfo {
 // The window's content: title the procedure, first line the caption, second
 // line the text parameter when there is one; buttons of the procedure's own
 // before the close button.
-SmallWindowContent ProcedureContent(const ProcedureInfo& info,
-                                    std::optional<std::string_view> parameter = std::nullopt,
+SmallWindowContent ProcedureContent(const ProcedureInfo& info, std::optional<std::string_view> parameter = std::nullopt,
                                     std::vector<std::string> buttons = {});
 
 // Opens the window on the calling thread and runs it until it is closed,
 // counted among the library's running procedures while it is on the screen.
-void RunProcedure(RunningProcedures& running, SmallWindowContent content,
-                  const SmallWindow::EventHook& hook = {});
+void RunProcedure(RunningProcedures& running, SmallWindowContent content, const SmallWindow::EventHook& hook = {});
 
 // The plain procedure of a library: its window with the content of `info`,
 // among the library's own running procedures.

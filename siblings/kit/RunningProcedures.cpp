@@ -4,8 +4,7 @@
 
 namespace siblingkit {
 
-RunningProcedures::Scope::Scope(RunningProcedures& set, runtime::ThreadNumber thread)
-    : set_(set), thread_(thread) {
+RunningProcedures::Scope::Scope(RunningProcedures& set, runtime::ThreadNumber thread) : set_(set), thread_(thread) {
   std::lock_guard lock(set_.mutex_);
   set_.threads_.insert(thread_);
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/description/WindowDescription.h"
 #include "runtime/queue/Queue.h"
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
 #include "runtime/window/Events.h"
-#include "runtime/description/WindowDescription.h"
 
 namespace siblingkit {
 namespace {
@@ -39,8 +39,7 @@ runtime::RecordLayout RowLayout() {
 }  // namespace
 
 struct SmallWindow::Private {
-  explicit Private(SmallWindowContent content)
-      : content(std::move(content)), layout(RowLayout()), rows(&layout) {
+  explicit Private(SmallWindowContent content) : content(std::move(content)), layout(RowLayout()), rows(&layout) {
     for (const std::string& text : this->content.rows) {
       rows.Buffer().TEXTO = text;
       rows.Add();
@@ -111,8 +110,7 @@ struct SmallWindow::Private {
   std::unique_ptr<runtime::Window> window;
 };
 
-SmallWindow::SmallWindow(SmallWindowContent content)
-    : private_(std::make_unique<Private>(std::move(content))) {}
+SmallWindow::SmallWindow(SmallWindowContent content) : private_(std::make_unique<Private>(std::move(content))) {}
 
 SmallWindow::~SmallWindow() = default;
 
@@ -120,9 +118,7 @@ runtime::Window& SmallWindow::Window() { return *private_->window; }
 
 int SmallWindow::LineControl(std::size_t index) const { return static_cast<int>(index) + 1; }
 int SmallWindow::ListControl() const { return private_->list_control; }
-int SmallWindow::ButtonControl(std::size_t index) const {
-  return private_->first_button + static_cast<int>(index);
-}
+int SmallWindow::ButtonControl(std::size_t index) const { return private_->first_button + static_cast<int>(index); }
 int SmallWindow::CloseControl() const { return private_->close_control; }
 
 void SmallWindow::Show() {
@@ -134,8 +130,7 @@ void SmallWindow::Run(const EventHook& hook) {
   Show();
   while (window.Accept()) {
     const int event = window.Event();
-    const bool close_pressed =
-        event == runtime::event::kAccepted && window.Accepted() == private_->close_control;
+    const bool close_pressed = event == runtime::event::kAccepted && window.Accepted() == private_->close_control;
     if (event == runtime::event::kCloseWindow || close_pressed) {
       window.Close();
       continue;

@@ -20,9 +20,9 @@ namespace siblingkit {
 enum class WithList { No, Yes };
 
 struct SmallWindowContent {
-  std::string name;                  // the description's name, e.g. "BERKO$BRWARH"
+  std::string name;  // the description's name, e.g. "BERKO$BRWARH"
   std::string title;
-  std::vector<std::string> lines;    // one prompt each, one below the other
+  std::vector<std::string> lines;  // one prompt each, one below the other
   WithList list = WithList::No;
   std::vector<std::string> rows;     // the list's rows, when there is a list
   std::vector<std::string> buttons;  // the caller's buttons, before the close button

@@ -26,8 +26,8 @@ std::string O_TRAERTF(std::string_view file_key, std::string_view application, s
   {
     Requests& requests = TheRequests();
     std::lock_guard lock(requests.mutex);
-    requests.list.push_back({std::string(file_key), std::string(application), std::string(module),
-                             std::string(procedure)});
+    requests.list.push_back(
+        {std::string(file_key), std::string(application), std::string(module), std::string(procedure)});
   }
   std::string file = std::string(runtime::Clip(file_key)) + ".RTF";
   if (runtime::Tracing()) siblingkit::TraceCall("O_TRAERTF", {file_key, application, module, procedure}, file);

@@ -42,10 +42,10 @@ using KVBQUEUECMPQueue = runtime::Queue<KVBQUEUECMPRecord>;
 // What the services answer. Keys are compared without trailing blanks and in
 // upper case.
 struct Answers {
-  std::optional<std::set<std::string>> allow;  // nullopt: every key is granted
-  std::set<std::string> deny;                  // refused whatever `allow` says
-  std::string read_rights = "0";               // what LEERSPR answers
-  std::map<std::string, std::string> controls; // control name -> LEERSCC's two characters
+  std::optional<std::set<std::string>> allow;   // nullopt: every key is granted
+  std::set<std::string> deny;                   // refused whatever `allow` says
+  std::string read_rights = "0";                // what LEERSPR answers
+  std::map<std::string, std::string> controls;  // control name -> LEERSCC's two characters
 };
 void Configure(Answers answers);
 Answers CurrentAnswers();

@@ -22,7 +22,7 @@
 namespace rq40 {
 
 struct KVBGroup {
-  Shared<runtime::CString<31>> USUARIO;    // zero-terminated
+  Shared<runtime::CString<31>> USUARIO;  // zero-terminated
   Shared<runtime::String<12>> APLICACION;
   Shared<runtime::String<4>> GRUPO;
   Shared<runtime::String<25>> PROCESO;
@@ -78,7 +78,7 @@ std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread);
 // that thread's first call.
 inline constexpr std::size_t kFileManagers = 345;
 std::array<classlib::FileManager, kFileManagers>& FileManagers();  // the calling thread's
-const char* FileLabel(std::size_t index);                           // three or four letters; nullptr past the end
+const char* FileLabel(std::size_t index);                          // three or four letters; nullptr past the end
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 void KILL();

@@ -35,9 +35,7 @@ classlib::Level TreeWindow::TakeAccepted() {
       window_.Display();
       Update();
       break;
-    case LOC_FIND:
-      FindNextEntry();
-      break;
+    case LOC_FIND: FindNextEntry(); break;
     case LIST2: {
       // Unfold every branch, so that the entry chosen in the flat list is a
       // visible row of the tree.
@@ -67,8 +65,7 @@ classlib::Level TreeWindow::TakeAccepted() {
       window_.SetHide(0, true);
       runtime::Notify(kTreeHiddenCode, runtime::kMainThread, state_.LastThread);
       break;
-    default:
-      break;
+    default: break;
   }
   return level;
 }

@@ -23,11 +23,11 @@ enum class EntryKind {
 };
 
 struct CatalogueEntry {
-  std::string_view caption;                 // QPRC.TEXTO, ISO 8859-1
-  std::string_view key;                     // as the catalogue writes it; stored upper case
-  std::string_view process;                 // QPRC.PROCESO
-  std::optional<std::int32_t> level;        // nullopt: the buffer's level stays
-  std::optional<std::string_view> module;   // nullopt: the buffer's module stays
+  std::string_view caption;                // QPRC.TEXTO, ISO 8859-1
+  std::string_view key;                    // as the catalogue writes it; stored upper case
+  std::string_view process;                // QPRC.PROCESO
+  std::optional<std::int32_t> level;       // nullopt: the buffer's level stays
+  std::optional<std::string_view> module;  // nullopt: the buffer's module stays
   EntryKind kind = EntryKind::Offered;
 };
 

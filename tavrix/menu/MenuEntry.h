@@ -14,18 +14,18 @@ namespace tavrix {
 
 #pragma pack(push, 1)
 struct QPRCRecord {
-  runtime::String<100> TEXTO;          // caption; also the registry name and the search text
-  std::int32_t NORMALFG = 0;           // colours 00BBGGRR, -1: the list's own
+  runtime::String<100> TEXTO;  // caption; also the registry name and the search text
+  std::int32_t NORMALFG = 0;   // colours 00BBGGRR, -1: the list's own
   std::int32_t NORMALBG = 0;
   std::int32_t SELECTEDFG = 0;
   std::int32_t SELECTEDBG = 0;
-  std::int32_t ICONO = 0;              // icon number, 0: none
-  std::int32_t LEVEL = 0;              // depth, negative while folded
+  std::int32_t ICONO = 0;  // icon number, 0: none
+  std::int32_t LEVEL = 0;  // depth, negative while folded
   std::uint8_t BOTON = 0;
   runtime::String<3> ORDEN;            // "001" ...
   runtime::String<255> PROCEDIMIENTO;  // procedure key, upper case
   runtime::String<30> PROCESO;
-  runtime::String<30> MODULO;          // "Administracion", "Politicas", "Ayuda"
+  runtime::String<30> MODULO;  // "Administracion", "Politicas", "Ayuda"
 };
 #pragma pack(pop)
 

@@ -11,9 +11,9 @@
 
 namespace tavrix {
 
-classlib::ErrorClass& ModuleErrors();        // the module's own error manager
-classlib::ErrorClass& CurrentErrors();       // the one the module uses now
-classlib::INIClass& ModuleIni();             // the module's own INI manager, on "TAVRIX.INI"
+classlib::ErrorClass& ModuleErrors();   // the module's own error manager
+classlib::ErrorClass& CurrentErrors();  // the one the module uses now
+classlib::INIClass& ModuleIni();        // the module's own INI manager, on "TAVRIX.INI"
 classlib::INIClass& CurrentIni();
 classlib::TranslatorClass& ModuleTranslator();
 classlib::FuzzyClass& ModuleFuzzy();

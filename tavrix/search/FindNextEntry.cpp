@@ -55,9 +55,9 @@ void TreeWindow::FindNextEntry() {
     // 1): the display scrolls just far enough to show the selected row.
     window_.SetAttribute(LIST1, attribute::kTopRow, 1);
     window_.Select(LIST1, static_cast<std::int32_t>(position));
-    window_.SetAttribute(LIST1, attribute::kTopRow,
-                         window_.Attribute(0, attribute::kTopRow) -
-                             window_.Attribute(LIST1, attribute::kRowsAboveSelection) - 1);
+    window_.SetAttribute(
+        LIST1, attribute::kTopRow,
+        window_.Attribute(0, attribute::kTopRow) - window_.Attribute(LIST1, attribute::kRowsAboveSelection) - 1);
     // SELECT raises no new selection; this one makes ?LOC:FIND show the found
     // caption, after the present event.
     runtime::Post(runtime::event::kNewSelection, LIST1, runtime::ThisThread());

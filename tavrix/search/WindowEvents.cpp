@@ -72,13 +72,11 @@ classlib::Level TreeWindow::TakeWindowEvent() {
       const runtime::Position window = window_.GetPosition(0);
       // A window smaller than the margins leaves the list at 0, never at a
       // negative size.
-      window_.SetPosition(LIST1, std::nullopt, std::nullopt,
-                          std::max<std::int32_t>(0, window.width - kListWidthMargin),
+      window_.SetPosition(LIST1, std::nullopt, std::nullopt, std::max<std::int32_t>(0, window.width - kListWidthMargin),
                           std::max<std::int32_t>(0, window.height - kListHeightMargin));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 
   const classlib::Level level = classlib::WindowManager::TakeWindowEvent();
@@ -86,8 +84,7 @@ classlib::Level TreeWindow::TakeWindowEvent() {
   if (event == runtime::event::kAlertKey) {
     if (window_.KeyCode() == kKeyAltF11) {
       state_.FileSafeKey = kTreeProcedure;
-      std::replace(state_.FileSafeKey.Data(), state_.FileSafeKey.Data() + state_.FileSafeKey.kSize, ':',
-                   '_');
+      std::replace(state_.FileSafeKey.Data(), state_.FileSafeKey.Data() + state_.FileSafeKey.kSize, ':', '_');
       // The application goes with all its 12 characters.
       const runtime::String<12> application = rq40::KVB.APLICACION.Get();
       kvb40::O_TRAERTF(state_.FileSafeKey.Clipped(), application.View(), kModuleKey, kTreeProcedure);

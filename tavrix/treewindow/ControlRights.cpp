@@ -27,7 +27,7 @@ constexpr std::array<RightsControl, 5> kRightsControls{{
 }};
 
 constexpr std::string_view kReadRights = "1";
-constexpr std::string_view kMayNotUse = "1";       // SCCNOEJEC: hide, or disable with "D"
+constexpr std::string_view kMayNotUse = "1";  // SCCNOEJEC: hide, or disable with "D"
 constexpr std::string_view kDisabledNotHidden = "D";
 constexpr std::string_view kOnlyWhenChanging = "2";  // SCCNOEJEC: disable under request 2
 constexpr std::uint8_t kChangeRequest = 2;
@@ -60,8 +60,7 @@ void TreeWindow::ApplyControlRights() {
         window_.SetHide(control.number, true);
       }
     }
-    if (state_.ControlRights.SCCNOEJEC == kOnlyWhenChanging && Request == kChangeRequest &&
-        !view_right.empty()) {
+    if (state_.ControlRights.SCCNOEJEC == kOnlyWhenChanging && Request == kChangeRequest && !view_right.empty()) {
       window_.SetDisable(control.number, true);
     }
   }

@@ -4,8 +4,8 @@
 
 namespace tavrix {
 
-inline constexpr int BUTTON1 = 1;    // "Definidos por Usuario"
-inline constexpr int LIST1 = 2;      // the tree
+inline constexpr int BUTTON1 = 1;  // "Definidos por Usuario"
+inline constexpr int LIST1 = 2;    // the tree
 inline constexpr int SHEET1 = 3;
 inline constexpr int TAB1 = 4;
 inline constexpr int LOC_EXACT = 5;  // "Exactamente"

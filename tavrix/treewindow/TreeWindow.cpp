@@ -49,8 +49,8 @@ classlib::Level TreeWindow::Init() {
   if (!services::MayUse(kTreeProcedure)) return classlib::Level::Fatal;
 
   // Added as BYTEs: the sum wraps as the field does.
-  state_.RightsSum = static_cast<std::uint8_t>(rq40::KVB.A_ADI.Get() + rq40::KVB.A_MOD.Get() +
-                                               rq40::KVB.A_BOR.Get() + rq40::KVB.A_VERONLY.Get());
+  state_.RightsSum = static_cast<std::uint8_t>(rq40::KVB.A_ADI.Get() + rq40::KVB.A_MOD.Get() + rq40::KVB.A_BOR.Get() +
+                                               rq40::KVB.A_VERONLY.Get());
 
   Open(window_, nullptr);
   state_.QPRCQ.Free();

@@ -96,6 +96,7 @@ runtime::WindowDescription MakeDescription() {
   using enum ControlKind;
   // In the order of their numbers. The sheet's one tab covers the sheet and
   // has no caption; controls 5 to 10 lie on it.
+  // clang-format off
   const Row rows[] = {
       //  number     name          kind      lies on       place in dialog units  text
       Row(BUTTON1,   "?BUTTON1",   Button,   kOnTheWindow, {3, 54, 216, 14},      "Definidos por Usuario"),
@@ -117,6 +118,7 @@ runtime::WindowDescription MakeDescription() {
       Row(BUTTON4,   "?BUTTON4",   Button,   TAB1,         {171, 33, 33, 15})
           .Icon("subir1.ico").Tip("Ocultar").Message("Ocultar"),
   };
+  // clang-format on
   for (const Row& row : rows) window.controls.push_back(row.Control());
   return window;
 }

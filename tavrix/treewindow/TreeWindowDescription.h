@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/window/Binding.h"
 #include "runtime/description/WindowDescription.h"
+#include "runtime/window/Binding.h"
 #include "tavrix/treewindow/TreeState.h"
 
 namespace tavrix {

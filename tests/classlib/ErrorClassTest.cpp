@@ -9,10 +9,10 @@
 
 #include "classlib/ErrorStatusClass.h"
 #include "classlib/TestDisplay.h"
+#include "runtime/description/WindowDescription.h"
 #include "runtime/display/Driver.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Window.h"
-#include "runtime/description/WindowDescription.h"
 
 namespace classlib {
 namespace {
@@ -77,8 +77,7 @@ TEST(ErrorClass, ShowsTheErrorOverTheThreadsWindow) {
   EXPECT_EQ(messages[0]->text, "Fallo de prueba");
   EXPECT_EQ(messages[0]->title, "Test:Errores");
   EXPECT_EQ(status.Code(), 7) << "recorded before the box is shown";
-  EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
-      << "Throw waits for the answer";
+  EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "Throw waits for the answer";
 
   EXPECT_FALSE(driver.Answer(messages[0]->id, runtime::Button::Ok).has_value());
   ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);

@@ -18,8 +18,7 @@ class INIClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("classlib_ini_" + std::to_string(::getpid()) + "_" + info->name());
+    folder_ = fs::temp_directory_path() / ("classlib_ini_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -32,9 +31,7 @@ class INIClassTest : public ::testing::Test {
     out << in.rdbuf();
     return out.str();
   }
-  static void Write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
   fs::path folder_;
 };

@@ -8,13 +8,11 @@ namespace classlib::test {
 namespace {
 
 const runtime::RecordLayout& RowLayout() {
-  static const runtime::RecordLayout layout =
-      runtime::RecordLayout::Of<Row>({runtime::Field("TEXT", &Row::TEXT)});
+  static const runtime::RecordLayout layout = runtime::RecordLayout::Of<Row>({runtime::Field("TEXT", &Row::TEXT)});
   return layout;
 }
 
-runtime::ControlDescription Control(int number, const char* name, runtime::ControlKind kind,
-                                    const char* text, int y) {
+runtime::ControlDescription Control(int number, const char* name, runtime::ControlKind kind, const char* text, int y) {
   runtime::ControlDescription control;
   control.number = number;
   control.name = name;
@@ -106,9 +104,7 @@ void SpyManager::Reset(Force force) { WindowManager::Reset(force); }
 void SpyManager::RestoreField(int control) { WindowManager::RestoreField(control); }
 Level SpyManager::Run() { return WindowManager::Run(); }
 
-Level SpyManager::Run(std::uint16_t number, std::uint8_t request) {
-  return WindowManager::Run(number, request);
-}
+Level SpyManager::Run(std::uint16_t number, std::uint8_t request) { return WindowManager::Run(number, request); }
 
 void SpyManager::SetAlerts() { WindowManager::SetAlerts(); }
 void SpyManager::SetResponse(std::uint8_t response) { WindowManager::SetResponse(response); }

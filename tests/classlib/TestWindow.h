@@ -15,12 +15,12 @@
 
 #include "classlib/Level.h"
 #include "classlib/WindowManager.h"
+#include "runtime/description/WindowDescription.h"
 #include "runtime/queue/Queue.h"
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Window.h"
-#include "runtime/description/WindowDescription.h"
 
 namespace classlib::test {
 
@@ -65,8 +65,8 @@ class SpyManager : public WindowManager {
 
   Level init_level = Level::Benign;
   bool open_in_init = true;
-  std::function<Level()> on_accepted;      // its level is returned by TakeAccepted
-  std::function<void()> on_window_event;   // after WindowManager::TakeWindowEvent
+  std::function<Level()> on_accepted;     // its level is returned by TakeAccepted
+  std::function<void()> on_window_event;  // after WindowManager::TakeWindowEvent
 
   void Ask() override;
   Level Init() override;

@@ -26,9 +26,9 @@ std::string Event(int number) { return "TakeWindowEvent " + std::to_string(numbe
 const std::string kOpened = Event(runtime::event::kOpenWindow);
 const std::string kCloseAsked = Event(runtime::event::kCloseWindow);
 
-#define EXPECT_DONE(action)                                                          \
-  do {                                                                               \
-    const runtime::ActionResult result_ = (action);                                  \
+#define EXPECT_DONE(action)                                                                   \
+  do {                                                                                        \
+    const runtime::ActionResult result_ = (action);                                           \
     EXPECT_FALSE(result_.has_value()) << #action << ": " << (result_ ? result_->reason : ""); \
   } while (false)
 
@@ -97,11 +97,9 @@ TEST_F(WindowManagerTest, DispatchesEachEventToItsOperationUntilAClosedWindowEnd
   EXPECT_EQ(outcome->level, Level{kRequestCancelled});
   EXPECT_EQ(outcome->response, kRequestCancelled);
   const std::string me = std::to_string(runtime::ThisThread());
-  EXPECT_EQ(spy_.Calls(), (Calls{"Init", "Open window", kOpened, "TakeAccepted 1",
-                                 "TakeNewSelection 2 row 2", Event(kComeForward),
-                                 Event(runtime::event::kResized), Event(runtime::event::kNotify),
-                                 "TakeNotify 7 from " + me + " parameter 42", kCloseAsked,
-                                 "TakeCloseEvent", "Kill"}));
+  EXPECT_EQ(spy_.Calls(), (Calls{"Init", "Open window", kOpened, "TakeAccepted 1", "TakeNewSelection 2 row 2",
+                                 Event(kComeForward), Event(runtime::event::kResized), Event(runtime::event::kNotify),
+                                 "TakeNotify 7 from " + me + " parameter 42", kCloseAsked, "TakeCloseEvent", "Kill"}));
 }
 
 // The toolbar button stands for F5: unless the window's own handling stops the
@@ -115,12 +113,11 @@ TEST_F(WindowManagerTest, NotifyFromTakeAcceptedSkipsTheRestOfTheEvent) {
   };
   const Case cases[] = {
       {Level::Benign,
-       {"Init", "Open window", kOpened, "TakeAccepted 4", Event(runtime::event::kAlertKey) + " key " +
-        std::to_string(kF5), "TakeAccepted 1", "TakeCompleted", "Kill"},
+       {"Init", "Open window", kOpened, "TakeAccepted 4",
+        Event(runtime::event::kAlertKey) + " key " + std::to_string(kF5), "TakeAccepted 1", "TakeCompleted", "Kill"},
        kRequestCompleted},
       {Level::Notify,
-       {"Init", "Open window", kOpened, "TakeAccepted 4", "TakeAccepted 1", kCloseAsked,
-        "TakeCloseEvent", "Kill"},
+       {"Init", "Open window", kOpened, "TakeAccepted 4", "TakeAccepted 1", kCloseAsked, "TakeCloseEvent", "Kill"},
        kRequestCancelled},
   };
   for (const Case& c : cases) {
@@ -160,8 +157,7 @@ TEST_F(WindowManagerTest, CompletingTheFormActsByTheRequest) {
       {kDeleteRecord, {"TakeCompleted", "DeleteAction", "Kill"}, kRequestCompleted},
       {kSelectRecord, {"TakeCompleted", "TakeSelected", "Kill"}, kRequestCompleted},
       // View only: OK is disabled, and an accepted OK all the same is refused.
-      {kViewRecord, {"TakeCompleted", "TakeRejected", kCloseAsked, "TakeCloseEvent", "Kill"},
-       kRequestCancelled},
+      {kViewRecord, {"TakeCompleted", "TakeRejected", kCloseAsked, "TakeCloseEvent", "Kill"}, kRequestCancelled},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.request));
@@ -250,8 +246,8 @@ TEST_F(WindowManagerTest, OpenTranslatesFocusesAndShowsAndOpenAgainShowsAHiddenW
 
   EXPECT_DONE(driver_.Close(window));
   ASSERT_TRUE(thread.Wait());
-  EXPECT_EQ(spy_.Calls(), (Calls{"Init", "Open window", kOpened, "TakeAccepted 4", Event(kShowAgain),
-                                 "Open", kCloseAsked, "TakeCloseEvent", "Kill"}));
+  EXPECT_EQ(spy_.Calls(), (Calls{"Init", "Open window", kOpened, "TakeAccepted 4", Event(kShowAgain), "Open",
+                                 kCloseAsked, "TakeCloseEvent", "Kill"}));
 }
 
 TEST(WindowManager, WithoutAWindowRunEndsAtOnceAndRunWithARequestDoesNothing) {

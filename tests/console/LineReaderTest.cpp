@@ -41,9 +41,13 @@ TEST(Utf8, CountsAndReplacesIllFormedParts) {
       {"plain", 0, "plain"},
       {"\xC3\xB1", 0, "\xC3\xB1"},
       {"\xF0\x9F\x98\x80", 0, "\xF0\x9F\x98\x80"},
-      {"a\xFF" "b", 1, "a\xEF\xBF\xBD" "b"},
-      {"\xE2\x82", 1, "\xEF\xBF\xBD"},                          // truncated
-      {"\xC0\xAF", 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},              // overlong
+      {"a\xFF"
+       "b",
+       1,
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xE2\x82", 1, "\xEF\xBF\xBD"},                              // truncated
+      {"\xC0\xAF", 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
       {"\xED\xA0\x80", 3, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
   };
   for (const auto& c : cases) {

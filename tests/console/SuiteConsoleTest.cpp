@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "SuiteProcess.h"
 #include "StateQueries.h"
+#include "SuiteProcess.h"
 
 namespace console::testing {
 namespace {
@@ -115,10 +115,10 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
 }
 
 TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
-  const SuiteRun run = RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process",
-                                "Berko:BrwARH", "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0",
-                                "--version", "7.1"},
-                               "quit\n");
+  const SuiteRun run =
+      RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process", "Berko:BrwARH",
+               "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0", "--version", "7.1"},
+              "quit\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
   ASSERT_EQ(states.size(), 2u);
@@ -171,8 +171,8 @@ TEST(SuiteConsole, HiddenAndDisabledControlsRefuseThePerson) {
   // LEERSPR "1": the rights of single controls are read. "1d" disables,
   // "1" with a blank hides, "2X" disables only when the tree is opened with
   // request 2, which the host sets on the tree's thread.
-  const std::vector<std::string> rights = {"--read-rights", "1", "--control", "?Button1=1d", "--control",
-                                           "?Button8=1", "--control", "?Button7=2X"};
+  const std::vector<std::string> rights = {"--read-rights", "1",          "--control", "?Button1=1d",
+                                           "--control",     "?Button8=1", "--control", "?Button7=2X"};
   std::vector<std::string> changing = rights;
   changing.insert(changing.end(), {"--request", "2"});
   const SuiteRun run = RunJson(changing, "press ?Button1\npress ?button8\npress ?BUTTON7\n");
@@ -200,14 +200,14 @@ TEST(SuiteConsole, HiddenAndDisabledControlsRefuseThePerson) {
 
 TEST(SuiteConsole, BadInputNeverCrashesAndChangesNothing) {
   std::string script;
-  script += "\xC3\x28\xFF\n";                          // ill-formed UTF-8
-  script += std::string("press \0?BUTTON7\n", 16);     // a NUL byte
-  script += std::string(1 << 20, 'a') + "\n";          // a line of 1 MiB
+  script += "\xC3\x28\xFF\n";                       // ill-formed UTF-8
+  script += std::string("press \0?BUTTON7\n", 16);  // a NUL byte
+  script += std::string(1 << 20, 'a') + "\n";       // a line of 1 MiB
   script += "frobnicate 1 2 3\n";
   script += "highlight 99999999999999999999\n";
   script += "resize -5 10\n";
   script += "post 0xFFFFFFFFFF\n";
-  script += "find " + std::string(300, 'x') + "\n";    // longer than ?LOC:FIND holds
+  script += "find " + std::string(300, 'x') + "\n";  // longer than ?LOC:FIND holds
   script += std::string("\0\0\0\n", 4);
   const SuiteRun run = RunJson({}, script);
   ASSERT_EQ(run.exit_code, 0) << run.err;

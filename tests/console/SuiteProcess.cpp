@@ -151,7 +151,8 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "tavrix-suite did not end within " << deadline.count() << " ms; it printed:\n"
-                  << run.out.substr(0, 2000) << "\n" << run.err.substr(0, 2000);
+                  << run.out.substr(0, 2000) << "\n"
+                  << run.err.substr(0, 2000);
     return run;
   }
   waitpid(pid, &status, 0);

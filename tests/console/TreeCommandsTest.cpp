@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <set>
 
-#include "SuiteProcess.h"
 #include "StateQueries.h"
+#include "SuiteProcess.h"
 
 namespace console::testing {
 namespace {
@@ -39,10 +39,8 @@ TEST(TreeCommands, ProcessInHandOpensTheTreeExpandedAtItsEntry) {
     std::vector<int> shown;
     int selected;
   } cases[] = {
-      {"Berko:BrwVSV", kEveryRecord, 9},
-      {"BERKO:BRWVSV", kEveryRecord, 9},
-      {"berko:brwvsv", kEveryRecord, 9},
-      {"", kCollapsed, 0},
+      {"Berko:BrwVSV", kEveryRecord, 9}, {"BERKO:BRWVSV", kEveryRecord, 9},
+      {"berko:brwvsv", kEveryRecord, 9}, {"", kCollapsed, 0},
       {"Nada:Nada", kCollapsed, 0},
   };
   for (const auto& c : cases) {
@@ -65,8 +63,8 @@ TEST(TreeCommands, RowsCarryTheMenuRecord) {
   EXPECT_EQ(row["orden"], "009");
   EXPECT_EQ(row["procedimiento"], "BERKO:BRWVSV");
   EXPECT_EQ(row["level"], 2);
-  for (const char* key : {"text", "proceso", "modulo", "normalfg", "normalbg", "selectedfg", "selectedbg", "icono",
-                          "boton", "shown"}) {
+  for (const char* key :
+       {"text", "proceso", "modulo", "normalfg", "normalbg", "selectedfg", "selectedbg", "icono", "boton", "shown"}) {
     EXPECT_TRUE(row.contains(key)) << key;
   }
   EXPECT_EQ(states[0]["tree"]["rows"][0]["text"], "Administracion");
@@ -75,15 +73,15 @@ TEST(TreeCommands, RowsCarryTheMenuRecord) {
 
 TEST(TreeCommands, FindExactAndTheQuestionOfASearchThatFailed) {
   const std::vector<Json> states = Drive({},
-                                       "press ?Button7\n"
-                                       "find Formatos\n"             // 2: part search from the top
-                                       "find zzz\n"                  // 3: no hit: the question
-                                       "press ?Button8\n"            // 4: refused under the box
-                                       "answer no\n"                 // 5
-                                       "exact on\n"                  // 6
-                                       "find formatos generales\n"   // 7: after the selected row: the question
-                                       "answer yes\n",               // 8: from the first row again
-                                       10, {4});
+                                         "press ?Button7\n"
+                                         "find Formatos\n"            // 2: part search from the top
+                                         "find zzz\n"                 // 3: no hit: the question
+                                         "press ?Button8\n"           // 4: refused under the box
+                                         "answer no\n"                // 5
+                                         "exact on\n"                 // 6
+                                         "find formatos generales\n"  // 7: after the selected row: the question
+                                         "answer yes\n",              // 8: from the first row again
+                                         10, {4});
   EXPECT_EQ(states[2]["tree"]["selected"], 3);
   EXPECT_EQ((*ControlNamed(states[2], "?LOC:FIND"))["value"], "Formatos Generales");
 
@@ -107,20 +105,25 @@ TEST(TreeCommands, FindExactAndTheQuestionOfASearchThatFailed) {
 }
 
 TEST(TreeCommands, FindTypesWhatLatin1CannotHoldAsQuestionMarks) {
-  const std::vector<Json> states = Drive({}, "find Compa\xC3\xB1\xC3\xAD" "a \xE2\x82\xAC\n", 3);
+  const std::vector<Json> states = Drive({},
+                                         "find Compa\xC3\xB1\xC3\xAD"
+                                         "a \xE2\x82\xAC\n",
+                                         3);
   EXPECT_TRUE(states[1].contains("warning"));
-  EXPECT_EQ((*ControlNamed(states[1], "?LOC:FIND"))["value"], "Compa\xC3\xB1\xC3\xAD" "a ?");
+  EXPECT_EQ((*ControlNamed(states[1], "?LOC:FIND"))["value"],
+            "Compa\xC3\xB1\xC3\xAD"
+            "a ?");
 }
 
 TEST(TreeCommands, HotKeysReachTheSystemServices) {
   const std::vector<Json> states = Drive({"--application", "CONTA", "--version", "7.1"},
-                                       "key alt+f11\n"
-                                       "key alt+f12\n"
-                                       "answer cancel\n"
-                                       "key alt+f12\n"
-                                       "answer yes\n"
-                                       "close\n",
-                                       8);
+                                         "key alt+f11\n"
+                                         "key alt+f12\n"
+                                         "answer cancel\n"
+                                         "key alt+f12\n"
+                                         "answer yes\n"
+                                         "close\n",
+                                         8);
   const std::vector<Json> traerft = EventsOf(states[1], "call");
   ASSERT_EQ(traerft.size(), 1u) << states[1]["events"].dump();
   EXPECT_EQ(traerft[0]["call"], "O_TRAERTF");
@@ -148,12 +151,12 @@ TEST(TreeCommands, HotKeysReachTheSystemServices) {
 
 TEST(TreeCommands, HideShowAndResize) {
   const std::vector<Json> states = Drive({},
-                                         "press ?Button4\n"   // 1
-                                         "press ?Button7\n"   // 2: refused on a hidden window
-                                         "post 0x400\n"       // 3: not the registry's procedure: stays hidden
-                                         "post 99999\n"       // 4: shown again
-                                         "resize 100 120\n"   // 5
-                                         "resize 10 10\n",    // 6
+                                         "press ?Button4\n"  // 1
+                                         "press ?Button7\n"  // 2: refused on a hidden window
+                                         "post 0x400\n"      // 3: not the registry's procedure: stays hidden
+                                         "post 99999\n"      // 4: shown again
+                                         "resize 100 120\n"  // 5
+                                         "resize 10 10\n",   // 6
                                          8, {2});
   const Json thread = states[0]["tree"]["thread"];
   EXPECT_EQ(states[1]["tree"]["hidden"], true);
@@ -180,12 +183,12 @@ TEST(TreeCommands, HideShowAndResize) {
 
 TEST(TreeCommands, LaunchesAppearInEventsAndTheRegistry) {
   const std::vector<Json> states = Drive({},
-                                       "press ?Button7\n"
-                                       "choose 3\n"   // 2: "Formatos Generales"
-                                       "choose 2\n"   // 3: "Politicas": started once
-                                       "choose 2\n"   // 4: and woken
-                                       "close\n",     // 5
-                                       7);
+                                         "press ?Button7\n"
+                                         "choose 3\n"  // 2: "Formatos Generales"
+                                         "choose 2\n"  // 3: "Politicas": started once
+                                         "choose 2\n"  // 4: and woken
+                                         "close\n",    // 5
+                                         7);
   const Json tree_thread = states[0]["tree"]["thread"];
   const std::vector<Json> formats = EventsOf(states[2], "start");
   ASSERT_EQ(formats.size(), 1u);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "console/StateQueries.h"
-#include "console/SuiteProcess.h"
 #include "apps/host/Host.h"
 #include "apps/treeconsole/TreeJson.h"
+#include "console/StateQueries.h"
+#include "console/SuiteProcess.h"
 #include "display/console/EventCollector.h"
 #include "siblings/rq40/Rq40.h"
 #include "tests/tavrix/TreeFixture.h"
@@ -31,10 +31,26 @@ class HostKit : public tavrix::test::TreeFixture {};
 TEST_F(HostKit, ATestOpensFromTheSameSettingsTheTreeTheSuiteOpens) {
   // Every setting away from its default, on the suite's command line and in
   // the test's settings.
-  const std::vector<std::string> options = {
-      "--user", "MARIA JOSE", "--application", "CONTA", "--group", "AD", "--process", "Berko:BrwVSV",
-      "--hide-after-launch", "--boton", "S", "--flags", "0,2,3,4", "--request", "3", "--version", "7.1",
-      "--deny", "BERKO:BRWARH", "--no-open"};
+  const std::vector<std::string> options = {"--user",
+                                            "MARIA JOSE",
+                                            "--application",
+                                            "CONTA",
+                                            "--group",
+                                            "AD",
+                                            "--process",
+                                            "Berko:BrwVSV",
+                                            "--hide-after-launch",
+                                            "--boton",
+                                            "S",
+                                            "--flags",
+                                            "0,2,3,4",
+                                            "--request",
+                                            "3",
+                                            "--version",
+                                            "7.1",
+                                            "--deny",
+                                            "BERKO:BRWARH",
+                                            "--no-open"};
   tavrix::test::TreeSettings settings;
   settings.user = "MARIA JOSE";
   settings.application = "CONTA";
@@ -86,8 +102,8 @@ namespace {
 TEST(HostKitFailures, AProcedureEndedByAnExceptionIsReportedThroughTheHostsErrorManager) {
   hostkit::Host host{hostkit::Settings{}};
   testing::internal::CaptureStderr();
-  const runtime::ThreadNumber thread =
-      runtime::Start("Wupa:BrwFMT", [] { throw std::runtime_error("formato roto"); }, hostkit::kTreeStack);
+  const runtime::ThreadNumber thread = runtime::Start(
+      "Wupa:BrwFMT", [] { throw std::runtime_error("formato roto"); }, hostkit::kTreeStack);
   ASSERT_NE(thread, runtime::kNoThread);
   ASSERT_TRUE(runtime::WaitEnded(thread, std::chrono::seconds(10)));
   const std::string err = testing::internal::GetCapturedStderr();

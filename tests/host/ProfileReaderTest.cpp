@@ -63,12 +63,9 @@ TEST(ProfileReader, NamesTheFileAndLineOfAMalformedLine) {
     int line;
     std::string says;
   } cases[] = {
-      {"user = ANA\n= value\n", 2, "no key"},
-      {"user = ANA\nuser name = ANA\n", 2, "is not a key"},
-      {"\n\nversion = \"open\n", 3, "closing"},
-      {"version = \"\n", 1, "closing"},
-      {std::string("user = A\0NA\n", 12), 1, "NUL"},
-      {"ok = 1\nuser = \xC3\x28\n", 2, "UTF-8"},
+      {"user = ANA\n= value\n", 2, "no key"},        {"user = ANA\nuser name = ANA\n", 2, "is not a key"},
+      {"\n\nversion = \"open\n", 3, "closing"},      {"version = \"\n", 1, "closing"},
+      {std::string("user = A\0NA\n", 12), 1, "NUL"}, {"ok = 1\nuser = \xC3\x28\n", 2, "UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -34,7 +34,8 @@ std::string Check() {
     ~Unset() { runtime::SetDisplay(nullptr); }
   } unset;
 
-  const runtime::ThreadNumber tree = runtime::Start("TavRIX:TreeApp", [] { ::TreeApp(); }, kTreeStack);
+  const runtime::ThreadNumber tree = runtime::Start(
+      "TavRIX:TreeApp", [] { ::TreeApp(); }, kTreeStack);
   if (tree == runtime::kNoThread) return "the tree's thread did not start";
   if (!driver.WaitIdle(kDeadline)) return "the tree did not settle";
   const std::shared_ptr<const runtime::WindowSnapshot> window = driver.WindowOf(tree);
@@ -45,8 +46,7 @@ std::string Check() {
   const std::size_t rows = list->rows->size();
   if (driver.Close(window->id).has_value()) return "the tree window could not be closed";
   if (!runtime::WaitEnded(tree, kDeadline)) return "the tree's thread did not end";
-  return "ok: tree window shown on thread " + std::to_string(tree) + " with " +
-         std::to_string(rows) + " rows, closed";
+  return "ok: tree window shown on thread " + std::to_string(tree) + " with " + std::to_string(rows) + " rows, closed";
 }
 
 }  // namespace

@@ -18,11 +18,9 @@ TEST(DialogUnits, ConvertWithAQuarterOfTheCharacterWidthAndAnEighthOfItsHeight) 
   struct Case {
     int units_x, pixels_x, units_y, pixels_y;
   } const cases[] = {
-      {0, 0, 0, 0},
-      {4, 6, 8, 13},
-      {224, 336, 372, 605},  // the tree window: 372 * 13 / 8 = 604.5 rounds up
-      {3, 5, 54, 88},        // 4.5 and 87.75 round to the nearest pixel
-      {-4, -6, -8, -13},     // negative places round like positive ones
+      {0, 0, 0, 0},      {4, 6, 8, 13}, {224, 336, 372, 605},  // the tree window: 372 * 13 / 8 = 604.5 rounds up
+      {3, 5, 54, 88},                                          // 4.5 and 87.75 round to the nearest pixel
+      {-4, -6, -8, -13},                                       // negative places round like positive ones
   };
   for (const Case& c : cases) {
     EXPECT_EQ(units.ToPixelsX(c.units_x), c.pixels_x) << c.units_x;

@@ -52,8 +52,8 @@ TEST(DisplayQueue, KeepsOrderAndLetsANewerSnapshotReplaceTheOneStillWaiting) {
   queue.Push(qtdisplay::MessageClosedNote{9});
   queue.Push(qtdisplay::WindowClosedNote{2});
   EXPECT_EQ(Describe(queue.TakeAll()),
-            (std::vector<std::string>{"window 1 v2", "window 2 v1", "message 9", "window 1 v3",
-                                      "message closed 9", "window closed 2"}));
+            (std::vector<std::string>{"window 1 v2", "window 2 v1", "message 9", "window 1 v3", "message closed 9",
+                                      "window closed 2"}));
   EXPECT_TRUE(queue.TakeAll().empty());
   EXPECT_EQ(queue.Push(Snapshot(1, 4)), DisplayQueue::Wake::Needed) << "empty again: wake again";
 }

@@ -41,7 +41,8 @@ TEST_F(FrameWindowTest, AdministracionOpensTreesAndMostrarArbolBringsAHiddenOneB
   Settle();
   EXPECT_FALSE(tree->isVisible());
   ASSERT_TRUE(WaitUntil([&] { return frame.Notices()->count() == 2; }));
-  EXPECT_EQ(Notices(frame).back(), QStringLiteral("2: el árbol del hilo %1 se ocultó; no inició ningún hilo").arg(first));
+  EXPECT_EQ(Notices(frame).back(),
+            QStringLiteral("2: el árbol del hilo %1 se ocultó; no inició ningún hilo").arg(first));
 
   QTest::mouseClick(frame.ShowTreeButton(), Qt::LeftButton);
   Settle();

@@ -50,11 +50,12 @@ inline ::testing::AssertionResult DrawsTheKnownFaceAsMeasured() {
       metrics.height() == kKnownLineHeight) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure()
-         << kKnownFace << " " << kKnownPoints << " pt is drawn as " << info.family().toStdString()
-         << " with letters " << advance << " px wide together and lines " << metrics.height()
-         << " px high, not as measured (" << kKnownLettersAdvance << " and " << kKnownLineHeight
-         << " px on the offscreen platform at 96 dpi): is fonts-dejavu-core installed?";
+  return ::testing::AssertionFailure() << kKnownFace << " " << kKnownPoints << " pt is drawn as "
+                                       << info.family().toStdString() << " with letters " << advance
+                                       << " px wide together and lines " << metrics.height()
+                                       << " px high, not as measured (" << kKnownLettersAdvance << " and "
+                                       << kKnownLineHeight
+                                       << " px on the offscreen platform at 96 dpi): is fonts-dejavu-core installed?";
 }
 
 // Dialog units of the known face in pixels, rounded to the nearest pixel.

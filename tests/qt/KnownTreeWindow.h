@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "KnownFont.h"
-#include "runtime/window/Binding.h"
 #include "runtime/description/WindowDescription.h"
+#include "runtime/window/Binding.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeState.h"
 #include "tavrix/treewindow/TreeWindowDescription.h"

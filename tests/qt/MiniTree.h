@@ -24,9 +24,7 @@ inline runtime::testing_support::WindowHost::OnEvent MiniTree(TreeVariables& var
   return [&vars](runtime::Window& window, runtime::testing_support::WindowHost& host) {
     namespace event = runtime::event;
     switch (window.Event()) {
-      case event::kOpenWindow:
-        window.Alert(runtime::key::kAlt | runtime::key::kF12);
-        break;
+      case event::kOpenWindow: window.Alert(runtime::key::kAlt | runtime::key::kF12); break;
       case event::kAccepted:
         if (window.Accepted() == LOC_FIND) {
           const std::string wanted = runtime::Upper(vars.state.LOC.FIND.Clipped());
@@ -63,8 +61,7 @@ inline runtime::testing_support::WindowHost::OnEvent MiniTree(TreeVariables& var
         window.SetPosition(LIST1, std::nullopt, std::nullopt, window_place.width - 9, window_place.height - 89);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   };
 }

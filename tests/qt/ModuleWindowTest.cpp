@@ -103,7 +103,8 @@ TEST_F(ModuleWindow, FoldingAndResizingShowTheModulesAnswer) {
   TreeList* tree = Tree(view);
   QTreeWidgetItem* admin = tree->topLevelItem(0);
   const QRect row = tree->visualItemRect(admin);
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    QPoint(row.left() - tree->indentation() / 2, row.center().y()));
   Settle();
   EXPECT_TRUE(admin->isExpanded());
   const auto& rows = *view.Snapshot()->Find(tavrix::LIST1)->rows;

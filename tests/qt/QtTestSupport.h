@@ -44,8 +44,8 @@ bool WaitUntil(Done done, std::chrono::milliseconds deadline = kDeadline) {
 inline void TypeText(QWidget* widget, const QString& text) {
   for (const QChar character : text) {
     const ushort code = character.unicode();
-    const Qt::Key key = code < 0x80 && character.isLetterOrNumber() ? Qt::Key(character.toUpper().unicode())
-                                                                    : Qt::Key_unknown;
+    const Qt::Key key =
+        code < 0x80 && character.isLetterOrNumber() ? Qt::Key(character.toUpper().unicode()) : Qt::Key_unknown;
     QTest::sendKeyEvent(QTest::Click, widget, key, QString(character), Qt::NoModifier);
   }
 }

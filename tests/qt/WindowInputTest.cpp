@@ -30,9 +30,7 @@ class WindowInput : public KnownFaceTest {
   std::int32_t Level(std::size_t record) {
     return host_->Run([this, record](runtime::Window&) { return vars_.Level(record); });
   }
-  QPoint RowCentre(TreeList* tree, std::int32_t record) {
-    return tree->visualItemRect(tree->ItemOf(record)).center();
-  }
+  QPoint RowCentre(TreeList* tree, std::int32_t record) { return tree->visualItemRect(tree->ItemOf(record)).center(); }
 };
 
 TEST_F(WindowInput, AClickOnAButtonIsAcceptedAndItsEffectShows) {
@@ -103,8 +101,7 @@ TEST_F(WindowInput, ADoubleClickOnARowHighlightsAndConfirmsIt) {
   QTest::keyClick(tree, Qt::Key_Down);
   QTest::keyClick(tree, Qt::Key_Return);
   Settle();
-  EXPECT_EQ(Events(), (Lines{"open", "new-selection 2 row 2", "accepted 2", "new-selection 2 row 3",
-                             "accepted 2"}));
+  EXPECT_EQ(Events(), (Lines{"open", "new-selection 2 row 2", "accepted 2", "new-selection 2 row 3", "accepted 2"}));
 }
 
 TEST_F(WindowInput, FoldingABranchIsWrittenBackIntoTheSignOfItsLevel) {
@@ -112,7 +109,8 @@ TEST_F(WindowInput, FoldingABranchIsWrittenBackIntoTheSignOfItsLevel) {
   auto* tree = Find<TreeList>(view, LIST1);
   // A click on the box in front of "Administracion" folds it.
   const QRect row = tree->visualItemRect(tree->ItemOf(1));
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    QPoint(row.left() - tree->indentation() / 2, row.center().y()));
   Settle();
   EXPECT_EQ(Level(1), -1);
   EXPECT_FALSE(tree->ItemOf(1)->isExpanded());
@@ -126,8 +124,7 @@ TEST_F(WindowInput, FoldingABranchIsWrittenBackIntoTheSignOfItsLevel) {
   Settle();
   EXPECT_EQ(Level(4), 2);
   EXPECT_TRUE(tree->ItemOf(4)->isExpanded());
-  EXPECT_EQ(Events(), (Lines{"open", "new-selection 2 row 1", "new-selection 2 row 4"}))
-      << "folding raises no event";
+  EXPECT_EQ(Events(), (Lines{"open", "new-selection 2 row 1", "new-selection 2 row 4"})) << "folding raises no event";
 }
 
 TEST_F(WindowInput, AMessageBoxShowsTheQuestionAndItsAnswerReachesTheWindow) {

@@ -74,8 +74,7 @@ TEST_F(WindowLayout, ButtonsEntryAndListsCarryTheirTextsImagesAndLimits) {
       EXPECT_EQ(button->text(), QString::fromLatin1(control.text));
     }
     EXPECT_TRUE(expected::SameTips(control, widget->toolTip().toStdString(), widget->statusTip().toStdString()))
-        << "tip \"" << widget->toolTip().toStdString() << "\", message \"" << widget->statusTip().toStdString()
-        << "\"";
+        << "tip \"" << widget->toolTip().toStdString() << "\", message \"" << widget->statusTip().toStdString() << "\"";
     if (control.background == expected::kWhite) {
       EXPECT_EQ(widget->palette().color(QPalette::Base), QColor(Qt::white));
     }
@@ -168,9 +167,8 @@ TEST_F(WindowLayout, TreeShowsLevelsFoldsColoursAndTipAndTellsScreenReaders) {
 
   // Every control has a name a screen reader can say.
   const std::pair<int, const char*> names[] = {
-      {BUTTON1, "Definidos por Usuario"}, {BUTTON7, "Expandir Todo"}, {BUTTON8, "Contraer Todo"},
-      {BUTTON4, "Ocultar"},               {LOC_EXACT, "Exactamente"}, {LOC_FIND, "Buscar"},
-      {LIST2, "LIST2"},
+      {BUTTON1, "Definidos por Usuario"}, {BUTTON7, "Expandir Todo"}, {BUTTON8, "Contraer Todo"}, {BUTTON4, "Ocultar"},
+      {LOC_EXACT, "Exactamente"},         {LOC_FIND, "Buscar"},       {LIST2, "LIST2"},
   };
   for (const auto& [control, name] : names) {
     EXPECT_EQ(view.ControlWidget(control)->accessibleName(), QString::fromUtf8(name)) << control;

@@ -87,8 +87,8 @@ TEST(CaselessPattern, FindInGivesTheFirstPlaceInEitherCase) {
   const Case cases[] = {
       {"patron", "Creacion de Formatos Patron", 22},
       {"FORMATOS", "Formatos Generales", 1},
-      {"a", "bbbbbbbbbbbbbbbbbA", 18},           // past the first word, in capitals
-      {"ab", "aAaAaAaAaAaAaAaAaAaAaB", 21},      // many places that begin it
+      {"a", "bbbbbbbbbbbbbbbbbA", 18},       // past the first word, in capitals
+      {"ab", "aAaAaAaAaAaAaAaAaAaAaB", 21},  // many places that begin it
       {"\xF1i", "Compa\xD1IAS", 6},
       {" generales", "Formatos Generales", 9},
       {"s  ", "Formatos", 8},

@@ -40,8 +40,8 @@ TEST_F(DriverActs, RefusesWhatThePersonCouldNotDoAndChangesNothing) {
        [](Driver& d, WindowId id) { return d.Press(id, kButton); }, "is hidden"},
       {"hidden window takes no keys", [](Window& w) { w.SetHide(0, true); },
        [](Driver& d, WindowId id) { return d.PressKey(id, key::kEnter); }, "is hidden"},
-      {"closed window", [](Window& w) { w.Close(); },
-       [](Driver& d, WindowId id) { return d.Press(id, kButton); }, "is closed"},
+      {"closed window", [](Window& w) { w.Close(); }, [](Driver& d, WindowId id) { return d.Press(id, kButton); },
+       "is closed"},
       {"unknown control", nothing, [](Driver& d, WindowId id) { return d.Press(id, 42); }, "has no control 42"},
       {"hidden control", [](Window& w) { w.SetHide(kButton, true); },
        [](Driver& d, WindowId id) { return d.Press(id, kButton); }, "control 1 (?BUTTON1) is hidden"},
@@ -54,8 +54,7 @@ TEST_F(DriverActs, RefusesWhatThePersonCouldNotDoAndChangesNothing) {
       {"text longer than the picture", nothing,
        [](Driver& d, WindowId id) { return d.Type(id, kFind, std::string(256, 'x')); },
        "a text of 256 characters is longer than control 6 (?LOC:FIND) takes (255, picture s255)"},
-      {"row under a folded branch", nothing,
-       [](Driver& d, WindowId id) { return d.Highlight(id, kTree, 2); },
+      {"row under a folded branch", nothing, [](Driver& d, WindowId id) { return d.Highlight(id, kTree, 2); },
        "row 2 of control 2 (?LIST1) is not shown: a branch above it is folded"},
       {"row past the end", nothing, [](Driver& d, WindowId id) { return d.Confirm(id, kTree, 4); },
        "row 4 of control 2 (?LIST1) is out of range (3 rows)"},
@@ -69,8 +68,7 @@ TEST_F(DriverActs, RefusesWhatThePersonCouldNotDoAndChangesNothing) {
       {"press a list", nothing, [](Driver& d, WindowId id) { return d.Press(id, kTree); }, "is not a button"},
       {"type into a button", nothing, [](Driver& d, WindowId id) { return d.Type(id, kButton, "x"); },
        "is not an entry"},
-      {"tick an entry", nothing, [](Driver& d, WindowId id) { return d.Tick(id, kFind, true); },
-       "is not a check box"},
+      {"tick an entry", nothing, [](Driver& d, WindowId id) { return d.Tick(id, kFind, true); }, "is not a check box"},
       {"highlight an entry", nothing, [](Driver& d, WindowId id) { return d.Highlight(id, kFind, 1); },
        "is not a list"},
       {"resize to nothing", nothing, [](Driver& d, WindowId id) { return d.Resize(id, 0, 100); },
@@ -96,9 +94,8 @@ TEST_F(DriverActs, RefusesWhatThePersonCouldNotDoAndChangesNothing) {
 TEST_F(DriverActs, RefusesActingUnderAMessageBoxAndAnswersItsBoxOnlyWithOfferedButtons) {
   WindowHost host(TestDescription(), {}, [](Window& window, WindowHost& self) {
     if (window.Event() == event::kAccepted) {
-      self.Note(std::string("answer ") +
-                Name(window.Message("?", "TAVRIX", MessageIcon::Information, Button::Yes | Button::Cancel,
-                                    Button::Cancel, 2)));
+      self.Note(std::string("answer ") + Name(window.Message("?", "TAVRIX", MessageIcon::Information,
+                                                             Button::Yes | Button::Cancel, Button::Cancel, 2)));
     }
   });
   ASSERT_EQ(driver_.Press(host.Id(), kButton), std::nullopt);

@@ -15,9 +15,12 @@ using Idle = ThreadsTest;
 
 // Handles events until the stop event; each event adds to `handled`.
 ThreadNumber StartCounter(std::atomic<int>& handled) {
-  return Start("counter", [&handled] {
-    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) ++handled;
-  }, 0);
+  return Start(
+      "counter",
+      [&handled] {
+        for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) ++handled;
+      },
+      0);
 }
 
 TEST_F(Idle, WaitIdleAfterAPostWaitsUntilTheReceiverHandledIt) {
@@ -42,11 +45,14 @@ TEST_F(Idle, OfTwoPostsRacingToWakeASleeperEachWaitsForItsOwnMessage) {
   // second's message, however far the first has got with its wake.
   constexpr int kRounds = 3000;
   std::vector<std::atomic<bool>> seen(2 * kRounds + 2);
-  ThreadNumber receiver = Start("receiver", [&] {
-    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
-      seen[std::get<EventMessage>(message).event].store(true);
-    }
-  }, 0);
+  ThreadNumber receiver = Start(
+      "receiver",
+      [&] {
+        for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+          seen[std::get<EventMessage>(message).event].store(true);
+        }
+      },
+      0);
   std::atomic<int> round{0};
   std::atomic<bool> quit{false};
   std::thread rival([&] {
@@ -74,27 +80,30 @@ TEST_F(Idle, OfTwoPostsRacingToWakeASleeperEachWaitsForItsOwnMessage) {
 TEST_F(Idle, AReceiverStillHandlingIsBusy) {
   Gate release;
   Log handled;
-  ThreadNumber receiver = Start("slow receiver", [&] {
-    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
-      handled.Add(Describe(message));
-      release.Wait();
-    }
-  }, 0);
+  ThreadNumber receiver = Start(
+      "slow receiver",
+      [&] {
+        for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+          handled.Add(Describe(message));
+          release.Wait();
+        }
+      },
+      0);
   ASSERT_TRUE(WaitIdle(kDeadline));
   for (int event = 1; event <= 3; ++event) Post(event, 0, receiver);
   EXPECT_FALSE(WaitIdle(kNotHappening)) << "the receiver is still at its first event";
   release.Open();
   ASSERT_TRUE(WaitIdle(kDeadline));
-  EXPECT_EQ(handled.Lines(), (std::vector<std::string>{"event 1 control 0 from 1",
-                                                        "event 2 control 0 from 1",
-                                                        "event 3 control 0 from 1"}));
+  EXPECT_EQ(handled.Lines(), (std::vector<std::string>{"event 1 control 0 from 1", "event 2 control 0 from 1",
+                                                       "event 3 control 0 from 1"}));
   Post(kStopEvent, 0, receiver);
   EXPECT_TRUE(WaitEnded(receiver, kDeadline));
 }
 
 TEST_F(Idle, AThreadThatNeverWaitsKeepsWaitIdleFalseUntilItEnds) {
   Gate finish;
-  ThreadNumber busy = Start("never waits", [&] { finish.Wait(); }, 0);
+  ThreadNumber busy = Start(
+      "never waits", [&] { finish.Wait(); }, 0);
   EXPECT_FALSE(WaitIdle(kNotHappening));
   finish.Open();
   EXPECT_TRUE(WaitEnded(busy, kDeadline));
@@ -106,11 +115,15 @@ TEST_F(Idle, ThreadsStartedFromAHandlerAreWaitedForToo) {
   // A receiver that starts a worker for each event: WaitIdle() after the post
   // covers the worker as well, as it is busy from its Start() on.
   std::atomic<int> worked{0};
-  ThreadNumber receiver = Start("launcher", [&] {
-    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
-      Start("worker", [&] { ++worked; }, 0);
-    }
-  }, 0);
+  ThreadNumber receiver = Start(
+      "launcher",
+      [&] {
+        for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+          Start(
+              "worker", [&] { ++worked; }, 0);
+        }
+      },
+      0);
   for (int i = 1; i <= 20; ++i) {
     Post(i, 0, receiver);
     ASSERT_TRUE(WaitIdle(kDeadline));

@@ -29,24 +29,30 @@ TEST_F(Inbox, ManySendersToManyReceiversLoseNothingAndKeepEachSendersOrder) {
   std::vector<Received> received(kReceivers);
   std::vector<ThreadNumber> receivers;
   for (int r = 0; r < kReceivers; ++r) {
-    receivers.push_back(Start("receiver", [&into = received[r]] {
-      for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
-        const auto& event = std::get<EventMessage>(message);
-        int& last = into.last_from[event.from];
-        // Sender s sends event i to receiver i % kReceivers, so each receiver
-        // sees every sender's events rise by kReceivers.
-        if (last != 0 && event.event != last + kReceivers) ++into.out_of_order;
-        last = event.event;
-        ++into.count_from[event.from];
-      }
-    }, 0));
+    receivers.push_back(Start(
+        "receiver",
+        [&into = received[r]] {
+          for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+            const auto& event = std::get<EventMessage>(message);
+            int& last = into.last_from[event.from];
+            // Sender s sends event i to receiver i % kReceivers, so each receiver
+            // sees every sender's events rise by kReceivers.
+            if (last != 0 && event.event != last + kReceivers) ++into.out_of_order;
+            last = event.event;
+            ++into.count_from[event.from];
+          }
+        },
+        0));
   }
 
   std::vector<ThreadNumber> senders;
   for (int s = 0; s < kSenders; ++s) {
-    senders.push_back(Start("sender", [receivers] {
-      for (int i = 1; i <= kEventsPerSender; ++i) Post(i, 0, receivers[i % kReceivers]);
-    }, 0));
+    senders.push_back(Start(
+        "sender",
+        [receivers] {
+          for (int i = 1; i <= kEventsPerSender; ++i) Post(i, 0, receivers[i % kReceivers]);
+        },
+        0));
   }
   for (ThreadNumber sender : senders) ASSERT_TRUE(WaitEnded(sender, kDeadline));
   for (ThreadNumber receiver : receivers) Post(kStopEvent, 0, receiver);
@@ -65,13 +71,16 @@ TEST_F(Inbox, ManySendersToManyReceiversLoseNothingAndKeepEachSendersOrder) {
 TEST_F(Inbox, EventsNotificationsAndInputArriveInOneOrderWithTheirContents) {
   Gate posted;
   Handoff<std::vector<std::string>> seen;
-  ThreadNumber receiver = Start("receiver", [&] {
-    // Everything is queued before the first look, so TryMessage() drains it.
-    posted.Wait();
-    std::vector<std::string> lines;
-    while (auto message = TryMessage()) lines.push_back(Describe(*message));
-    seen.Put(lines);
-  }, 0);
+  ThreadNumber receiver = Start(
+      "receiver",
+      [&] {
+        // Everything is queued before the first look, so TryMessage() drains it.
+        posted.Wait();
+        std::vector<std::string> lines;
+        while (auto message = TryMessage()) lines.push_back(Describe(*message));
+        seen.Put(lines);
+      },
+      0);
 
   Post(0x400, 0, receiver);
   Notify(2, receiver, 77);
@@ -96,11 +105,14 @@ TEST_F(Inbox, EventsNotificationsAndInputArriveInOneOrderWithTheirContents) {
 TEST_F(Inbox, WaitMessageForGivesUpAtItsTimeoutAndTakesWhatArrives) {
   Handoff<bool> timed_out;
   Handoff<std::string> got;
-  ThreadNumber receiver = Start("receiver", [&] {
-    timed_out.Put(!WaitMessageFor(std::chrono::milliseconds(1)).has_value());
-    auto message = WaitMessageFor(kDeadline);
-    got.Put(message ? Describe(*message) : "nothing");
-  }, 0);
+  ThreadNumber receiver = Start(
+      "receiver",
+      [&] {
+        timed_out.Put(!WaitMessageFor(std::chrono::milliseconds(1)).has_value());
+        auto message = WaitMessageFor(kDeadline);
+        got.Put(message ? Describe(*message) : "nothing");
+      },
+      0);
   ASSERT_EQ(timed_out.Wait(), std::optional<bool>(true));
   Post(5, 1, receiver);
   EXPECT_EQ(got.Wait(), std::optional<std::string>("event 5 control 1 from 1"));
@@ -108,7 +120,8 @@ TEST_F(Inbox, WaitMessageForGivesUpAtItsTimeoutAndTakesWhatArrives) {
 }
 
 TEST_F(Inbox, WhatIsSentToAGoneThreadIsDropped) {
-  ThreadNumber ended = Start("short-lived", [] {}, 0);
+  ThreadNumber ended = Start(
+      "short-lived", [] {}, 0);
   ASSERT_TRUE(WaitEnded(ended, kDeadline));
   constexpr ThreadNumber kNeverStarted = 1'000'000;
 
@@ -135,7 +148,8 @@ TEST_F(InboxLeakCheck, MessagesStillQueuedWhenAThreadEndsAreDestroyed) {
   GTEST_SKIP() << "nothing to check without the leak checker of the address-sanitizer build";
 #endif
   Gate filled;
-  ThreadNumber receiver = Start("never reads", [&] { filled.Wait(); }, 0);
+  ThreadNumber receiver = Start(
+      "never reads", [&] { filled.Wait(); }, 0);
   for (int i = 0; i < 100; ++i) {
     Post(i, 0, receiver);
     Notify(3, receiver, i);

@@ -74,10 +74,10 @@ class OwnLoop {
   Handoff<ThreadNumber> number_;
   std::mutex mutex_;
   std::condition_variable woken_;
-  int wakes_ = 0;                    // guarded by mutex_
-  int seen_wakes_ = 0;               // guarded by mutex_
-  bool stop_ = false;                // guarded by mutex_
-  std::vector<std::string> taken_;   // guarded by mutex_
+  int wakes_ = 0;                   // guarded by mutex_
+  int seen_wakes_ = 0;              // guarded by mutex_
+  bool stop_ = false;               // guarded by mutex_
+  std::vector<std::string> taken_;  // guarded by mutex_
 };
 
 TEST(InboxWaker, WakesAThreadWithItsOwnLoopForEveryMessageInOrder) {

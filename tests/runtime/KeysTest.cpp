@@ -11,14 +11,29 @@ TEST(KeyNames, CanonicalNamesRoundTrip) {
     int code;
   };
   const Case cases[] = {
-      {"alt+f11", 0x47A},    {"alt+f12", 0x47B},     {"enter", kEnter},
-      {"esc", kEsc},         {"f1", 0x70},           {"f12", 0x7B},
-      {"a", 'A'},            {"z", 'Z'},             {"0", '0'},
-      {"9", '9'},            {"left", kLeft},        {"up", kUp},
-      {"right", kRight},     {"down", kDown},        {"mouseleft", 1},
-      {"mouseleft2", 5},     {"mouseright2", 6},     {"ctrl+shift+a", kCtrl | kShift | 'A'},
-      {"alt+e", kAlt | 'E'}, {"ctrl+alt+shift+delete", kCtrl | kAlt | kShift | kDelete},
-      {"tab", kTab},         {"space", kSpace},      {"pgdn", kPgDn},
+      {"alt+f11", 0x47A},
+      {"alt+f12", 0x47B},
+      {"enter", kEnter},
+      {"esc", kEsc},
+      {"f1", 0x70},
+      {"f12", 0x7B},
+      {"a", 'A'},
+      {"z", 'Z'},
+      {"0", '0'},
+      {"9", '9'},
+      {"left", kLeft},
+      {"up", kUp},
+      {"right", kRight},
+      {"down", kDown},
+      {"mouseleft", 1},
+      {"mouseleft2", 5},
+      {"mouseright2", 6},
+      {"ctrl+shift+a", kCtrl | kShift | 'A'},
+      {"alt+e", kAlt | 'E'},
+      {"ctrl+alt+shift+delete", kCtrl | kAlt | kShift | kDelete},
+      {"tab", kTab},
+      {"space", kSpace},
+      {"pgdn", kPgDn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -36,8 +51,8 @@ TEST(KeyNames, AcceptsAnyCaseAliasesAndModifierOrder) {
 }
 
 TEST(KeyNames, RefusesUnknownNames) {
-  for (const char* name : {"", "f0", "f13", "alt+", "+a", "alt+alt+a", "meta+a", "ab", "mouse10",
-                           "alt+f11+", "0x100"}) {
+  for (const char* name :
+       {"", "f0", "f13", "alt+", "+a", "alt+alt+a", "meta+a", "ab", "mouse10", "alt+f11+", "0x100"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(FromName(name), std::nullopt);
   }

@@ -39,9 +39,15 @@ TEST(Latin1, IllFormedInputGivesOneMarkPerMaximalSubpart) {
       {"overlong three bytes", "\xE0\x80\xAF", "???", 3},
       {"overlong four bytes", "\xF0\x8F\xBF\xBF", "????", 4},
       {"truncated at the end", "ab\xE2\x82", "ab?", 1},
-      {"truncated before ASCII", "\xE2\x82" "A", "?A", 1},
+      {"truncated before ASCII",
+       "\xE2\x82"
+       "A",
+       "?A", 1},
       {"truncated two-byte", "\xC3", "?", 1},
-      {"truncated four-byte", "\xF0\x9F\x98" "x", "?x", 1},
+      {"truncated four-byte",
+       "\xF0\x9F\x98"
+       "x",
+       "?x", 1},
       {"bad second byte", "\xC3\x28", "?(", 1},
       {"surrogate", "\xED\xA0\x80", "???", 3},
       {"above U+10FFFF", "\xF4\x90\x80\x80", "????", 4},
@@ -50,7 +56,12 @@ TEST(Latin1, IllFormedInputGivesOneMarkPerMaximalSubpart) {
       {"euro sign, above U+00FF", "\xE2\x82\xAC", "?", 1},
       {"emoji, above U+00FF", "\xF0\x9F\x98\x80", "?", 1},
       {"U+0100", "\xC4\x80", "?", 1},
-      {"well-formed Latin-1 letters", "Compa\xC3\xB1\xC3\xAD" "a", "Compa\xF1\xED" "a", 0},
+      {"well-formed Latin-1 letters",
+       "Compa\xC3\xB1\xC3\xAD"
+       "a",
+       "Compa\xF1\xED"
+       "a",
+       0},
       {"highest Latin-1 character", "\xC3\xBF", "\xFF", 0},
       {"zero byte", "a\0b"sv, "a\0b"sv, 0},
   };
@@ -71,13 +82,26 @@ TEST(Latin1, MaxBytesCutsWholeCharactersAndCountsThem) {
     std::size_t cut;
   };
   const Case cases[] = {
-      {"Compa\xC3\xB1\xC3\xAD" "a", 5, "Compa", 0, 3},
-      {"Compa\xC3\xB1\xC3\xAD" "a", 6, "Compa\xF1", 0, 2},
-      {"Compa\xC3\xB1\xC3\xAD" "a", 8, "Compa\xF1\xED" "a", 0, 0},
+      {"Compa\xC3\xB1\xC3\xAD"
+       "a",
+       5, "Compa", 0, 3},
+      {"Compa\xC3\xB1\xC3\xAD"
+       "a",
+       6, "Compa\xF1", 0, 2},
+      {"Compa\xC3\xB1\xC3\xAD"
+       "a",
+       8,
+       "Compa\xF1\xED"
+       "a",
+       0, 0},
       {"abc", 0, "", 0, 3},
       // Marks past the room are cut, not replaced.
-      {"a\xE2\x82\xAC\xFF" "b", 2, "a?", 1, 2},
-      {"a\xE2\x82\xAC\xFF" "b", 1, "a", 0, 3},
+      {"a\xE2\x82\xAC\xFF"
+       "b",
+       2, "a?", 1, 2},
+      {"a\xE2\x82\xAC\xFF"
+       "b",
+       1, "a", 0, 3},
   };
   for (const Case& c : cases) {
     const Latin1Result result = Utf8ToLatin1(c.utf8, c.max_bytes);

@@ -66,8 +66,7 @@ TEST(ListRows, TreeFormatReadsTextColoursIconAndLevelOfEachRecord) {
   queue.Add();
   queue.Buffer() = Entry{"Formatos", -1, -1, -1, -1, 3, 2};
   queue.Add();
-  const std::vector<RowSnapshot> rows =
-      BuildRows(queue, *ParseListFormat("88L(2)*ITQ'Nombre del Procedimiento'"));
+  const std::vector<RowSnapshot> rows = BuildRows(queue, *ParseListFormat("88L(2)*ITQ'Nombre del Procedimiento'"));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].record, 1);
   EXPECT_EQ(rows[0].text, "Administracion");
@@ -121,8 +120,8 @@ TEST(RowFields, ReadInLayoutOrderAndFoundByExactName) {
   const std::vector<RowSnapshot> rows = BuildRows(queue, *ParseListFormat("88L(2)*ITQ'Nombre'"));
   std::vector<std::string> names;
   for (const auto& [name, value] : rows[0].fields) names.emplace_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"TEXT", "NORMALFG", "NORMALBG", "SELECTEDFG", "SELECTEDBG",
-                                             "ICON", "LEVEL"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"TEXT", "NORMALFG", "NORMALBG", "SELECTEDFG", "SELECTEDBG", "ICON", "LEVEL"}));
   EXPECT_EQ(rows[0].fields.Find("ICON"), FieldValue{std::int64_t{5}});
   EXPECT_EQ(rows[0].fields.Find("TEXT"), FieldValue{std::string("Formatos") + std::string(92, ' ')});
   EXPECT_EQ(rows[0].fields.Find("icon"), std::nullopt);

@@ -11,16 +11,19 @@ using Modal = ThreadsTest;
 
 // A loop that, on event 1, opens a modal wait and publishes its ticket.
 ThreadNumber StartAsker(Handoff<ModalTicket>& ticket, Log& log) {
-  return Start("asker", [&] {
-    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
-      log.Add(Describe(message));
-      if (std::get_if<EventMessage>(&message) && std::get<EventMessage>(message).event == 1) {
-        ModalTicket mine = BeginModal();
-        ticket.Put(mine);
-        log.Add("answer " + std::to_string(WaitModal(mine)));
-      }
-    }
-  }, 0);
+  return Start(
+      "asker",
+      [&] {
+        for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+          log.Add(Describe(message));
+          if (std::get_if<EventMessage>(&message) && std::get<EventMessage>(message).event == 1) {
+            ModalTicket mine = BeginModal();
+            ticket.Put(mine);
+            log.Add("answer " + std::to_string(WaitModal(mine)));
+          }
+        }
+      },
+      0);
 }
 
 TEST_F(Modal, PostsDuringAModalWaitAreHandledAfterTheAnswerInOrder) {
@@ -58,12 +61,15 @@ TEST_F(Modal, AnAnswerBeforeTheWaitIsKept) {
   Handoff<ModalTicket> ticket;
   Gate answered;
   Handoff<int> answer;
-  ThreadNumber asker = Start("asker", [&] {
-    ModalTicket mine = BeginModal();
-    ticket.Put(mine);
-    answered.Wait();
-    answer.Put(WaitModal(mine));
-  }, 0);
+  ThreadNumber asker = Start(
+      "asker",
+      [&] {
+        ModalTicket mine = BeginModal();
+        ticket.Put(mine);
+        answered.Wait();
+        answer.Put(WaitModal(mine));
+      },
+      0);
   ASSERT_TRUE(ticket.Wait().has_value());
   EXPECT_TRUE(AnswerModal(*ticket.Wait(), 5));
   answered.Open();

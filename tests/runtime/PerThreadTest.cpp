@@ -69,10 +69,13 @@ TEST_F(PerThreadValues, BuiltWhenAThreadStartsAndDestroyedWhenItEnds) {
   const Counts before = Now();
   Gate finish;
   Handoff<Counts> inside;
-  ThreadNumber thread = Start("does not touch them", [&] {
-    inside.Put(Now());
-    finish.Wait();
-  }, 0);
+  ThreadNumber thread = Start(
+      "does not touch them",
+      [&] {
+        inside.Put(Now());
+        finish.Wait();
+      },
+      0);
   EXPECT_EQ(inside.Wait(), (Counts{before.built + 1, before.destroyed}));
   finish.Open();
   ASSERT_TRUE(WaitEnded(thread, kDeadline));
@@ -83,21 +86,23 @@ TEST_F(PerThreadValues, AnOnFirstUseValueIsBuiltOnlyByTheThreadsThatUseIt) {
   const int built_before = on_use_built.load();
   const int destroyed_before = on_use_destroyed.load();
   Handoff<int> untouched_inside;
-  ThreadNumber untouched = Start("leaves it alone", [&] {
-    untouched_inside.Put(on_use_built.load() - built_before);
-  }, 0);
+  ThreadNumber untouched = Start(
+      "leaves it alone", [&] { untouched_inside.Put(on_use_built.load() - built_before); }, 0);
   EXPECT_EQ(untouched_inside.Wait(), std::optional<int>(0)) << "built at the thread's start";
   ASSERT_TRUE(WaitEnded(untouched, kDeadline));
   EXPECT_EQ(on_use_destroyed.load() - destroyed_before, 0) << "destroyed although never built";
 
   Handoff<int> uses_seen;
   Handoff<int> built_inside;
-  ThreadNumber user = Start("uses it", [&] {
-    ++on_use->uses;
-    ++on_use->uses;
-    uses_seen.Put(on_use->uses);
-    built_inside.Put(on_use_built.load() - built_before);
-  }, 0);
+  ThreadNumber user = Start(
+      "uses it",
+      [&] {
+        ++on_use->uses;
+        ++on_use->uses;
+        uses_seen.Put(on_use->uses);
+        built_inside.Put(on_use_built.load() - built_before);
+      },
+      0);
   EXPECT_EQ(uses_seen.Wait(), std::optional<int>(2)) << "one copy for the whole thread";
   EXPECT_EQ(built_inside.Wait(), std::optional<int>(1));
   ASSERT_TRUE(WaitEnded(user, kDeadline));
@@ -111,13 +116,16 @@ TEST_F(PerThreadValues, EachThreadHasItsOwnCopy) {
   std::vector<std::unique_ptr<Handoff<ThreadNumber>>> kept;
   for (int i = 0; i < kThreads; ++i) kept.push_back(std::make_unique<Handoff<ThreadNumber>>());
   for (int i = 0; i < kThreads; ++i) {
-    Start("claims its copy", [&, into = kept[i].get()] {
-      counted->owner = ThisThread();
-      if (++claimed == kThreads) all_claimed.Put(true);
-      // Every thread has written its copy before any reads it back.
-      all_claimed.Wait();
-      into->Put(counted->owner);
-    }, 0);
+    Start(
+        "claims its copy",
+        [&, into = kept[i].get()] {
+          counted->owner = ThisThread();
+          if (++claimed == kThreads) all_claimed.Put(true);
+          // Every thread has written its copy before any reads it back.
+          all_claimed.Wait();
+          into->Put(counted->owner);
+        },
+        0);
   }
   ASSERT_TRUE(WaitAllEnded(kDeadline));
   std::vector<ThreadNumber> owners;
@@ -137,7 +145,8 @@ TEST_F(PerThreadValues, DestroyedLastBuiltFirstAfterTheReturnIsTraced) {
     }
   } teller;
   AddTraceSink(&teller);
-  ThreadNumber thread = Start("tells", [] {}, 0);
+  ThreadNumber thread = Start(
+      "tells", [] {}, 0);
   ASSERT_TRUE(WaitEnded(thread, kDeadline));
   RemoveTraceSink(&teller);
 
@@ -159,14 +168,17 @@ TEST_F(PerThreadValues, ALaterValueIsBuiltOnFirstUse) {
   Handoff<int> before_use;
   Handoff<int> after_use;
   std::unique_ptr<PerThread<Late>> late;
-  ThreadNumber early = Start("started before", [&] {
-    running.Open();
-    declared.Wait();
-    before_use.Put(late_built.load() - late_built_before);
-    late->Get();
-    late->Get();
-    after_use.Put(late_built.load() - late_built_before);
-  }, 0);
+  ThreadNumber early = Start(
+      "started before",
+      [&] {
+        running.Open();
+        declared.Wait();
+        before_use.Put(late_built.load() - late_built_before);
+        late->Get();
+        late->Get();
+        after_use.Put(late_built.load() - late_built_before);
+      },
+      0);
   ASSERT_TRUE(running.Wait());
   late = std::make_unique<PerThread<Late>>();
   declared.Open();
@@ -175,7 +187,8 @@ TEST_F(PerThreadValues, ALaterValueIsBuiltOnFirstUse) {
   ASSERT_TRUE(WaitEnded(early, kDeadline));
 
   // A thread started after the declaration builds it at its start.
-  ThreadNumber later = Start("started after", [] {}, 0);
+  ThreadNumber later = Start(
+      "started after", [] {}, 0);
   ASSERT_TRUE(WaitEnded(later, kDeadline));
   EXPECT_EQ(late_built.load() - late_built_before, 2);
   late.reset();

@@ -55,23 +55,26 @@ TEST_F(ProcedureFailures, TheInstalledReporterHearsOfItOnTheEndingThreadAndNothi
               std::string(failure.exception) + (ThisThread() == failure.thread ? "" : " elsewhere"));
     });
     CaptureStderr();
-    const ThreadNumber thread = Start(thrower.name, [&log, raise = thrower.raise] {
-      end_witness->log = &log;
-      raise();
-    }, 0);
+    const ThreadNumber thread = Start(
+        thrower.name,
+        [&log, raise = thrower.raise] {
+          end_witness->log = &log;
+          raise();
+        },
+        0);
     ASSERT_NE(thread, kNoThread);
     ASSERT_TRUE(WaitEnded(thread, kDeadline));
     EXPECT_EQ(GetCapturedStderr(), "");
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               std::string(thrower.name) + " on " + std::to_string(thread) + ": " +
-                                   thrower.text,
+                               std::string(thrower.name) + " on " + std::to_string(thread) + ": " + thrower.text,
                                "values destroyed",
                            }));
   }
   // A procedure that returns is not a failure.
   Log log;
   SetProcedureFailureReporter([&log](const ProcedureFailure&) { log.Add("reported"); });
-  const ThreadNumber quiet = Start("returns", [] {}, 0);
+  const ThreadNumber quiet = Start(
+      "returns", [] {}, 0);
   ASSERT_TRUE(WaitEnded(quiet, kDeadline));
   EXPECT_TRUE(log.Lines().empty());
 }
@@ -83,8 +86,7 @@ TEST_F(ProcedureFailures, WithNoReporterEachFailureIsOneWholeLineOnStderr) {
     ASSERT_NE(thread, kNoThread);
     ASSERT_TRUE(WaitEnded(thread, kDeadline));
     EXPECT_EQ(GetCapturedStderr(), "tavrix: procedure " + std::string(thrower.name) + " on thread " +
-                                       std::to_string(thread) +
-                                       " ended by an exception: " + thrower.text + "\n");
+                                       std::to_string(thread) + " ended by an exception: " + thrower.text + "\n");
   }
 
   // Many at once, with long texts: no line is broken into by another.
@@ -94,10 +96,13 @@ TEST_F(ProcedureFailures, WithNoReporterEachFailureIsOneWholeLineOnStderr) {
   CaptureStderr();
   for (int i = 0; i < kThreads; ++i) {
     const std::string text(4000, static_cast<char>('a' + i));
-    const ThreadNumber thread = Start("Zept9:Masivo", [&go, text] {
-      go.Wait();
-      throw std::runtime_error(text);
-    }, 0);
+    const ThreadNumber thread = Start(
+        "Zept9:Masivo",
+        [&go, text] {
+          go.Wait();
+          throw std::runtime_error(text);
+        },
+        0);
     ASSERT_NE(thread, kNoThread);
     expected.push_back("tavrix: procedure Zept9:Masivo on thread " + std::to_string(thread) +
                        " ended by an exception: " + text);
@@ -119,7 +124,8 @@ TEST_F(ProcedureFailures, ReplacingTheReporterWaitsForACallStillInTheOldOne) {
     inside.Open();
     leave.Wait();
   });
-  const ThreadNumber thread = Start("slow report", [] { throw std::runtime_error("x"); }, 0);
+  const ThreadNumber thread = Start(
+      "slow report", [] { throw std::runtime_error("x"); }, 0);
   ASSERT_TRUE(inside.Wait());
 
   Gate replaced;

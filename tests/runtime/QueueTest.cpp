@@ -208,11 +208,16 @@ TEST_F(QueueTest, SortKeepsTheOrderOfEqualKeysInALargeQueue) {
 }
 
 TEST_F(QueueTest, SortByTextPutsAccentedLettersAfterAscii) {
-  AddEntry("\xD1" "andu", "", 0);  // "Ñandu"
+  AddEntry(
+      "\xD1"
+      "andu",
+      "", 0);  // "Ñandu"
   AddEntry("Zorro", "", 0);
   AddEntry("Avestruz", "", 0);
   queue_.Sort(&Entry::name);
-  EXPECT_EQ(Names(), (NameList{"Avestruz", "Zorro", "\xD1" "andu"}));
+  EXPECT_EQ(Names(), (NameList{"Avestruz", "Zorro",
+                               "\xD1"
+                               "andu"}));
 }
 
 TEST_F(QueueTest, GetByKeyFindsTheFirstMatchInCurrentOrder) {

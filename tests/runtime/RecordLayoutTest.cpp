@@ -104,16 +104,14 @@ std::vector<Row> ReadMenu(QueueBase& queue) {
   for (std::size_t position = 1; position <= queue.Records(); ++position) {
     Entry entry;
     std::memcpy(&entry, queue.RecordBytes(position), sizeof entry);
-    rows.push_back({std::string(Clip(std::string_view(entry.caption, sizeof entry.caption))),
-                    entry.level,
+    rows.push_back({std::string(Clip(std::string_view(entry.caption, sizeof entry.caption))), entry.level,
                     std::string(Clip(std::string_view(entry.module, sizeof entry.module)))});
   }
   return rows;
 }
 }  // namespace help
 
-void AddMenuEntry(Queue<MenuEntry>& queue, std::string_view text, std::int32_t level,
-                  std::string_view module) {
+void AddMenuEntry(Queue<MenuEntry>& queue, std::string_view text, std::int32_t level, std::string_view module) {
   queue.Buffer().TEXTO = text;
   queue.Buffer().LEVEL = level;
   queue.Buffer().MODULO = module;
@@ -133,10 +131,10 @@ TEST(RecordLayout, DeducesOffsetsSizesAndTypesFromTheRecord) {
     FieldType type;
   };
   const Expected expected[] = {
-      {0, "TEXTO", 0, 100, FieldType::Text},      {1, "NORMALFG", 100, 4, FieldType::Long},
-      {6, "LEVEL", 120, 4, FieldType::Long},      {7, "BOTON", 124, 1, FieldType::Byte},
-      {8, "ORDEN", 125, 3, FieldType::Text},      {9, "PROCEDIMIENTO", 128, 255, FieldType::Text},
-      {10, "PROCESO", 383, 30, FieldType::Text},  {11, "MODULO", 413, 30, FieldType::Text},
+      {0, "TEXTO", 0, 100, FieldType::Text},     {1, "NORMALFG", 100, 4, FieldType::Long},
+      {6, "LEVEL", 120, 4, FieldType::Long},     {7, "BOTON", 124, 1, FieldType::Byte},
+      {8, "ORDEN", 125, 3, FieldType::Text},     {9, "PROCEDIMIENTO", 128, 255, FieldType::Text},
+      {10, "PROCESO", 383, 30, FieldType::Text}, {11, "MODULO", 413, 30, FieldType::Text},
   };
   for (const Expected& e : expected) {
     const FieldInfo* field = layout.Field(e.index);
@@ -164,11 +162,9 @@ TEST(RecordLayout, DeducesEveryFieldType) {
       Field("UL", &AllTypes::ul),
       Field("R", &AllTypes::real),
   });
-  const FieldType types[] = {FieldType::CText, FieldType::Short, FieldType::UShort,
-                             FieldType::ULong, FieldType::Real};
-  const std::size_t offsets[] = {offsetof(AllTypes, ctext), offsetof(AllTypes, s),
-                                 offsetof(AllTypes, us), offsetof(AllTypes, ul),
-                                 offsetof(AllTypes, real)};
+  const FieldType types[] = {FieldType::CText, FieldType::Short, FieldType::UShort, FieldType::ULong, FieldType::Real};
+  const std::size_t offsets[] = {offsetof(AllTypes, ctext), offsetof(AllTypes, s), offsetof(AllTypes, us),
+                                 offsetof(AllTypes, ul), offsetof(AllTypes, real)};
   for (std::size_t i = 0; i < layout.FieldCount(); ++i) {
     EXPECT_EQ(layout.Field(i)->type, types[i]) << i;
     EXPECT_EQ(layout.Field(i)->offset, offsets[i]) << i;
@@ -197,10 +193,9 @@ TEST(RecordLayout, AnotherLibraryReadsTheQueueThroughItsOwnDeclaration) {
   AddMenuEntry(menu, "Instalaci\xF3n de Archivos", -2, "Administracion");
   AddMenuEntry(menu, "Generar Ayuda sobre...", 2, "Ayuda");
 
-  EXPECT_EQ(help::ReadMenu(menu),
-            (std::vector<help::Row>{{"Administracion", 1, "Administracion"},
-                                    {"Instalaci\xF3n de Archivos", -2, "Administracion"},
-                                    {"Generar Ayuda sobre...", 2, "Ayuda"}}));
+  EXPECT_EQ(help::ReadMenu(menu), (std::vector<help::Row>{{"Administracion", 1, "Administracion"},
+                                                          {"Instalaci\xF3n de Archivos", -2, "Administracion"},
+                                                          {"Generar Ayuda sobre...", 2, "Ayuda"}}));
 
   // The same through the queue's layout, by field name.
   const QueueBase& base = menu;
@@ -220,8 +215,7 @@ TEST(RecordLayout, SortAndKeyWorkOnPackedNumberFields) {
   AddMenuEntry(menu, "a", -1, "");
   AddMenuEntry(menu, "b", 2, "");
   menu.Sort(&MenuEntry::LEVEL);
-  EXPECT_EQ(help::ReadMenu(menu),
-            (std::vector<help::Row>{{"a", -1, ""}, {"b", 2, ""}, {"c", 3, ""}}));
+  EXPECT_EQ(help::ReadMenu(menu), (std::vector<help::Row>{{"a", -1, ""}, {"b", 2, ""}, {"c", 3, ""}}));
   menu.Buffer().LEVEL = 2;
   ASSERT_EQ(menu.GetByKey(&MenuEntry::LEVEL), ErrorCode::None);
   EXPECT_EQ(menu.Buffer().TEXTO, "b");

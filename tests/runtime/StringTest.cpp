@@ -16,12 +16,8 @@ TEST(String, AssignmentCutsAtTheFieldAndPadsWithBlanks) {
     std::string_view stored;
   };
   const Case cases[] = {
-      {"", "     "},
-      {"ab", "ab   "},
-      {"abcde", "abcde"},
-      {"abcdefgh", "abcde"},
-      {"  x", "  x  "},
-      {"a\0b"sv, "a\0b  "sv},  // a STRING holds any byte
+      {"", "     "},         {"ab", "ab   "},  {"abcde", "abcde"},
+      {"abcdefgh", "abcde"}, {"  x", "  x  "}, {"a\0b"sv, "a\0b  "sv},  // a STRING holds any byte
   };
   for (const Case& c : cases) {
     String<5> field(c.source);

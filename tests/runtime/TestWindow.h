@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/description/WindowDescription.h"
 #include "runtime/queue/Queue.h"
 #include "runtime/text/String.h"
 #include "runtime/window/Binding.h"
-#include "runtime/description/WindowDescription.h"
 
 namespace runtime::testing_support {
 
@@ -58,7 +58,8 @@ inline const WindowDescription& TestDescription() {
     d.window_name = "W1";
     d.width = 224;
     d.height = 372;
-    auto add = [&d](int number, std::string name, ControlKind kind, Place place, int parent = 0) -> ControlDescription& {
+    auto add = [&d](int number, std::string name, ControlKind kind, Place place,
+                    int parent = 0) -> ControlDescription& {
       ControlDescription control;
       control.number = number;
       control.name = std::move(name);
@@ -72,7 +73,8 @@ inline const WindowDescription& TestDescription() {
     add(kTree, "?LIST1", ControlKind::List, {4, 68, 215, 300}).format = "88L(2)*ITQ'Nombre del Procedimiento'";
     add(kSheet, "?SHEET1", ControlKind::Sheet, {4, 4, 215, 48});
     add(kTab, "?TAB1", ControlKind::Tab, Place{}, kSheet);
-    ControlDescription& exact = add(kExact, "?LOC:EXACT", ControlKind::Check, {199, 19, std::nullopt, std::nullopt}, kTab);
+    ControlDescription& exact =
+        add(kExact, "?LOC:EXACT", ControlKind::Check, {199, 19, std::nullopt, std::nullopt}, kTab);
     exact.true_value = "1";
     exact.false_value = "0";
     add(kFind, "?LOC:FIND", ControlKind::Entry, {7, 19, 14, 10}, kTab).picture = "s255";

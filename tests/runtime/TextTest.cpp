@@ -39,16 +39,25 @@ TEST(Upper, MapsLatin1SmallLettersToCapitals) {
     unsigned char capital;
   };
   const Case cases[] = {
-      {'a', 'A'}, {'z', 'Z'}, {0xE0, 0xC0}, {0xE9, 0xC9}, {0xF1, 0xD1},
-      {0xF3, 0xD3}, {0xFE, 0xDE},
+      {'a', 'A'},
+      {'z', 'Z'},
+      {0xE0, 0xC0},
+      {0xE9, 0xC9},
+      {0xF1, 0xD1},
+      {0xF3, 0xD3},
+      {0xFE, 0xDE},
       // No case: the division sign, y with diaeresis (its capital is not in
       // Latin-1), sharp s, micro sign, digits, capitals themselves.
-      {0xF7, 0xF7}, {0xFF, 0xFF}, {0xDF, 0xDF}, {0xB5, 0xB5}, {'5', '5'}, {'Q', 'Q'},
+      {0xF7, 0xF7},
+      {0xFF, 0xFF},
+      {0xDF, 0xDF},
+      {0xB5, 0xB5},
+      {'5', '5'},
+      {'Q', 'Q'},
       {0xD1, 0xD1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<unsigned char>(Upper(static_cast<char>(c.small))), c.capital)
-        << std::hex << int{c.small};
+    EXPECT_EQ(static_cast<unsigned char>(Upper(static_cast<char>(c.small))), c.capital) << std::hex << int{c.small};
   }
 }
 
@@ -76,9 +85,14 @@ TEST(Lower, AsciiLettersLeaveLatin1CapitalsAndUtf8BytesAsTheyAre) {
   };
   const Case cases[] = {
       {"ALT+F11", "alt+f11", "alt+f11"},
-      {"\xD1" "AND\xDA", "\xF1" "and\xFA", "\xD1" "and\xDA"},  // Latin-1 "ÑANDÚ"
-      {"\xC3\x91U", "\xE3\x91u", "\xC3\x91u"},            // UTF-8 "ÑU"
-      {"\xD7@[`{", "\xD7@[`{", "\xD7@[`{"},                 // the neighbours of the letters
+      {"\xD1"
+       "AND\xDA",
+       "\xF1"
+       "and\xFA",
+       "\xD1"
+       "and\xDA"},                              // Latin-1 "ÑANDÚ"
+      {"\xC3\x91U", "\xE3\x91u", "\xC3\x91u"},  // UTF-8 "ÑU"
+      {"\xD7@[`{", "\xD7@[`{", "\xD7@[`{"},     // the neighbours of the letters
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Lower(c.text), c.latin1) << c.text;
@@ -96,7 +110,7 @@ TEST(Trim, RemovesTheBlanksOfItsKindAtBothEndsOnly) {
       {" \tuser = Ana\t ", "user = Ana", "user = Ana"},
       {"name=value\r", "name=value\r", "name=value"},  // a line of a CR LF file
       {"\r \tx\t\r", "\r \tx\t\r", "x"},
-      {"\nx\v\f", "\nx\v\f", "\nx\v\f"},            // no other control is a blank
+      {"\nx\v\f", "\nx\v\f", "\nx\v\f"},  // no other control is a blank
       {" \t\r ", "\r", ""},
       {"", "", ""},
   };
@@ -135,17 +149,17 @@ TEST(InString, FindsTheFirstOccurrenceAtTheGivenSteps) {
       {"ci\xF3n", kInstalacion, 1, 1, 8},
       {"cion", kInstalacion, 1, 1, 0},  // "ó" is not "o"
       {"xyz", kCompanias, 1, 1, 0},
-      {"abcd", "abc", 1, 1, 0},     // longer than the text
-      {"abc", "abc", 1, 1, 1},      // the whole text
-      {"c", "abc", 1, 3, 3},        // at the last position
-      {"c", "abc", 1, 4, 0},        // start past the end
-      {"b", "abab", 2, 1, 0},       // positions 1 and 3 only
+      {"abcd", "abc", 1, 1, 0},  // longer than the text
+      {"abc", "abc", 1, 1, 1},   // the whole text
+      {"c", "abc", 1, 3, 3},     // at the last position
+      {"c", "abc", 1, 4, 0},     // start past the end
+      {"b", "abab", 2, 1, 0},    // positions 1 and 3 only
       {"b", "abab", 2, 2, 2},
-      {"ab", "xxabab", 3, 1, 0},    // positions 1 and 4: "xx", "ba"
+      {"ab", "xxabab", 3, 1, 0},  // positions 1 and 4: "xx", "ba"
       {"ab", "xxabab", 2, 1, 3},
-      {"a", "ba", kHuge, 1, 0},     // a step that would overflow ends the search
-      {"a", "ab", 0, 0, 1},         // step and start 0 count as 1
-      {"", "abc", 1, 1, 0},         // an empty needle occurs nowhere
+      {"a", "ba", kHuge, 1, 0},  // a step that would overflow ends the search
+      {"a", "ab", 0, 0, 1},      // step and start 0 count as 1
+      {"", "abc", 1, 1, 0},      // an empty needle occurs nowhere
       {"", "", 1, 1, 0},
   };
   for (const Case& c : cases) {
@@ -183,8 +197,9 @@ TEST(ParsePicture, KnowsTextAndNumberPictures) {
 
 TEST(ParsePicture, RejectsEverythingElse) {
   const std::string_view cases[] = {
-      "", "@", "s", "@s", "@n", "@x5", "5", "@s0", "@n0", "@n00", "@n-", "@n-0", "@n3.2",
-      "@n10`", "@s-5", "@n+3", "@n 3", "@s5 ", "@@s5", "@s65536", "@n99999999999999999999",
+      "",     "@",    "s",    "@s",   "@n",   "@x5",     "5",
+      "@s0",  "@n0",  "@n00", "@n-",  "@n-0", "@n3.2",   "@n10`",
+      "@s-5", "@n+3", "@n 3", "@s5 ", "@@s5", "@s65536", "@n99999999999999999999",
   };
   for (const std::string_view text : cases) {
     EXPECT_EQ(ParsePicture(text), std::nullopt) << text;

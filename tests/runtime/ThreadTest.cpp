@@ -56,11 +56,11 @@ TEST_F(Threads, BrokenContractsStopTheProcessLoudly) {
 TEST_F(Threads, StartReturnsBeforeTheProcedureRuns) {
   Gate returned;
   Handoff<bool> saw_return;
-  ThreadNumber number = Start("waits for its starter", [&] { saw_return.Put(returned.Wait()); }, 0);
+  ThreadNumber number = Start(
+      "waits for its starter", [&] { saw_return.Put(returned.Wait()); }, 0);
   ASSERT_NE(number, kNoThread);
   returned.Open();
-  EXPECT_EQ(saw_return.Wait(), std::optional<bool>(true))
-      << "Start() must not wait for the procedure";
+  EXPECT_EQ(saw_return.Wait(), std::optional<bool>(true)) << "Start() must not wait for the procedure";
   EXPECT_TRUE(WaitEnded(number, kDeadline));
 }
 
@@ -68,7 +68,8 @@ TEST_F(Threads, NumbersRiseAndAreNeverReused) {
   std::vector<ThreadNumber> numbers;
   for (int i = 0; i < 20; ++i) {
     Handoff<ThreadNumber> seen;
-    ThreadNumber number = Start("numbered", [&] { seen.Put(ThisThread()); }, 0);
+    ThreadNumber number = Start(
+        "numbered", [&] { seen.Put(ThisThread()); }, 0);
     ASSERT_NE(number, kNoThread);
     EXPECT_EQ(seen.Wait(), std::optional<ThreadNumber>(number)) << "ThisThread() inside";
     ASSERT_TRUE(WaitEnded(number, kDeadline));
@@ -82,8 +83,10 @@ TEST_F(Threads, NumbersRiseAndAreNeverReused) {
 
 TEST_F(Threads, LiveThreadsListsStartedThreadsUntilTheyEnd) {
   Gate finish;
-  ThreadNumber first = Start("first", [&] { finish.Wait(); }, 0);
-  ThreadNumber second = Start("second", [&] { finish.Wait(); }, 0);
+  ThreadNumber first = Start(
+      "first", [&] { finish.Wait(); }, 0);
+  ThreadNumber second = Start(
+      "second", [&] { finish.Wait(); }, 0);
   EXPECT_EQ(LiveThreads(), (std::vector<ThreadNumber>{first, second}));
   EXPECT_TRUE(IsAlive(first));
   EXPECT_FALSE(WaitEnded(first, kNotHappening));
@@ -108,14 +111,15 @@ TEST_F(Threads, StackRequestIsHonouredButNeverBelowTheFloor) {
     std::size_t used;
   };
   const Case cases[] = {
-      {2500, 64 * 1024},             // the floor holds what a tiny request could not
-      {25000, 64 * 1024},            // the suite's usual request
+      {2500, 64 * 1024},   // the floor holds what a tiny request could not
+      {25000, 64 * 1024},  // the suite's usual request
       {0, 64 * 1024},
       {8 * 1024 * 1024, 4 * 1024 * 1024},  // above the floor, the request counts
   };
   for (const Case& c : cases) {
     Handoff<int> result;
-    ThreadNumber number = Start("stack user", [&] { result.Put(UseStack(c.used)); }, c.requested);
+    ThreadNumber number = Start(
+        "stack user", [&] { result.Put(UseStack(c.used)); }, c.requested);
     ASSERT_NE(number, kNoThread) << c.requested;
     EXPECT_TRUE(result.Wait().has_value()) << c.requested;
     EXPECT_TRUE(WaitEnded(number, kDeadline));
@@ -128,13 +132,16 @@ TEST_F(Threads, RefusedStartsLeaveNothingBehind) {
   std::atomic<int> runs{0};
   testing::RefuseNextStarts(2);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(Start("refused", [captured, &runs] { ++runs; }, 25000), kNoThread);
+    EXPECT_EQ(Start(
+                  "refused", [captured, &runs] { ++runs; }, 25000),
+              kNoThread);
   }
   EXPECT_EQ(captured.use_count(), 1) << "the refused procedure must be destroyed";
   EXPECT_TRUE(LiveThreads().empty());
   EXPECT_TRUE(WaitIdle(kNotHappening));
 
-  ThreadNumber number = Start("accepted", [&runs] { ++runs; }, 25000);
+  ThreadNumber number = Start(
+      "accepted", [&runs] { ++runs; }, 25000);
   EXPECT_NE(number, kNoThread) << "only the next two starts fail";
   EXPECT_TRUE(WaitEnded(number, kDeadline));
   EXPECT_EQ(runs.load(), 1);
@@ -155,14 +162,15 @@ TEST_F(Threads, AStackTheSystemCannotGiveFailsTheStartAndLeavesNothingBehind) {
   TraceSpy spy;
   auto captured = std::make_shared<int>(0);
   std::atomic<int> runs{0};
-  EXPECT_EQ(Start("too big", [captured, &runs] { ++runs; }, kImpossible), kNoThread);
+  EXPECT_EQ(Start(
+                "too big", [captured, &runs] { ++runs; }, kImpossible),
+            kNoThread);
   EXPECT_EQ(captured.use_count(), 1) << "the refused procedure must be destroyed";
   EXPECT_TRUE(LiveThreads().empty());
   EXPECT_TRUE(WaitIdle(kNotHappening));
   EXPECT_EQ(runs.load(), 0);
   EXPECT_EQ(spy.Lines("start"),
-            (std::vector<std::string>{R"(start {start: "too big", thread: 0, stack: )" +
-                                      std::to_string(kImpossible) +
+            (std::vector<std::string>{R"(start {start: "too big", thread: 0, stack: )" + std::to_string(kImpossible) +
                                       R"(, parameter: null, from: 1, failed: true})"}));
 }
 
@@ -178,17 +186,18 @@ TEST_F(Threads, ThrowingProcedureEndsItsThreadCleanly) {
   for (const Case& c : cases) {
     TraceSpy spy;
     auto captured = std::make_shared<int>(0);
-    ThreadNumber number = Start("thrower", [captured, body = c.body] { body(); }, 0);
+    ThreadNumber number = Start(
+        "thrower", [captured, body = c.body] { body(); }, 0);
     ASSERT_TRUE(WaitEnded(number, kDeadline));
     EXPECT_EQ(captured.use_count(), 1);
     EXPECT_EQ(spy.Lines("returned"),
-              (std::vector<std::string>{R"(returned {returned: "thrower", thread: )" +
-                                        std::to_string(number) + R"(, exception: ")" + c.reported +
-                                        R"("})"}));
+              (std::vector<std::string>{R"(returned {returned: "thrower", thread: )" + std::to_string(number) +
+                                        R"(, exception: ")" + c.reported + R"("})"}));
   }
   // The process and the runtime go on.
   Handoff<bool> ran;
-  ThreadNumber after = Start("after", [&] { ran.Put(true); }, 0);
+  ThreadNumber after = Start(
+      "after", [&] { ran.Put(true); }, 0);
   EXPECT_TRUE(ran.Wait().has_value());
   EXPECT_TRUE(WaitEnded(after, kDeadline));
 }
@@ -215,13 +224,12 @@ TEST_F(Threads, ProceduresRunUnderTheirNames) {
   EXPECT_EQ(TextSeen().Wait(), std::optional<std::string>("a\xF1o"));
   ThreadNumber without = Start(&Unnamed, 25000);
   EXPECT_TRUE(WaitAllEnded(kDeadline));
-  EXPECT_EQ(spy.Lines("start"),
-            (std::vector<std::string>{
-                R"(start {start: "Berko:BrwARH", thread: )" + std::to_string(with_text) +
-                    ", stack: 25000, parameter: \"a\xF1o\", from: 1}",
-                R"(start {start: ")" + ProcedureName(&Unnamed) + R"(", thread: )" +
-                    std::to_string(without) + R"(, stack: 25000, parameter: null, from: 1})",
-            }));
+  EXPECT_EQ(spy.Lines("start"), (std::vector<std::string>{
+                                    R"(start {start: "Berko:BrwARH", thread: )" + std::to_string(with_text) +
+                                        ", stack: 25000, parameter: \"a\xF1o\", from: 1}",
+                                    R"(start {start: ")" + ProcedureName(&Unnamed) + R"(", thread: )" +
+                                        std::to_string(without) + R"(, stack: 25000, parameter: null, from: 1})",
+                                }));
 }
 
 }  // namespace

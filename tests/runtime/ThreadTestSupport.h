@@ -53,9 +53,7 @@ class Handoff {
 class Gate {
  public:
   void Open() { opened_.Put(true); }
-  bool Wait(std::chrono::milliseconds deadline = kDeadline) const {
-    return opened_.Wait(deadline).has_value();
-  }
+  bool Wait(std::chrono::milliseconds deadline = kDeadline) const { return opened_.Wait(deadline).has_value(); }
 
  private:
   Handoff<bool> opened_;
@@ -79,16 +77,16 @@ class Log {
 
 inline std::string Describe(const Message& message) {
   if (const auto* event = std::get_if<EventMessage>(&message)) {
-    return "event " + std::to_string(event->event) + " control " + std::to_string(event->control) +
-           " from " + std::to_string(event->from);
+    return "event " + std::to_string(event->event) + " control " + std::to_string(event->control) + " from " +
+           std::to_string(event->from);
   }
   if (const auto* notify = std::get_if<NotifyMessage>(&message)) {
-    return "notify " + std::to_string(notify->code) + " parameter " +
-           std::to_string(notify->parameter) + " from " + std::to_string(notify->from);
+    return "notify " + std::to_string(notify->code) + " parameter " + std::to_string(notify->parameter) + " from " +
+           std::to_string(notify->from);
   }
   const auto& input = std::get<InputMessage>(message);
-  return "input window " + std::to_string(input.window) + " control " +
-         std::to_string(input.input.control) + " value " + input.input.value;
+  return "input window " + std::to_string(input.window) + " control " + std::to_string(input.input.control) +
+         " value " + input.input.value;
 }
 
 // Event that tells a test's receiver loop to return.

@@ -40,9 +40,7 @@ inline std::string Render(const TraceValue& value) {
       for (const auto& item : *list) text += (text.size() > 1 ? ", " : "") + Render(item);
       return text + "]";
     }
-    std::string operator()(const std::shared_ptr<const TraceObject>& object) const {
-      return Render(*object);
-    }
+    std::string operator()(const std::shared_ptr<const TraceObject>& object) const { return Render(*object); }
   };
   return std::visit(Visitor{}, value.Get());
 }

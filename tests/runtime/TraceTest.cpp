@@ -29,13 +29,13 @@ TEST_F(Traces, StartPostNotifyAndReturnCarryTheirFields) {
   ASSERT_TRUE(WaitEnded(thread, kDeadline));
 
   const std::string n = std::to_string(thread);
-  EXPECT_EQ(spy.Lines(), (std::vector<std::string>{
-                             R"(start {start: "Wupa:BrwFMT", thread: )" + n +
-                                 R"(, stack: 25000, parameter: "ADMIN", from: 1})",
-                             "post {post: 1024, control: 3, to: 1, from: " + n + "}",
-                             "notify {notify: 2, parameter: 77, to: 1, from: " + n + "}",
-                             R"(returned {returned: "Wupa:BrwFMT", thread: )" + n + "}",
-                         }));
+  EXPECT_EQ(spy.Lines(),
+            (std::vector<std::string>{
+                R"(start {start: "Wupa:BrwFMT", thread: )" + n + R"(, stack: 25000, parameter: "ADMIN", from: 1})",
+                "post {post: 1024, control: 3, to: 1, from: " + n + "}",
+                "notify {notify: 2, parameter: 77, to: 1, from: " + n + "}",
+                R"(returned {returned: "Wupa:BrwFMT", thread: )" + n + "}",
+            }));
   // The kind is the first field's name, and fields are found by name.
   const TraceEvent start = spy.Events().front();
   EXPECT_EQ(start.fields.front().first, start.kind);
@@ -51,11 +51,14 @@ TEST_F(Traces, StartPostNotifyAndReturnCarryTheirFields) {
 // post must come before the answer it caused, however the two threads run.
 TEST_F(Traces, APostIsTracedBeforeItsReceiverCanAnswerIt) {
   constexpr int kRounds = 200;
-  ThreadNumber echo = Start("echo", [] {
-    for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
-      Post(std::get<EventMessage>(message).event, 0, kMainThread);
-    }
-  }, 0);
+  ThreadNumber echo = Start(
+      "echo",
+      [] {
+        for (Message message = WaitMessage(); !IsStop(message); message = WaitMessage()) {
+          Post(std::get<EventMessage>(message).event, 0, kMainThread);
+        }
+      },
+      0);
   ASSERT_NE(echo, kNoThread);
   TraceSpy spy;
   for (int round = 1; round <= kRounds; ++round) {
@@ -81,9 +84,7 @@ TEST_F(Traces, APostIsTracedBeforeItsReceiverCanAnswerIt) {
 // that of an ended receiver, must neither let the ended receiver's record go
 // under the outer post nor lose its own post.
 TEST_F(Traces, ASinkMayPostFromInsideAPostToAnEndedThread) {
-  auto waits_for_one = [](Handoff<std::string>& seen) {
-    return [&seen] { seen.Put(Describe(WaitMessage())); };
-  };
+  auto waits_for_one = [](Handoff<std::string>& seen) { return [&seen] { seen.Put(Describe(WaitMessage())); }; };
   Handoff<std::string> ended_seen;
   ThreadNumber ended = Start("ends", waits_for_one(ended_seen), 0);
   ASSERT_NE(ended, kNoThread);
@@ -115,8 +116,7 @@ TEST_F(Traces, ASinkMayPostFromInsideAPostToAnEndedThread) {
 
   EXPECT_EQ(spy.Lines("post"),
             (std::vector<std::string>{
-                "post {post: 2, control: 0, to: " + std::to_string(ended) +
-                    ", from: 1, dropped: true}",
+                "post {post: 2, control: 0, to: " + std::to_string(ended) + ", from: 1, dropped: true}",
                 "post {post: 3, control: 0, to: " + std::to_string(neighbour) + ", from: 1}",
             }));
   EXPECT_EQ(seen.back()->Wait(), std::optional<std::string>("event 3 control 0 from 1"));

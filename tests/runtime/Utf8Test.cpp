@@ -18,12 +18,16 @@ TEST(DecodeUtf8, GivesTheCharacterAndItsLengthAtTheStart) {
   };
   const Case cases[] = {
       {"A\xC3\xB1", U'A', 1, true},
-      {"\xC3\xB1" "a", 0xF1, 2, true},
+      {"\xC3\xB1"
+       "a",
+       0xF1, 2, true},
       {"\xE2\x82\xAC", 0x20AC, 3, true},
       {"\xEF\xBF\xBF", 0xFFFF, 3, true},
       {"\xF0\x9F\x98\x80", 0x1F600, 4, true},
       {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
-      {"\xE2\x82" "A", 0, 2, false},      // truncated: the part stops before 'A'
+      {"\xE2\x82"
+       "A",
+       0, 2, false},                      // truncated: the part stops before 'A'
       {"\xF4\x90\x80\x80", 0, 1, false},  // above U+10FFFF: the lead alone
       {"\x80\x80", 0, 1, false},
   };

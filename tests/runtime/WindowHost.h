@@ -43,11 +43,9 @@ inline std::string DescribeEvent(const Window& window) {
     case event::kAlertKey: return "alert-key " + key::Name(window.KeyCode());
     case event::kResized: return "resized";
     case event::kNotify:
-      return "notify " + std::to_string(window.NotifyCode()) + " from " +
-             std::to_string(window.NotifyThread()) + " parameter " +
-             std::to_string(window.NotifyParameter());
-    default:
-      return "event " + std::to_string(window.Event()) + " " + std::to_string(window.Field());
+      return "notify " + std::to_string(window.NotifyCode()) + " from " + std::to_string(window.NotifyThread()) +
+             " parameter " + std::to_string(window.NotifyParameter());
+    default: return "event " + std::to_string(window.Event()) + " " + std::to_string(window.Field());
   }
 }
 

@@ -73,9 +73,8 @@ TEST_F(WindowLoop, AcceptedEntryAndCheckBoxUpdateTheirVariablesBeforeTheEvent) {
   ASSERT_TRUE(driver_.WaitIdle());
   ASSERT_EQ(driver_.Tick(host.Id(), kExact, false), std::nullopt);
   ASSERT_TRUE(driver_.WaitIdle());
-  EXPECT_EQ(host.Seen(), (Lines{"open", "accepted 6 key 0x00", "find 'Formatos' exact 0",
-                                "accepted 5 key 0x00", "find 'Formatos' exact 1",
-                                "accepted 5 key 0x00", "find 'Formatos' exact 0"}));
+  EXPECT_EQ(host.Seen(), (Lines{"open", "accepted 6 key 0x00", "find 'Formatos' exact 0", "accepted 5 key 0x00",
+                                "find 'Formatos' exact 1", "accepted 5 key 0x00", "find 'Formatos' exact 0"}));
   EXPECT_EQ(Shown(host)->Find(kFind)->value, "Formatos");
   EXPECT_EQ(Shown(host)->Find(kExact)->value, "0");
 }
@@ -191,8 +190,7 @@ TEST_F(WindowLoop, PostsAndNotificationsArriveInOrderAsEvents) {
   Post(99999, 0, host.Thread());
   ASSERT_TRUE(driver_.WaitIdle());
   EXPECT_EQ(host.Seen(), (Lines{"open", "event 1024 0", "accepted 1 key 0x00",
-                                "notify 2 from " + std::to_string(ThisThread()) + " parameter 7",
-                                "event 99999 0"}));
+                                "notify 2 from " + std::to_string(ThisThread()) + " parameter 7", "event 99999 0"}));
 }
 
 TEST_F(WindowLoop, ResizeSetsTheWindowSizeAndRaisesResized) {
@@ -218,10 +216,8 @@ TEST_F(WindowLoop, InputForControlsThePersonCannotReachIsDropped) {
     window.SetHide(kTab, true);  // and with it the entry on it
   });
   const WindowId id = host.Id();
-  for (const Input& input : {MakeInput(InputKind::Accept, kButton),
-                             MakeInput(InputKind::Highlight, kTree, "", 1),
-                             MakeInput(InputKind::Accept, kFind, "x"),
-                             MakeInput(InputKind::Accept, 77)}) {
+  for (const Input& input : {MakeInput(InputKind::Accept, kButton), MakeInput(InputKind::Highlight, kTree, "", 1),
+                             MakeInput(InputKind::Accept, kFind, "x"), MakeInput(InputKind::Accept, 77)}) {
     ASSERT_TRUE(PostInput(id, input));
   }
   host.Run([](Window& window) { window.SetHide(0, true); });
@@ -238,7 +234,8 @@ class TwoWindows {
   enum class Order { Nested, OneAfterTheOther };
 
   explicit TwoWindows(Order order) : order_(order) {
-    thread_ = Start("TwoWindows", [this] { Body(); }, 64 * 1024);
+    thread_ = Start(
+        "TwoWindows", [this] { Body(); }, 64 * 1024);
   }
   ~TwoWindows() { EXPECT_TRUE(WaitEnded(thread_, kDeadline)); }
 

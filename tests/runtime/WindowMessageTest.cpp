@@ -18,9 +18,8 @@ using Lines = std::vector<std::string>;
 void AskOnButton(Window& window, WindowHost& self) {
   if (window.Event() != event::kAccepted || window.Accepted() != kButton) return;
   window.SetTitle("before the question");
-  const Button answer = window.Message("'abc' not found.\r\n\r\nContinue search from beginning?",
-                                       "Search results", MessageIcon::Exclamation,
-                                       Button::Yes | Button::No);
+  const Button answer = window.Message("'abc' not found.\r\n\r\nContinue search from beginning?", "Search results",
+                                       MessageIcon::Exclamation, Button::Yes | Button::No);
   self.Note(std::string("answer ") + Name(answer));
 }
 
@@ -45,8 +44,7 @@ TEST_F(WindowMessage, AnsweredBoxReturnsThePressedButtonAndPostsWaitUntilAfterIt
   EXPECT_EQ(request->buttons, Button::Yes | Button::No);
   EXPECT_EQ(request->default_button, Button::None);
   EXPECT_EQ(request->thread, host.Thread());
-  EXPECT_EQ(driver_.Window(host.Id())->title, "before the question")
-      << "the window is published before the box opens";
+  EXPECT_EQ(driver_.Window(host.Id())->title, "before the question") << "the window is published before the box opens";
 
   Post(event::kFirstUserEvent + 1, 0, host.Thread());
   Post(event::kFirstUserEvent + 2, kButton, host.Thread());

@@ -31,11 +31,11 @@ TEST_F(WindowState, PlacesResolveDefaultSizesByKind) {
     Position expected;
   };
   const Case cases[] = {
-      {0, {0, 0, 224, 372}},          // the window: description size, default place
-      {kExact, {199, 19, 13, 10}},    // check box: default size
-      {kTab, {4, 4, 215, 48}},        // tab without a place: on its sheet
-      {kFind, {7, 19, 14, 10}},       // as described
-      {kLabel, {10, 30, 40, 10}},     // prompt: default size
+      {0, {0, 0, 224, 372}},        // the window: description size, default place
+      {kExact, {199, 19, 13, 10}},  // check box: default size
+      {kTab, {4, 4, 215, 48}},      // tab without a place: on its sheet
+      {kFind, {7, 19, 14, 10}},     // as described
+      {kLabel, {10, 30, 40, 10}},   // prompt: default size
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -228,18 +228,16 @@ TEST_F(WindowState, SelectedRowStaysWhenTheQueueShrinks) {
 TEST_F(WindowState, MessageWithoutADisplayAnswersAsAClosedBoxAndIsTraced) {
   test::TraceSpy spy;
   Window window(TestDescription(), vars_.Bindings());
-  EXPECT_EQ(window.Message("'x' not found.", "Search results", MessageIcon::Exclamation,
-                           Button::Yes | Button::No),
+  EXPECT_EQ(window.Message("'x' not found.", "Search results", MessageIcon::Exclamation, Button::Yes | Button::No),
             Button::No);
-  EXPECT_EQ(window.Message("Define", "TAVRIX", MessageIcon::Information, Button::Yes | Button::Cancel,
-                           Button::Cancel, 2),
-            Button::Cancel);
+  EXPECT_EQ(
+      window.Message("Define", "TAVRIX", MessageIcon::Information, Button::Yes | Button::Cancel, Button::Cancel, 2),
+      Button::Cancel);
   EXPECT_EQ(spy.Lines("message"),
-            (std::vector<std::string>{
-                "message {message: {title: \"Search results\", text: \"'x' not found.\", icon: "
-                "\"exclamation\", buttons: [\"yes\", \"no\"], default: null}}",
-                "message {message: {title: \"TAVRIX\", text: \"Define\", icon: \"information\", "
-                "buttons: [\"yes\", \"cancel\"], default: \"cancel\"}}"}));
+            (std::vector<std::string>{"message {message: {title: \"Search results\", text: \"'x' not found.\", icon: "
+                                      "\"exclamation\", buttons: [\"yes\", \"no\"], default: null}}",
+                                      "message {message: {title: \"TAVRIX\", text: \"Define\", icon: \"information\", "
+                                      "buttons: [\"yes\", \"cancel\"], default: \"cancel\"}}"}));
 }
 
 TEST_F(WindowState, CurrentIsTheWindowOpenedLastOnTheThread) {

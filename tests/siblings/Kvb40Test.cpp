@@ -74,13 +74,13 @@ TEST_F(Kvb40Test, LEERSCCAnswersTheConfiguredTwoCharacters) {
   kvb40::Configure(
       Answers(std::nullopt, {}, {{"?LOC:FIND", "1"}, {"?Button1  ", "01"}, {"?Button7", "110"}, {"?Button8", ""}}));
   const ControlCase cases[] = {
-      {"?loc:find", "1 "},   // padded to two, letter case ignored
-      {"?BUTTON1", "01"},    // the configured name's trailing blanks ignored
-      {"?Button1   ", "01"}, // and the caller's
-      {"?Button7", "11"},    // cut to two
-      {"?Button8", "  "},    // configured empty
-      {"?Button4", "  "},    // not configured
-      {" ?Button1", "  "},   // a leading blank matches nothing
+      {"?loc:find", "1 "},    // padded to two, letter case ignored
+      {"?BUTTON1", "01"},     // the configured name's trailing blanks ignored
+      {"?Button1   ", "01"},  // and the caller's
+      {"?Button7", "11"},     // cut to two
+      {"?Button8", "  "},     // configured empty
+      {"?Button4", "  "},     // not configured
+      {" ?Button1", "  "},    // a leading blank matches nothing
   };
   for (const ControlCase& c : cases) {
     EXPECT_EQ(kvb40::LEERSCC(kApplication, "TavRIX:TreeApp", c.control, "ADM "), c.expected) << c.control;
@@ -97,14 +97,16 @@ TEST_F(Kvb40Test, EveryServiceTracesItsCall) {
   kvb40::LEERSCC(kApplication, "TavRIX:TreeApp", "?Button4", "ADM ");
   kvb40::LEERSCC(kApplication, "TavRIX:TreeApp", "?Button4", "ADM ", std::uint8_t{3});
   const std::string file = kvb40::O_TRAERTF("TavRIX_TreeApp", kApplication, "TAVRIX", "TavRIX:TreeApp");
-  EXPECT_EQ(spy.Events(), (std::vector<std::string>{
-      R"({"call":"O_VERIFI","args":["ana","NOMINA      ","TavRIX:TreeApp"],"result":1})",
-      R"({"call":"O_VERIFI","args":[null,"NOMINA      ","KVB045"],"result":0})",
-      R"({"call":"LEERSPR","args":["NOMINA      ","TavRIX:TreeApp"],"result":"1"})",
-      R"({"call":"LEERSCC","args":["NOMINA      ","TavRIX:TreeApp","?Button4","ADM "],"result":"10"})",
-      R"({"call":"LEERSCC","args":["NOMINA      ","TavRIX:TreeApp","?Button4","ADM ",3],"result":"10"})",
-      R"({"call":"O_TRAERTF","args":["TavRIX_TreeApp","NOMINA      ","TAVRIX","TavRIX:TreeApp"],"result":"TavRIX_TreeApp.RTF"})",
-  }));
+  EXPECT_EQ(
+      spy.Events(),
+      (std::vector<std::string>{
+          R"({"call":"O_VERIFI","args":["ana","NOMINA      ","TavRIX:TreeApp"],"result":1})",
+          R"({"call":"O_VERIFI","args":[null,"NOMINA      ","KVB045"],"result":0})",
+          R"({"call":"LEERSPR","args":["NOMINA      ","TavRIX:TreeApp"],"result":"1"})",
+          R"({"call":"LEERSCC","args":["NOMINA      ","TavRIX:TreeApp","?Button4","ADM "],"result":"10"})",
+          R"({"call":"LEERSCC","args":["NOMINA      ","TavRIX:TreeApp","?Button4","ADM ",3],"result":"10"})",
+          R"({"call":"O_TRAERTF","args":["TavRIX_TreeApp","NOMINA      ","TAVRIX","TavRIX:TreeApp"],"result":"TavRIX_TreeApp.RTF"})",
+      }));
   EXPECT_EQ(file, "TavRIX_TreeApp.RTF");
   const std::vector<kvb40::FileRequest> requests = kvb40::FileRequests();
   ASSERT_FALSE(requests.empty());
@@ -181,9 +183,9 @@ TEST_F(Kvb40Test, KVB045ListsTheControlsOfTheProcedureUntilClosed) {
   const std::string padded_control = "?Button1" + std::string(33, ' ');
   const std::string padded_find = "?loc:find" + std::string(32, ' ');
   const std::string field_bytes = "NOMBRE" + std::string(35, ' ') + "EMP" + std::string(38, ' ');
-  EXPECT_EQ(spy.Events(), (std::vector<std::string>{
-      R"({"call":"KVB045","args":[[{"NOMBRECONTROL":")" + padded_control + R"("},{"NOMBRECONTROL":")" +
-      padded_find + R"("}],[")" + field_bytes + R"("]],"result":null})"}));
+  EXPECT_EQ(spy.Events(), (std::vector<std::string>{R"({"call":"KVB045","args":[[{"NOMBRECONTROL":")" + padded_control +
+                                                    R"("},{"NOMBRECONTROL":")" + padded_find + R"("}],[")" +
+                                                    field_bytes + R"("]],"result":null})"}));
   rq40::KVB.PROCESO = "";
 }
 

@@ -27,10 +27,10 @@ struct Library {
 };
 
 const Library kLibraries[] = {
-    {"RQ40", &rq40::INIT, &rq40::KILL},       {"KVB40", &kvb40::INIT, &kvb40::KILL},
-    {"BERKO", &berko::INIT, &berko::KILL},    {"WUPA", &wupa::INIT, &wupa::KILL},
-    {"ZEPT9", &zept9::INIT, &zept9::KILL},    {"PADRENO", &padreno::INIT, &padreno::KILL},
-    {"NUX", &nux::INIT, &nux::KILL},          {"GOSTU", &gostu::INIT, &gostu::KILL},
+    {"RQ40", &rq40::INIT, &rq40::KILL},    {"KVB40", &kvb40::INIT, &kvb40::KILL},
+    {"BERKO", &berko::INIT, &berko::KILL}, {"WUPA", &wupa::INIT, &wupa::KILL},
+    {"ZEPT9", &zept9::INIT, &zept9::KILL}, {"PADRENO", &padreno::INIT, &padreno::KILL},
+    {"NUX", &nux::INIT, &nux::KILL},       {"GOSTU", &gostu::INIT, &gostu::KILL},
 };
 
 TEST(Lifecycle, EveryInitAndKillIsTracedWithItsName) {

@@ -71,14 +71,14 @@ std::vector<std::byte> Bytes(const runtime::QueueBase& queue) {
 TEST(GenAyuda, IndexesTheMenuReadThroughItsOwnDeclarationAndLeavesTheQueue) {
   runtime::Queue<TreeEntry> menu(&TreeEntryLayout());
   Fill(menu, {
-      {"Administracion", -1, "001"},
-      {"Politicas", 2, "002"},
-      {"Compa\xF1ias para Estructuras Administrativas", 2, "003"},
-      {"___________________________________", 2, "004"},
-      {"Ayuda", 1, "005"},
-      {"Registro", -2, "006"},
-      {"Sin orden", 0, ""},
-  });
+                 {"Administracion", -1, "001"},
+                 {"Politicas", 2, "002"},
+                 {"Compa\xF1ias para Estructuras Administrativas", 2, "003"},
+                 {"___________________________________", 2, "004"},
+                 {"Ayuda", 1, "005"},
+                 {"Registro", -2, "006"},
+                 {"Sin orden", 0, ""},
+             });
   ASSERT_EQ(menu.Get(2), runtime::ErrorCode::None);
   menu.Buffer().TEXTO = "en el buffer";
   const std::vector<std::byte> before = Bytes(menu);

@@ -185,7 +185,10 @@ TEST(FileManagers, EveryThreadHasThe345FilesWithUniqueLabels) {
   for (classlib::FileManager& manager : rq40::FileManagers()) manager.SetErrors(&errors);
   std::promise<std::pair<const void*, classlib::ErrorClass*>> other;
   const runtime::ThreadNumber thread = runtime::Start(
-      "files", [&other] { other.set_value({&rq40::FileManagers(), rq40::FileManagers()[0].Errors()}); },
+      "files",
+      [&other] {
+        other.set_value({&rq40::FileManagers(), rq40::FileManagers()[0].Errors()});
+      },
       64 * 1024);
   auto future = other.get_future();
   ASSERT_EQ(future.wait_for(kDeadline), std::future_status::ready);

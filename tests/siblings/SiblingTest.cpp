@@ -83,8 +83,7 @@ std::vector<runtime::TraceEvent> TraceSpy::Raw() const {
   return events_;
 }
 
-std::shared_ptr<const runtime::WindowSnapshot> WindowOnceIdle(runtime::Driver& driver,
-                                                             runtime::ThreadNumber thread) {
+std::shared_ptr<const runtime::WindowSnapshot> WindowOnceIdle(runtime::Driver& driver, runtime::ThreadNumber thread) {
   if (!driver.WaitIdle(kDeadline)) return nullptr;
   return driver.WindowOf(thread);
 }

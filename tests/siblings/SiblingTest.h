@@ -43,8 +43,7 @@ class TraceSpy final : public runtime::TraceSink {
 
 // The window that `thread` has open once every thread is idle; nullptr when
 // there is none by the deadline.
-std::shared_ptr<const runtime::WindowSnapshot> WindowOnceIdle(runtime::Driver& driver,
-                                                             runtime::ThreadNumber thread);
+std::shared_ptr<const runtime::WindowSnapshot> WindowOnceIdle(runtime::Driver& driver, runtime::ThreadNumber thread);
 // The texts of a snapshot's controls, in their order.
 std::vector<std::string> ControlTexts(const runtime::WindowSnapshot& window);
 

@@ -148,11 +148,8 @@ inline kvb40::Answers RandomAnswers(std::mt19937& random, bool security) {
           if (chance(0.5)) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         break;
-      case 2:
-        key += "  ";
-        break;
-      default:
-        break;
+      case 2: key += "  "; break;
+      default: break;
     }
     return key;
   };

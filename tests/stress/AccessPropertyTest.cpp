@@ -295,8 +295,8 @@ class AccessProperty : public tavrix::test::LaunchFixture {
       if (start.from == runtime::kMainThread && start.procedure == tavrix::kTreeProcedure) continue;
       const auto found = by_thread.find(start.from);
       if (found == by_thread.end()) {
-        Violation(nullptr, start.procedure + " was started by thread " + std::to_string(start.from) +
-                               ", which is no tree");
+        Violation(nullptr,
+                  start.procedure + " was started by thread " + std::to_string(start.from) + ", which is no tree");
         continue;
       }
       TreeCase& tree = *found->second;
@@ -307,8 +307,8 @@ class AccessProperty : public tavrix::test::LaunchFixture {
       }
       const std::string key = ModelKey(start.procedure);
       const auto& catalogue = ModelCatalogue();
-      const bool in_catalogue = std::any_of(catalogue.begin(), catalogue.end(),
-                                            [&](const ModelEntry& entry) { return key == entry.key; });
+      const bool in_catalogue =
+          std::any_of(catalogue.begin(), catalogue.end(), [&](const ModelEntry& entry) { return key == entry.key; });
       if (!in_catalogue) {
         Violation(&tree, "started " + start.procedure + ", which belongs to no entry");
       } else if (!ModelGrants(tree.answers, key)) {
@@ -375,8 +375,10 @@ TEST_F(AccessProperty, RefusedEntriesAndUnusableControlsNeverActAndAreNeverShown
         ++restricted;
       }
       std::vector<std::string> keys;
-      for (const auto& row : *window->Find(tavrix::LIST1)->rows) keys.push_back(tavrix::test::RowText(row, "PROCEDIMIENTO"));
-      if (keys != ModelShownKeys(tree.answers)) Violation(&tree, "the tree did not open with exactly the granted entries");
+      for (const auto& row : *window->Find(tavrix::LIST1)->rows)
+        keys.push_back(tavrix::test::RowText(row, "PROCEDIMIENTO"));
+      if (keys != ModelShownKeys(tree.answers))
+        Violation(&tree, "the tree did not open with exactly the granted entries");
     }
 
     for (int step = 0; step < kSteps; ++step) {

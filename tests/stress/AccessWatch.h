@@ -112,10 +112,10 @@ class AccessWatch final : public runtime::Display, public runtime::TraceSink {
 
   runtime::Display& next_;
   mutable std::mutex mutex_;
-  std::map<runtime::ThreadNumber, int> activity_;                  // guarded by mutex_
-  std::map<runtime::ThreadNumber, std::set<std::string>> shown_;   // guarded by mutex_
-  std::vector<Start> starts_;                                      // guarded by mutex_
-  std::vector<Call> calls_;                                        // guarded by mutex_
+  std::map<runtime::ThreadNumber, int> activity_;                 // guarded by mutex_
+  std::map<runtime::ThreadNumber, std::set<std::string>> shown_;  // guarded by mutex_
+  std::vector<Start> starts_;                                     // guarded by mutex_
+  std::vector<Call> calls_;                                       // guarded by mutex_
 };
 
 }  // namespace stress

@@ -89,8 +89,8 @@ struct Round {
   runtime::test::Gate filled;
   // Written on the window's thread, read after it ended.
   int taken_after_close = 0;
-  int foreign_input = 0;    // input for the closed window taken by the next one
-  int posted = 0;           // posted events the next window took, in order
+  int foreign_input = 0;  // input for the closed window taken by the next one
+  int posted = 0;         // posted events the next window took, in order
   int notified = 0;
   int out_of_order = 0;
 };
@@ -148,7 +148,8 @@ TEST_F(StressClosingWindow, WhatIsQueuedForAClosedWindowIsDroppedAndNothingReach
     SCOPED_TRACE("round " + std::to_string(r));
     auto round = std::make_shared<Round>();
     round->afterwards = r % 2 == 0 ? Afterwards::ThreadEnds : Afterwards::NextWindow;
-    const runtime::ThreadNumber thread = runtime::Start("closing window", [round] { RunRound(*round); }, 0);
+    const runtime::ThreadNumber thread = runtime::Start(
+        "closing window", [round] { RunRound(*round); }, 0);
     ASSERT_NE(thread, runtime::kNoThread);
     const std::optional<runtime::WindowId> window = round->opened.Wait(kDeadline);
     ASSERT_TRUE(window.has_value());

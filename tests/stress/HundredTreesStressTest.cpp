@@ -94,13 +94,11 @@ TEST_F(StressHundredTrees, AHundredTreesFoldSearchAndLaunchAtOnceThenEveryThread
   OnEveryTree(runs, [&](std::size_t, std::uint64_t window) { return driver_.Press(window, tavrix::BUTTON7); });
   const std::size_t all = Rows(runs[0]).size();
   for (const TreeRun& run : runs) ASSERT_EQ(ShownCaptions(run).size(), all);
-  OnEveryTree(runs, [&](std::size_t, std::uint64_t window) {
-    return driver_.Fold(window, tavrix::LIST1, branch, true);
-  });
+  OnEveryTree(runs,
+              [&](std::size_t, std::uint64_t window) { return driver_.Fold(window, tavrix::LIST1, branch, true); });
   for (const TreeRun& run : runs) ASSERT_EQ(ShownCaptions(run).size(), all - 12) << "the branch did not fold";
-  OnEveryTree(runs, [&](std::size_t, std::uint64_t window) {
-    return driver_.Fold(window, tavrix::LIST1, branch, false);
-  });
+  OnEveryTree(runs,
+              [&](std::size_t, std::uint64_t window) { return driver_.Fold(window, tavrix::LIST1, branch, false); });
   OnEveryTree(runs, [&](std::size_t, std::uint64_t window) { return driver_.Press(window, tavrix::BUTTON8); });
   for (const TreeRun& run : runs) ASSERT_EQ(ShownCaptions(run).size(), collapsed);
   OnEveryTree(runs, [&](std::size_t, std::uint64_t window) { return driver_.Press(window, tavrix::BUTTON7); });
@@ -121,9 +119,8 @@ TEST_F(StressHundredTrees, AHundredTreesFoldSearchAndLaunchAtOnceThenEveryThread
   // Launching, all at once: the policies tree once, every other procedure
   // once for each tree that chose it.
   Forget();
-  OnEveryTree(runs, [&](std::size_t i, std::uint64_t window) {
-    return driver_.Confirm(window, tavrix::LIST1, found[i]);
-  });
+  OnEveryTree(runs,
+              [&](std::size_t i, std::uint64_t window) { return driver_.Confirm(window, tavrix::LIST1, found[i]); });
   std::map<std::string, int> expected;
   for (int i = 0; i < kTrees; ++i) ++expected[kTargets[i % kTargetCount].started];
   const int choosing_policies = expected["Gostu:TreeApp"];
@@ -159,8 +156,8 @@ TEST_F(StressHundredTrees, AHundredTreesFoldSearchAndLaunchAtOnceThenEveryThread
   ASSERT_TRUE(runtime::WaitAllEnded(kDeadline));
   EXPECT_TRUE(driver_.Windows().empty());
   EXPECT_TRUE(rq40::GLO.QVARIA.Records().empty());
-  watch.Report(std::to_string(kTrees) + " trees and " + std::to_string(procedures.size()) +
-               " procedures" + (killed ? ", KILL ending the siblings" : ", after an earlier KILL"));
+  watch.Report(std::to_string(kTrees) + " trees and " + std::to_string(procedures.size()) + " procedures" +
+               (killed ? ", KILL ending the siblings" : ", after an earlier KILL"));
 }
 
 }  // namespace

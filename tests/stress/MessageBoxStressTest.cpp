@@ -49,8 +49,8 @@ class ThreadDoings final : public runtime::TraceSink {
         Add(runtime::ThisThread(), "hide " + std::to_string(write->value));
       }
     } else if (event.kind == "notify") {
-      Add(runtime::ThisThread(), "notify " + EventSpy::Number(event["notify"]) + " " +
-                                     EventSpy::Number(event["parameter"]));
+      Add(runtime::ThisThread(),
+          "notify " + EventSpy::Number(event["notify"]) + " " + EventSpy::Number(event["parameter"]));
     } else if (event.kind == "message" || event.kind == "start") {
       Add(runtime::ThisThread(), event.kind);
     }

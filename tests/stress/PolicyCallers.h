@@ -32,8 +32,8 @@ class PolicyCallers {
 
   explicit PolicyCallers(int count) : shared_(std::make_shared<Shared>(count)) {
     for (int index = 0; index < count; ++index) {
-      threads_.push_back(runtime::Start("policies caller", [shared = shared_, index] { Run(*shared, index); },
-                                        tavrix::test::kTreeStack));
+      threads_.push_back(runtime::Start(
+          "policies caller", [shared = shared_, index] { Run(*shared, index); }, tavrix::test::kTreeStack));
       EXPECT_NE(threads_.back(), runtime::kNoThread);
     }
     EXPECT_TRUE(shared_->ready.WaitFor(count)) << "the callers did not build their trees";

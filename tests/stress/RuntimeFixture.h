@@ -9,8 +9,8 @@
 #include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/Thread.h"
-#include "tests/support/RefusedStarts.h"
 #include "tests/stress/StressSupport.h"
+#include "tests/support/RefusedStarts.h"
 
 namespace stress {
 

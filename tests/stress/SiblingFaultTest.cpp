@@ -76,7 +76,7 @@ class FaultyDisplay final : public runtime::Display {
  private:
   runtime::Display& next_;
   std::mutex mutex_;
-  std::string armed_;           // guarded by mutex_; empty: nothing armed
+  std::string armed_;            // guarded by mutex_; empty: nothing armed
   Fault fault_ = Fault::Throws;  // guarded by mutex_
 };
 

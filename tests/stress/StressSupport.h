@@ -95,8 +95,7 @@ class Stopwatch {
  public:
   Stopwatch() : started_(std::chrono::steady_clock::now()) {}
   long long Milliseconds() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
   }
   void Report(const std::string& what) const {
     std::printf("[ held     ] %s in %lld ms\n", what.c_str(), Milliseconds());

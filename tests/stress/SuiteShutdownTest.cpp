@@ -43,8 +43,8 @@ const std::string kEverythingOpen =
 
 struct EndCase {
   const char* name;
-  std::string script;          // after kEverythingOpen
-  bool message_open_at_end;    // a message box waits over the first tree at the end
+  std::string script;        // after kEverythingOpen
+  bool message_open_at_end;  // a message box waits over the first tree at the end
 };
 
 const EndCase kEnds[] = {
@@ -91,15 +91,16 @@ TEST(FaultSuiteShutdown, KillAndTheHostsEndCloseEverythingStillOpenAndExitZero) 
     // by its launch, and the five procedures they started.
     const Json& before_end = states[states.size() - 2];
     EXPECT_EQ(before_end["trees"].size(), 2u);
-    EXPECT_EQ(Started(states), (std::multiset<std::string>{"TavRIX:TreeApp", "TavRIX:TreeApp", "wupa:BrwFMT",
-                                                            "Gostu:TreeApp", "Nux:BrwTHY", "Berko:BrwBAT",
-                                                            "Berko:BrwARH"}));
+    EXPECT_EQ(Started(states),
+              (std::multiset<std::string>{"TavRIX:TreeApp", "TavRIX:TreeApp", "wupa:BrwFMT", "Gostu:TreeApp",
+                                          "Nux:BrwTHY", "Berko:BrwBAT", "Berko:BrwARH"}));
     EXPECT_EQ(before_end["tree"]["message"].is_object(), end.message_open_at_end);
     bool second_hidden = false;
     bool security_definition = false;
     for (const Json& state : states) {
       if (state["command"] == "choose 10") second_hidden = state["tree"]["hidden"] == true;
-      for (const Json& event : state["events"]) security_definition |= event.contains("call") && event["call"] == "KVB045";
+      for (const Json& event : state["events"])
+        security_definition |= event.contains("call") && event["call"] == "KVB045";
     }
     EXPECT_TRUE(second_hidden);
     EXPECT_EQ(security_definition, end.script.find("answer yes") != std::string::npos);
@@ -115,10 +116,10 @@ TEST(FaultSuiteShutdown, KillAndTheHostsEndCloseEverythingStillOpenAndExitZero) 
         kills.push_back(event["call"]);
       }
     }
-    EXPECT_EQ(kills, (std::vector<std::string>{"RQ40:KILL", "KVB40:KILL", "BERKO:KILL", "WUPA:KILL",
-                                               "ZEPT9:KILL", "PADRENO:KILL", "NUX:KILL"}));
-    EXPECT_EQ(Returned(last), (std::multiset<std::string>{"wupa:BrwFMT", "Nux:BrwTHY", "Berko:BrwBAT",
-                                                          "Berko:BrwARH"}));
+    EXPECT_EQ(kills, (std::vector<std::string>{"RQ40:KILL", "KVB40:KILL", "BERKO:KILL", "WUPA:KILL", "ZEPT9:KILL",
+                                               "PADRENO:KILL", "NUX:KILL"}));
+    EXPECT_EQ(Returned(last),
+              (std::multiset<std::string>{"wupa:BrwFMT", "Nux:BrwTHY", "Berko:BrwBAT", "Berko:BrwARH"}));
     watch.Report(std::string(end.name) + ": the suite ended with exit code " + std::to_string(run.exit_code));
   }
 }

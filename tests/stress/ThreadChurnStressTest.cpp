@@ -165,8 +165,8 @@ void StartProcedures(std::shared_ptr<Shared> shared, int starter) {
       ++shared->failed_starts[starter];
       return;
     }
-    const runtime::ThreadNumber thread =
-        runtime::Start("short procedure", [shared, starter] { RunProcedure(*shared, starter); }, 0);
+    const runtime::ThreadNumber thread = runtime::Start(
+        "short procedure", [shared, starter] { RunProcedure(*shared, starter); }, 0);
     if (thread == runtime::kNoThread) {
       ++shared->failed_starts[starter];
       shared->rooms[starter]->GiveBack();
@@ -186,12 +186,14 @@ TEST_F(StressThreadChurn, TenThousandShortProceduresStartAndEndWhilePostedTo) {
 
   std::vector<runtime::ThreadNumber> posters;
   for (int p = 0; p < kPosters; ++p) {
-    posters.push_back(runtime::Start("poster", [shared, p] { SendToRunning(*shared, p); }, 0));
+    posters.push_back(runtime::Start(
+        "poster", [shared, p] { SendToRunning(*shared, p); }, 0));
     ASSERT_NE(posters.back(), runtime::kNoThread);
   }
   std::vector<runtime::ThreadNumber> starters;
   for (int s = 0; s < kStarters; ++s) {
-    starters.push_back(runtime::Start("starter", [shared, s] { StartProcedures(shared, s); }, 0));
+    starters.push_back(runtime::Start(
+        "starter", [shared, s] { StartProcedures(shared, s); }, 0));
     ASSERT_NE(starters.back(), runtime::kNoThread);
   }
 

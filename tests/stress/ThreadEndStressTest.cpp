@@ -110,7 +110,8 @@ TEST_F(StressThreadEnd, WhatRacesAThreadsEndIsTakenOrDroppedAndNothingCrashes) {
   auto shared = std::make_shared<Shared>();
   std::vector<runtime::ThreadNumber> racers;
   for (int r = 0; r < kRacers; ++r) {
-    racers.push_back(runtime::Start("racer", [shared] { Race(*shared); }, 0));
+    racers.push_back(runtime::Start(
+        "racer", [shared] { Race(*shared); }, 0));
     ASSERT_NE(racers.back(), runtime::kNoThread);
   }
   struct StopRacers {
@@ -120,7 +121,8 @@ TEST_F(StressThreadEnd, WhatRacesAThreadsEndIsTakenOrDroppedAndNothingCrashes) {
 
   runtime::ThreadNumber last = runtime::kNoThread;
   for (int i = 0; i < kEnds; ++i) {
-    last = runtime::Start("ends while posted to", [shared, extra = i % 3] { EndWhilePosted(*shared, extra); }, 0);
+    last = runtime::Start(
+        "ends while posted to", [shared, extra = i % 3] { EndWhilePosted(*shared, extra); }, 0);
     ASSERT_NE(last, runtime::kNoThread);
     shared->target.Set(last);
     ASSERT_TRUE(runtime::WaitEnded(last, kDeadline)) << "end " << i;
@@ -140,13 +142,13 @@ TEST_F(StressThreadEnd, WhatRacesAThreadsEndIsTakenOrDroppedAndNothingCrashes) {
   runtime::Post(kRaceEvent, 0, last);
   runtime::Notify(7, last, 1);
   const std::string to = std::to_string(last);
-  EXPECT_EQ(spy.Lines(), (std::vector<std::string>{
-                             "post {post: " + std::to_string(kRaceEvent) + ", control: 0, to: " + to +
-                                 ", from: 1, dropped: true}",
-                             "notify {notify: 7, parameter: 1, to: " + to + ", from: 1, dropped: true}",
-                         }));
-  watch.Report(std::to_string(kEnds) + " thread ends raced by " + std::to_string(shared->sent.load()) +
-               " messages, " + std::to_string(shared->taken.load()) + " taken");
+  EXPECT_EQ(spy.Lines(),
+            (std::vector<std::string>{
+                "post {post: " + std::to_string(kRaceEvent) + ", control: 0, to: " + to + ", from: 1, dropped: true}",
+                "notify {notify: 7, parameter: 1, to: " + to + ", from: 1, dropped: true}",
+            }));
+  watch.Report(std::to_string(kEnds) + " thread ends raced by " + std::to_string(shared->sent.load()) + " messages, " +
+               std::to_string(shared->taken.load()) + " taken");
 }
 
 }  // namespace

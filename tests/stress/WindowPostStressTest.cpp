@@ -30,7 +30,7 @@ constexpr int kStopEvent = kSequenceEvent - 1;
 // What one window's loop saw, written on its thread and read after it ended.
 struct Tally {
   std::array<int, kSenders> count{};
-  std::array<int, kSenders> last{};  // sequence number of the sender's last message
+  std::array<int, kSenders> last{};                        // sequence number of the sender's last message
   std::array<runtime::ThreadNumber, kSenders> notifier{};  // thread its notifications came from
   int out_of_order = 0;
   int strangers = 0;  // events of no sender
@@ -78,7 +78,8 @@ TEST_F(StressWindowPosts, EightSendersToFourWindowLoopsLoseNothingAndKeepEachSen
   std::vector<Tally> tallies(kWindows);
   std::vector<runtime::ThreadNumber> windows;
   for (int w = 0; w < kWindows; ++w) {
-    windows.push_back(runtime::Start("stress window", [&tally = tallies[w], w] { RunWindow(tally, w); }, 0));
+    windows.push_back(runtime::Start(
+        "stress window", [&tally = tallies[w], w] { RunWindow(tally, w); }, 0));
     ASSERT_NE(windows.back(), runtime::kNoThread);
   }
 
@@ -86,17 +87,20 @@ TEST_F(StressWindowPosts, EightSendersToFourWindowLoopsLoseNothingAndKeepEachSen
   StartLine line(kSenders);
   std::vector<runtime::ThreadNumber> senders;
   for (int s = 0; s < kSenders; ++s) {
-    senders.push_back(runtime::Start("stress sender", [&line, &windows, s] {
-      line.ArriveAndWait();
-      for (int i = 1; i <= kMessagesPerSender; ++i) {
-        const runtime::ThreadNumber to = windows[i % kWindows];
-        if ((i / kWindows) % 2 == 0) {
-          runtime::Post(kSequenceEvent + i, s + 1, to);
-        } else {
-          runtime::Notify(static_cast<std::uint32_t>(s + 1), to, i);
-        }
-      }
-    }, 0));
+    senders.push_back(runtime::Start(
+        "stress sender",
+        [&line, &windows, s] {
+          line.ArriveAndWait();
+          for (int i = 1; i <= kMessagesPerSender; ++i) {
+            const runtime::ThreadNumber to = windows[i % kWindows];
+            if ((i / kWindows) % 2 == 0) {
+              runtime::Post(kSequenceEvent + i, s + 1, to);
+            } else {
+              runtime::Notify(static_cast<std::uint32_t>(s + 1), to, i);
+            }
+          }
+        },
+        0));
     ASSERT_NE(senders.back(), runtime::kNoThread);
   }
   for (runtime::ThreadNumber sender : senders) ASSERT_TRUE(runtime::WaitEnded(sender, kDeadline));

@@ -55,8 +55,7 @@ TEST_F(CommandTest, TheFlatListWithExactamenteTickedLaunchesTheEntryExactlyOnce)
   const std::int32_t row = RowOf(run, kFormatosGenerales);
   Act(driver_.Tick(Id(run), LOC_EXACT, true));
   Act(driver_.Confirm(Id(run), LIST2, row));
-  EXPECT_EQ(events_.Texts(),
-            (std::vector<std::string>{PostText(1, LIST1, run.thread), "start wupa:BrwFMT 2500"}));
+  EXPECT_EQ(events_.Texts(), (std::vector<std::string>{PostText(1, LIST1, run.thread), "start wupa:BrwFMT 2500"}));
   EXPECT_EQ(Control(run, LIST1).selected, row);
 }
 
@@ -100,8 +99,7 @@ TEST_F(CommandTest, DefinidosPorUsuarioStartsANewThreadEachTimeAndNeverHides) {
   const TreeRun run = OpenTree(settings);
   Press(run, BUTTON1);
   Press(run, BUTTON1);
-  EXPECT_EQ(events_.Texts(),
-            (std::vector<std::string>{"start Berko:BrwBAT 25000", "start Berko:BrwBAT 25000"}));
+  EXPECT_EQ(events_.Texts(), (std::vector<std::string>{"start Berko:BrwBAT 25000", "start Berko:BrwBAT 25000"}));
   const auto started = events_.Started();
   ASSERT_EQ(started.size(), 2u);
   EXPECT_NE(started[0], started[1]);

@@ -40,8 +40,7 @@ class EventSpy final : public runtime::TraceSink {
     } else if (event.kind == "post") {
       text = "post " + Number(event["post"]) + " " + Number(event["control"]) + " -> " + Number(event["to"]);
     } else if (event.kind == "notify") {
-      text = "notify " + Number(event["notify"]) + " " + Number(event["parameter"]) + " -> " +
-             Number(event["to"]);
+      text = "notify " + Number(event["notify"]) + " " + Number(event["parameter"]) + " -> " + Number(event["to"]);
     } else if (event.kind == "call") {
       text = "call " + Text(event["call"]) + "(" + Arguments(event["args"]) + ")";
     } else {
@@ -118,9 +117,9 @@ class EventSpy final : public runtime::TraceSink {
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::vector<std::string> texts_;                // guarded by mutex_
-  std::vector<runtime::ThreadNumber> started_;    // guarded by mutex_
-  std::vector<runtime::TraceEvent> calls_;        // guarded by mutex_
+  std::vector<std::string> texts_;              // guarded by mutex_
+  std::vector<runtime::ThreadNumber> started_;  // guarded by mutex_
+  std::vector<runtime::TraceEvent> calls_;      // guarded by mutex_
 };
 
 }  // namespace tavrix::test

@@ -48,7 +48,7 @@ struct Control {
   std::string_view icon{};
   std::string_view cursor{};
   std::string_view ticked{}, not_ticked{};  // a check box's values
-  int drop_rows = 0;                    // a drop-down list's rows when opened
+  int drop_rows = 0;                        // a drop-down list's rows when opened
   std::string_view bound_to{};
 };
 
@@ -65,6 +65,7 @@ inline constexpr int kHeight = 372;
 // The controls in the order of their numbers.
 inline const std::array<Control, 10>& Controls() {
   using enum runtime::ControlKind;
+  // clang-format off
   static const std::array<Control, 10> controls{{
       {.number = 1, .name = "?BUTTON1", .kind = Button, .place = {3, 54, 216, 14},
        .text = "Definidos por Usuario"},
@@ -87,6 +88,7 @@ inline const std::array<Control, 10>& Controls() {
       {.number = 10, .name = "?BUTTON4", .kind = Button, .lies_on = 4, .place = {171, 33, 33, 15},
        .tips = {"Ocultar", "Ocultar"}, .icon = "subir1.ico"},
   }};
+  // clang-format on
   return controls;
 }
 
@@ -104,7 +106,8 @@ struct ImageSize {
   std::string_view name;
   int width, height;
 };
-inline constexpr ImageSize kButtonIcons[] = {{"expandir.ico", 20, 20}, {"contraer.ico", 20, 20}, {"subir1.ico", 20, 17}};
+inline constexpr ImageSize kButtonIcons[] = {
+    {"expandir.ico", 20, 20}, {"contraer.ico", 20, 20}, {"subir1.ico", 20, 17}};
 inline constexpr ImageSize kHandCursor{"mano.cur", 32, 32};
 inline constexpr int kHandHotSpotX = 13;
 inline constexpr int kHandHotSpotY = 3;

@@ -18,14 +18,14 @@ struct FoldCase {
 const FoldCase kFoldCases[] = {
     {{}, {}},
     {{1}, {1}},
-    {{-1}, {1}},                              // negative without children becomes positive
+    {{-1}, {1}},  // negative without children becomes positive
     {{2}, {2}},
-    {{1, 1}, {1, 1}},                         // a top entry followed by a top entry is childless
+    {{1, 1}, {1, 1}},  // a top entry followed by a top entry is childless
     {{1, 2, 2, 1, 2}, {-1, 2, 2, -1, 2}},
-    {{-1, 2, -1}, {-1, 2, 1}},                // the last entry never collapses
+    {{-1, 2, -1}, {-1, 2, 1}},  // the last entry never collapses
     {{1, -2, 2, 1}, {-1, 2, 2, 1}},
-    {{2, 2, 1, 2}, {2, 2, -1, 2}},            // depth 2 with no top entry before it
-    {{1, 2, 3, 2}, {-1, -2, 3, 2}},           // only the next entry is looked at
+    {{2, 2, 1, 2}, {2, 2, -1, 2}},   // depth 2 with no top entry before it
+    {{1, 2, 3, 2}, {-1, -2, 3, 2}},  // only the next entry is looked at
 };
 
 Levels Expanded(const Levels& levels) {

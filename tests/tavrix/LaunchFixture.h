@@ -20,8 +20,8 @@
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/launch/LaunchTexts.h"
 #include "tavrix/treewindow/Controls.h"
-#include "tests/tavrix/EventSpy.h"
 #include "tests/tavrix/AttributeWrites.h"
+#include "tests/tavrix/EventSpy.h"
 #include "tests/tavrix/TreeFixture.h"
 
 namespace tavrix::test {

@@ -277,8 +277,8 @@ TEST_F(LaunchEntryTest, AFailedStartRecordsNothingSoTheNextChoiceStartsTheTree) 
   Forget();
   Choose(run, kPoliticas);
   ASSERT_EQ(events_.Started().size(), 1u);
-  EXPECT_EQ(events_.Texts(), (std::vector<std::string>{"start Gostu:TreeApp 25000",
-                                                       NotifyText(2, events_.Started()[0], 1)}));
+  EXPECT_EQ(events_.Texts(),
+            (std::vector<std::string>{"start Gostu:TreeApp 25000", NotifyText(2, events_.Started()[0], 1)}));
   ASSERT_EQ(RegistryRecords().size(), 1u);
   EXPECT_EQ(RegistryRecords()[0].HILO, events_.Started()[0]);
 }

@@ -21,11 +21,14 @@ const std::vector<CatalogueRow>& FullCatalogue() {
       {"Creacion de Formatos Patron", "WUPA:WINCREAFMT", "wupa:WinCreaFMT", "Administracion"},
       {"Referencias de Multiples Relaciones", "DRENO:BRWRMU", "Dreno:BrwRMU", "Administracion"},
       {"Estructura Administrativa", "ZEPT9:BRWTRC", "Zept9:BrwTRC", "Administracion"},
-      {"Compa\xF1" "ias para Estructuras Administrativas", "ZEPT9:BRWEPR", "Zept9:BrwEPR",
-       "Administracion"},
+      {"Compa\xF1"
+       "ias para Estructuras Administrativas",
+       "ZEPT9:BRWEPR", "Zept9:BrwEPR", "Administracion"},
       {"Tablas de Estructura Administrativa", "ZEPT9:BRWDTR", "Zept9:BrwDTR", "Administracion"},
       {"Variables Generales de Usuario", "BERKO:BRWVSV", "Berko:BrwVSV", "Administracion"},
-      {"Instalaci\xF3" "n de Archivos", "BERKO:BRWARH", "Berko:BrwARH", "Administracion"},
+      {"Instalaci\xF3"
+       "n de Archivos",
+       "BERKO:BRWARH", "Berko:BrwARH", "Administracion"},
       {std::string(35, '_'), std::string(35, '_'), "TVIC", "Administracion"},
       {"Companias de Acceso", "ADM070", "Adm070", "Administracion"},
       {"Administracion de Seguridad", "ADM010", "Adm010", "Administracion"},
@@ -71,8 +74,20 @@ TEST_F(MenuTest, CatalogueAdmitsNumbersAndColoursTheGrantedEntries) {
        Entries({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17})},
       {"Ayuda without children is last and positive",
        Denying({"NUX:BRWTHY", "NUX:TREEAYUDA", "NUX:GENAYUDA"}),
-       {{1, -1}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2},
-        {11, 2}, {12, 2}, {13, 2}, {14, 1}}},
+       {{1, -1},
+        {2, 2},
+        {3, 2},
+        {4, 2},
+        {5, 2},
+        {6, 2},
+        {7, 2},
+        {8, 2},
+        {9, 2},
+        {10, 2},
+        {11, 2},
+        {12, 2},
+        {13, 2},
+        {14, 1}}},
       // Entry 3 writes "Administracion" over entry 2's "Politicas" even when
       // refused; entry 4, which writes no module, inherits it.
       {"a refused entry still leaves its module", Denying({"WUPA:BRWFMT"}),
@@ -98,8 +113,7 @@ TEST_F(MenuTest, CatalogueAdmitsNumbersAndColoursTheGrantedEntries) {
       EXPECT_EQ(RowText(row, "TEXTO"), expected.caption);
       EXPECT_EQ(RowText(row, "PROCEDIMIENTO"), expected.key);
       EXPECT_EQ(RowText(row, "PROCESO"), expected.process);
-      EXPECT_EQ(RowText(row, "MODULO"),
-                c.rows[i].module.empty() ? expected.module : c.rows[i].module);
+      EXPECT_EQ(RowText(row, "MODULO"), c.rows[i].module.empty() ? expected.module : c.rows[i].module);
       EXPECT_EQ(RowNumber(row, "LEVEL"), c.rows[i].level);
       EXPECT_EQ(row.level, c.rows[i].level);
       EXPECT_EQ(RowNumber(row, "NORMALFG"), 0);
@@ -166,8 +180,8 @@ TEST(MenuRecord, ReadsTheSameThroughTheHelpLibrarysDeclaration) {
     std::string orden;
     std::int32_t level;
   };
-  for (const Expected& e : {Expected{1, "001", -1}, Expected{7, "007", 2}, Expected{11, "011", 2},
-                            Expected{17, "017", 2}}) {
+  for (const Expected& e :
+       {Expected{1, "001", -1}, Expected{7, "007", 2}, Expected{11, "011", 2}, Expected{17, "017", 2}}) {
     SCOPED_TRACE(e.position);
     const CatalogueRow& row = FullCatalogue()[e.position - 1];
     HelpLibraryMenuRecord record;
@@ -196,12 +210,10 @@ TEST(MenuRecord, ReadsTheSameThroughTheHelpLibrarysDeclaration) {
   };
   using T = runtime::FieldType;
   const LayoutField fields[] = {
-      {"TEXTO", 0, 100, T::Text},        {"NORMALFG", 100, 4, T::Long},
-      {"NORMALBG", 104, 4, T::Long},     {"SELECTEDFG", 108, 4, T::Long},
-      {"SELECTEDBG", 112, 4, T::Long},   {"ICONO", 116, 4, T::Long},
-      {"LEVEL", 120, 4, T::Long},        {"BOTON", 124, 1, T::Byte},
-      {"ORDEN", 125, 3, T::Text},        {"PROCEDIMIENTO", 128, 255, T::Text},
-      {"PROCESO", 383, 30, T::Text},     {"MODULO", 413, 30, T::Text},
+      {"TEXTO", 0, 100, T::Text},           {"NORMALFG", 100, 4, T::Long},   {"NORMALBG", 104, 4, T::Long},
+      {"SELECTEDFG", 108, 4, T::Long},      {"SELECTEDBG", 112, 4, T::Long}, {"ICONO", 116, 4, T::Long},
+      {"LEVEL", 120, 4, T::Long},           {"BOTON", 124, 1, T::Byte},      {"ORDEN", 125, 3, T::Text},
+      {"PROCEDIMIENTO", 128, 255, T::Text}, {"PROCESO", 383, 30, T::Text},   {"MODULO", 413, 30, T::Text},
   };
   const runtime::RecordLayout* layout = unit.state.QPRCQ.Layout();
   ASSERT_NE(layout, nullptr);

@@ -6,10 +6,10 @@
 #include <latch>
 #include <thread>
 
+#include "TreeFixture.h"
 #include "classlib/ErrorStatusClass.h"
 #include "tavrix/module/ModuleFrame.h"
 #include "tavrix/module/ModuleServices.h"
-#include "TreeFixture.h"
 
 namespace tavrix::test {
 namespace {
@@ -52,7 +52,8 @@ void SpyKill() {
 }
 
 const services::SiblingLibrary kSpySiblings[] = {
-    {"A", &SpyInit<'A'>, &SpyKill<'A'>}, {"B", &SpyInit<'B'>, &SpyKill<'B'>},
+    {"A", &SpyInit<'A'>, &SpyKill<'A'>},
+    {"B", &SpyInit<'B'>, &SpyKill<'B'>},
     {"C", &SpyInit<'C'>, &SpyKill<'C'>},
 };
 
@@ -225,10 +226,9 @@ TEST_F(ModuleExports, InitHandsTheSuitesManagersToTheTreeAndKillEndsTheSiblings)
     const std::string name = CallSpy::Text(call["call"]);
     if (name.ends_with(":INIT") || name.ends_with(":KILL")) calls.push_back(name);
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"RQ40:INIT", "KVB40:INIT", "BERKO:INIT", "WUPA:INIT",
-                                             "ZEPT9:INIT", "PADRENO:INIT", "NUX:INIT", "RQ40:KILL",
-                                             "KVB40:KILL", "BERKO:KILL", "WUPA:KILL", "ZEPT9:KILL",
-                                             "PADRENO:KILL", "NUX:KILL"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"RQ40:INIT", "KVB40:INIT", "BERKO:INIT", "WUPA:INIT", "ZEPT9:INIT",
+                                             "PADRENO:INIT", "NUX:INIT", "RQ40:KILL", "KVB40:KILL", "BERKO:KILL",
+                                             "WUPA:KILL", "ZEPT9:KILL", "PADRENO:KILL", "NUX:KILL"}));
 }
 
 }  // namespace

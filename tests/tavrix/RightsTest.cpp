@@ -13,8 +13,7 @@ struct RightsControl {
   int number;
 };
 const RightsControl kRightsControls[] = {
-    {"?Button1", BUTTON1}, {"?loc:find", LOC_FIND}, {"?Button7", BUTTON7},
-    {"?Button8", BUTTON8}, {"?Button4", BUTTON4},
+    {"?Button1", BUTTON1}, {"?loc:find", LOC_FIND}, {"?Button7", BUTTON7}, {"?Button8", BUTTON8}, {"?Button4", BUTTON4},
 };
 
 enum class Effect { None, Hidden, Disabled };
@@ -27,21 +26,17 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"0", "1 ", 0, Effect::None},    {" ", "1 ", 0, Effect::None},
-    {"X", "1d", 0, Effect::None},    {"", "1 ", 0, Effect::None},
-    {"1", "1 ", 0, Effect::Hidden},  {"1", "1X", 0, Effect::Hidden},
-    {"1", "1d", 0, Effect::Disabled}, {"1", "1D", 2, Effect::Disabled},
-    {"1", "1", 0, Effect::Hidden},   {"10", "1d", 0, Effect::Disabled},
-    {"1", "2X", 2, Effect::Disabled}, {"1", "2x", 2, Effect::Disabled},
-    {"1", "2X", 0, Effect::None},    {"1", "2X", 1, Effect::None},
-    {"1", "2 ", 2, Effect::None},    {"1", "2", 2, Effect::None},
-    {"1", "  ", 2, Effect::None},    {"1", "0D", 2, Effect::None},
+    {"0", "1 ", 0, Effect::None},      {" ", "1 ", 0, Effect::None},     {"X", "1d", 0, Effect::None},
+    {"", "1 ", 0, Effect::None},       {"1", "1 ", 0, Effect::Hidden},   {"1", "1X", 0, Effect::Hidden},
+    {"1", "1d", 0, Effect::Disabled},  {"1", "1D", 2, Effect::Disabled}, {"1", "1", 0, Effect::Hidden},
+    {"10", "1d", 0, Effect::Disabled}, {"1", "2X", 2, Effect::Disabled}, {"1", "2x", 2, Effect::Disabled},
+    {"1", "2X", 0, Effect::None},      {"1", "2X", 1, Effect::None},     {"1", "2 ", 2, Effect::None},
+    {"1", "2", 2, Effect::None},       {"1", "  ", 2, Effect::None},     {"1", "0D", 2, Effect::None},
     {"1", "", 2, Effect::None},
 };
 
 std::string Describe(const Case& c) {
-  return "LEERSPR '" + c.read_rights + "' LEERSCC '" + c.rights + "' request " +
-         std::to_string(c.request);
+  return "LEERSPR '" + c.read_rights + "' LEERSCC '" + c.rights + "' request " + std::to_string(c.request);
 }
 
 using ControlRightsTest = TreeFixture;
@@ -77,8 +72,7 @@ TEST_F(ControlRightsTest, HideOrDisableTheFiveControlsForTheGroup) {
     EXPECT_EQ(asked, expected);
     const auto procedure_rights = spy_.Named("LEERSPR");
     ASSERT_EQ(procedure_rights.size(), 1u);
-    EXPECT_EQ(CallSpy::Arguments(procedure_rights[0]),
-              (std::vector<std::string>{"TAVRIX      ", "TavRIX:TreeApp"}));
+    EXPECT_EQ(CallSpy::Arguments(procedure_rights[0]), (std::vector<std::string>{"TAVRIX      ", "TavRIX:TreeApp"}));
     Close(run);
     spy_.Clear();
   }

@@ -40,7 +40,7 @@ struct SearchCase {
   bool exact;
   const char* selected;  // caption highlighted before the search; nullptr: none
   std::string typed;
-  const char* hit;       // nullptr: no hit, the question comes
+  const char* hit;  // nullptr: no hit, the question comes
 };
 
 TEST_F(SearchTest, FindsTheNextMatchingEntryAfterTheSelectedRow) {
@@ -79,8 +79,8 @@ TEST_F(SearchTest, FindsTheNextMatchingEntryAfterTheSelectedRow) {
       EXPECT_EQ(events_.Texts(), std::vector<std::string>{PostText(2, LIST1, run.thread)});
       // Scrolled to the start, then to no particular row: the display keeps
       // the selected row in view.
-      EXPECT_EQ(attributes_.Writes(), (std::vector<AttributeSpy::Write>{{LIST1, attribute::kTopRow, 1},
-                                                                          {LIST1, attribute::kTopRow, -1}}));
+      EXPECT_EQ(attributes_.Writes(),
+                (std::vector<AttributeSpy::Write>{{LIST1, attribute::kTopRow, 1}, {LIST1, attribute::kTopRow, -1}}));
     } else {
       ExpectQuestion(run, std::string(runtime::Clip(search.typed)));
       Answer(run, runtime::Button::No);

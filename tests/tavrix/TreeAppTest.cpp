@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "AttributeWrites.h"
+#include "TreeFixture.h"
 #include "classlib/Level.h"
 #include "tavrix/module/ModuleServices.h"
 #include "tavrix/treewindow/TreeApp.h"
-#include "AttributeWrites.h"
-#include "TreeFixture.h"
 
 namespace tavrix::test {
 namespace {
@@ -30,8 +30,7 @@ TEST_F(TreeAppTest, RefusedUserNeverSeesTheWindowAndNoRightsAreRead) {
   const auto calls = spy_.Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(CallSpy::Text(calls[0]["call"]), "O_VERIFI");
-  EXPECT_EQ(CallSpy::Arguments(calls[0]),
-            (std::vector<std::string>{"ANA", "TAVRIX      ", "TavRIX:TreeApp"}));
+  EXPECT_EQ(CallSpy::Arguments(calls[0]), (std::vector<std::string>{"ANA", "TAVRIX      ", "TavRIX:TreeApp"}));
   EXPECT_EQ(rq40::KVB.PROCESO.Get(), "TavRIX:TreeApp");
   EXPECT_EQ(run.outcome->request, 0);
   EXPECT_EQ(run.outcome->response, static_cast<int>(classlib::Level::Fatal));
@@ -43,8 +42,8 @@ class OrderSpy final : public runtime::TraceSink {
   void OnTrace(const runtime::TraceEvent& event) override {
     if (const std::optional<AttributeWrite> write = AttributeWriteOf(event)) {
       std::lock_guard lock(mutex_);
-      order_.push_back("attribute " + std::to_string(write->control) + ":" + std::to_string(write->number) +
-                       "=" + std::to_string(write->value));
+      order_.push_back("attribute " + std::to_string(write->control) + ":" + std::to_string(write->number) + "=" +
+                       std::to_string(write->value));
       return;
     }
     if (event.kind != "call") return;
@@ -133,10 +132,8 @@ TEST_F(TreeAppTest, OpensShownWithTheTreeTitleFocusOnTheFirstButtonAndEveryContr
   EXPECT_EQ(std::get<std::int64_t>(notifications[0]["parameter"].Get()), 0);
   EXPECT_EQ(std::get<std::int64_t>(notifications[0]["to"].Get()), runtime::kMainThread);
   EXPECT_EQ(std::get<std::int64_t>(notifications[0]["from"].Get()), run.thread);
-  EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47A),
-            window->alerted_keys.end());
-  EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47B),
-            window->alerted_keys.end());
+  EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47A), window->alerted_keys.end());
+  EXPECT_NE(std::find(window->alerted_keys.begin(), window->alerted_keys.end(), 0x47B), window->alerted_keys.end());
   Close(run);
 }
 
@@ -146,8 +143,14 @@ TEST_F(TreeAppTest, PreselectsTheProcedureInHandInAnExpandedTree) {
     std::int32_t selected;  // 0: the tree stays collapsed, nothing selected
   };
   const Case cases[] = {
-      {"Berko:BrwVSV", 9}, {"BERKO:BRWVSV", 9}, {"berko:brwvsv", 9}, {"Berko:BrwVSV   ", 9},
-      {"Nux:GenAyuda", 17}, {"Nada:Nada", 0},    {"", 0},            {" Berko:BrwVSV", 0},
+      {"Berko:BrwVSV", 9},
+      {"BERKO:BRWVSV", 9},
+      {"berko:brwvsv", 9},
+      {"Berko:BrwVSV   ", 9},
+      {"Nux:GenAyuda", 17},
+      {"Nada:Nada", 0},
+      {"", 0},
+      {" Berko:BrwVSV", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("KVB:PROCESO '" + c.process + "'");
@@ -285,9 +288,8 @@ TEST(TreeWindowRun, ViewOnlyRequestWhenTheUserHasNoAccessFlag) {
     std::uint8_t passed;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, 0, 6},   {{0, 0, 0, 0}, 1, 6},   {{0, 0, 0, 0}, 2, 6},
-      {{0, 0, 0, 0}, 6, 6},   {{1, 0, 0, 0}, 2, 2},   {{0, 0, 0, 1}, 3, 3},
-      {{1, 1, 1, 1}, 0, 0},   {{128, 128, 0, 0}, 2, 6},  // the BYTE sum wraps to 0
+      {{0, 0, 0, 0}, 0, 6}, {{0, 0, 0, 0}, 1, 6}, {{0, 0, 0, 0}, 2, 6},     {{0, 0, 0, 0}, 6, 6}, {{1, 0, 0, 0}, 2, 2},
+      {{0, 0, 0, 1}, 3, 3}, {{1, 1, 1, 1}, 0, 0}, {{128, 128, 0, 0}, 2, 6},  // the BYTE sum wraps to 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("flags " + std::to_string(c.flags[0]) + "," + std::to_string(c.flags[1]) + "," +

@@ -217,9 +217,7 @@ class TreeFixture : public ::testing::Test {
   }
 
   // The tree window of a run as the person sees it now; nullptr when none.
-  std::shared_ptr<const runtime::WindowSnapshot> Tree(const TreeRun& run) const {
-    return driver_.WindowOf(run.thread);
-  }
+  std::shared_ptr<const runtime::WindowSnapshot> Tree(const TreeRun& run) const { return driver_.WindowOf(run.thread); }
   const runtime::ControlSnapshot& Control(const TreeRun& run, int number) {
     snapshot_ = Tree(run);
     if (snapshot_ == nullptr || snapshot_->Find(number) == nullptr) {

@@ -16,8 +16,7 @@ runtime::Font FontOf(const expected::Font& font) {
 }
 
 bool SamePlace(const runtime::Place& place, const expected::Place& wanted) {
-  return place.x == wanted.x && place.y == wanted.y && place.width == wanted.width &&
-         place.height == wanted.height;
+  return place.x == wanted.x && place.y == wanted.y && place.width == wanted.width && place.height == wanted.height;
 }
 
 TEST(TreeWindowDescription, IsTheWindowItsUsersWerePromised) {
@@ -46,11 +45,9 @@ TEST(TreeWindowDescription, IsTheWindowItsUsersWerePromised) {
       // No place of its own, or its sheet's.
       const runtime::ControlDescription* sheet = window.Find(wanted.lies_on);
       ASSERT_NE(sheet, nullptr);
-      const bool none = control.place.x == 0 && control.place.y == 0 && !control.place.width &&
-                        !control.place.height;
+      const bool none = control.place.x == 0 && control.place.y == 0 && !control.place.width && !control.place.height;
       const bool sheets = control.place.x == sheet->place.x && control.place.y == sheet->place.y &&
-                          control.place.width == sheet->place.width &&
-                          control.place.height == sheet->place.height;
+                          control.place.width == sheet->place.width && control.place.height == sheet->place.height;
       EXPECT_TRUE(none || sheets);
     } else {
       EXPECT_TRUE(SamePlace(control.place, wanted.place))

@@ -52,9 +52,11 @@ struct ComeForwardCase {
 TEST_F(WindowEventTest, ComingForwardRaisesAndShowsTheTreeWhenTheRegistryNamesAThread) {
   using namespace attribute;
   const ComeForwardCase cases[] = {
-      {false, 77,
+      {false,
+       77,
        {{0, kStacking, 19}, {0, kStackingFlags, 16}, {0, kStacking, 19}, {0, kStackingFlags, 16}, {0, kActivate, 1}}},
-      {true, 77,
+      {true,
+       77,
        {{0, kStacking, 19},
         {0, kStackingFlags, 16},
         {0, kStacking, 17},
@@ -109,8 +111,8 @@ TEST_F(WindowEventTest, TheTreeListFollowsTheWindowsSizeAndNeverGoesBelowZero) {
 TEST_F(WindowEventTest, AltF11HandsTheFileSafeKeyToTheFileService) {
   const TreeRun run = OpenTree();
   Act(driver_.PressKey(Id(run), kAltF11));
-  EXPECT_EQ(events_.Texts(), std::vector<std::string>{"call O_TRAERTF(TavRIX_TreeApp, " + kApplication +
-                                                      ", TAVRIX, TavRIX:TreeApp)"});
+  EXPECT_EQ(events_.Texts(),
+            std::vector<std::string>{"call O_TRAERTF(TavRIX_TreeApp, " + kApplication + ", TAVRIX, TavRIX:TreeApp)"});
   EXPECT_EQ(MessageOver(run), nullptr);
   // A key that is not alerted does nothing.
   Forget();
@@ -172,8 +174,8 @@ TEST_F(SecurityDefinitionTest, AGrantedUserDefinesTheSecurityOfTheFiveControls) 
   const TreeRun run = AskSecurity();
   const std::uint64_t tree = Id(run);
   Answer(run, runtime::Button::Yes);
-  EXPECT_EQ(events_.Texts(), (std::vector<std::string>{"call O_VERIFI(ANA, " + kApplication + ", KVB045)",
-                                                       "call KVB045([5], [0])"}));
+  EXPECT_EQ(events_.Texts(),
+            (std::vector<std::string>{"call O_VERIFI(ANA, " + kApplication + ", KVB045)", "call KVB045([5], [0])"}));
   EXPECT_EQ(Proceso(), "TavRIX:TreeApp");
 
   // The definition runs on the tree's thread, over the tree, listing the
