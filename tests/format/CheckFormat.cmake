@@ -1,0 +1,32 @@
+# Fails when a C++ source of the project is not laid out as .clang-format
+# says; the message names the files and how to mend them.
+#   cmake -DCLANG_FORMAT=<clang-format> -DSOURCE=<project folder> -P CheckFormat.cmake
+set(folders apps bench classlib display fuzz runtime siblings tavrix tests)
+set(sources "")
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE found ${SOURCE}/${folder}/*.cpp ${SOURCE}/${folder}/*.h)
+  list(APPEND sources ${found})
+endforeach()
+if(NOT sources)
+  message(FATAL_ERROR "no sources under ${SOURCE}")
+endif()
+# One run over every file; clang-format names each place it would change.
+execute_process(COMMAND ${CLANG_FORMAT} --style=file --dry-run --Werror ${sources}
+  WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE report)
+if(NOT status EQUAL 0)
+  string(REGEX MATCHALL "[^\n:]+:[0-9]+:[0-9]+: (error|warning):" places "${report}")
+  set(unformatted "")
+  foreach(place IN LISTS places)
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: (error|warning):$" "" file "${place}")
+    file(RELATIVE_PATH shown ${SOURCE} ${file})
+    list(APPEND unformatted ${shown})
+  endforeach()
+  list(REMOVE_DUPLICATES unformatted)
+  if(NOT unformatted)
+    message(FATAL_ERROR "clang-format failed:\n${report}")
+  endif()
+  list(JOIN unformatted "\n  " shown)
+  message(FATAL_ERROR "not laid out as .clang-format says (mend with: clang-format -i FILE):\n  ${shown}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} sources laid out as .clang-format says")
