@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ForwardingDisplay.h"
 #include "runtime/display/Display.h"
 #include "runtime/text/Text.h"
 #include "runtime/trace/Trace.h"
@@ -22,7 +23,7 @@
 
 namespace stress {
 
-class AccessWatch final : public runtime::Display, public runtime::TraceSink {
+class AccessWatch final : public runtime::testing_support::ForwardingDisplay, public runtime::TraceSink {
  public:
   struct Start {
     runtime::ThreadNumber from = runtime::kNoThread;
@@ -34,22 +35,17 @@ class AccessWatch final : public runtime::Display, public runtime::TraceSink {
     std::string name;
   };
 
-  explicit AccessWatch(runtime::Display& next) : next_(next) {}
+  using ForwardingDisplay::ForwardingDisplay;
 
   // Display.
   void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
     NoteShown(*snapshot);
-    next_.WindowOpened(std::move(snapshot));
+    ForwardingDisplay::WindowOpened(std::move(snapshot));
   }
   void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
     NoteShown(*snapshot);
-    next_.WindowChanged(std::move(snapshot));
+    ForwardingDisplay::WindowChanged(std::move(snapshot));
   }
-  void WindowClosed(std::uint64_t window) override { next_.WindowClosed(window); }
-  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
-    next_.MessageOpened(std::move(request));
-  }
-  void MessageClosed(runtime::MessageId id) override { next_.MessageClosed(id); }
 
   // Traces.
   void OnTrace(const runtime::TraceEvent& event) override {
@@ -110,7 +106,6 @@ class AccessWatch final : public runtime::Display, public runtime::TraceSink {
     shown_[snapshot.thread].insert(keys.begin(), keys.end());
   }
 
-  runtime::Display& next_;
   mutable std::mutex mutex_;
   std::map<runtime::ThreadNumber, int> activity_;                 // guarded by mutex_
   std::map<runtime::ThreadNumber, std::set<std::string>> shown_;  // guarded by mutex_

@@ -15,6 +15,7 @@
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
 #include "runtime/window/Window.h"
+#include "tests/runtime/ForwardingDisplay.h"
 #include "tests/runtime/ThreadTestSupport.h"
 #include "tests/stress/RuntimeFixture.h"
 #include "tests/stress/StressSupport.h"
@@ -34,29 +35,28 @@ constexpr int kInputControl = 1;
 
 // The process's display for the test: the headless display, and a count of
 // everything that reached the display for a window after it had closed.
-class AfterCloseSpy final : public runtime::Display {
+class AfterCloseSpy final : public runtime::testing_support::ForwardingDisplay {
  public:
-  explicit AfterCloseSpy(runtime::HeadlessDisplay& headless) : headless_(headless) {}
+  explicit AfterCloseSpy(runtime::HeadlessDisplay& headless) : ForwardingDisplay(headless) {}
   void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
     Check(snapshot->id);
-    headless_.WindowOpened(std::move(snapshot));
+    ForwardingDisplay::WindowOpened(std::move(snapshot));
   }
   void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
     Check(snapshot->id);
-    headless_.WindowChanged(std::move(snapshot));
+    ForwardingDisplay::WindowChanged(std::move(snapshot));
   }
   void WindowClosed(std::uint64_t window) override {
     {
       std::lock_guard lock(mutex_);
       if (!closed_.insert(window).second) ++after_close_;
     }
-    headless_.WindowClosed(window);
+    ForwardingDisplay::WindowClosed(window);
   }
   void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
     Check(request->window);
-    headless_.MessageOpened(std::move(request));
+    ForwardingDisplay::MessageOpened(std::move(request));
   }
-  void MessageClosed(runtime::MessageId id) override { headless_.MessageClosed(id); }
 
   int AfterClose() const {
     std::lock_guard lock(mutex_);
@@ -73,7 +73,6 @@ class AfterCloseSpy final : public runtime::Display {
     if (closed_.contains(window)) ++after_close_;
   }
 
-  runtime::HeadlessDisplay& headless_;
   mutable std::mutex mutex_;
   std::set<std::uint64_t> closed_;  // guarded by mutex_; ids are never reused
   int after_close_ = 0;             // guarded by mutex_

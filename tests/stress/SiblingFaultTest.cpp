@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ForwardingDisplay.h"
 #include "runtime/display/Display.h"
 #include "runtime/thread/Input.h"
 #include "runtime/thread/Thread.h"
@@ -36,9 +37,9 @@ enum class Fault { Throws, ReturnsAtOnce };
 
 // Passes everything on to the test's display, except that the first window
 // opened with the armed name fails as told.
-class FaultyDisplay final : public runtime::Display {
+class FaultyDisplay final : public runtime::testing_support::ForwardingDisplay {
  public:
-  explicit FaultyDisplay(runtime::Display& next) : next_(next) {}
+  using ForwardingDisplay::ForwardingDisplay;
 
   void Arm(std::string window_name, Fault fault) {
     std::lock_guard lock(mutex_);
@@ -57,24 +58,15 @@ class FaultyDisplay final : public runtime::Display {
     }
     if (fault == Fault::Throws) throw std::runtime_error("injected fault in " + snapshot->name);
     const std::uint64_t id = snapshot->id;
-    next_.WindowOpened(std::move(snapshot));
+    ForwardingDisplay::WindowOpened(std::move(snapshot));
     if (fault == Fault::ReturnsAtOnce) {
       runtime::Input close;
       close.kind = runtime::InputKind::CloseRequest;
       runtime::PostInput(id, close);
     }
   }
-  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
-    next_.WindowChanged(std::move(snapshot));
-  }
-  void WindowClosed(std::uint64_t window) override { next_.WindowClosed(window); }
-  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
-    next_.MessageOpened(std::move(request));
-  }
-  void MessageClosed(runtime::MessageId id) override { next_.MessageClosed(id); }
 
  private:
-  runtime::Display& next_;
   std::mutex mutex_;
   std::string armed_;            // guarded by mutex_; empty: nothing armed
   Fault fault_ = Fault::Throws;  // guarded by mutex_

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/ForwardingDisplay.h"
 #include "runtime/display/Display.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/thread/Thread.h"
@@ -171,25 +172,16 @@ TEST_F(LaunchEntryTest, NoTraceSinkRunsWithTheRegistryTakenWhileThePoliciesTreeS
 }
 
 // Tells, on the window's own thread, when the policies tree's window opens.
-class PolicyWindowWatch final : public runtime::Display {
+class PolicyWindowWatch final : public runtime::testing_support::ForwardingDisplay {
  public:
-  explicit PolicyWindowWatch(runtime::Display& next) : next_(next) {}
+  using ForwardingDisplay::ForwardingDisplay;
   void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
     if (snapshot->name == "GOSTU$TREEAPP") opened_.set_value();
-    next_.WindowOpened(std::move(snapshot));
+    ForwardingDisplay::WindowOpened(std::move(snapshot));
   }
-  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
-    next_.WindowChanged(std::move(snapshot));
-  }
-  void WindowClosed(std::uint64_t window) override { next_.WindowClosed(window); }
-  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
-    next_.MessageOpened(std::move(request));
-  }
-  void MessageClosed(runtime::MessageId id) override { next_.MessageClosed(id); }
   std::shared_future<void> Opened() const { return opened_future_; }
 
  private:
-  runtime::Display& next_;
   std::promise<void> opened_;
   std::shared_future<void> opened_future_ = opened_.get_future().share();
 };

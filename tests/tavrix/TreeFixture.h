@@ -25,6 +25,7 @@
 #include "apps/host/Host.h"
 #include "apps/host/Settings.h"
 #include "classlib/ToolbarClass.h"
+#include "runtime/ForwardingDisplay.h"
 #include "runtime/display/Driver.h"
 #include "runtime/display/HeadlessDisplay.h"
 #include "runtime/display/Snapshot.h"
@@ -97,22 +98,17 @@ class CallSpy final : public runtime::TraceSink {
 
 // The process's display during a test: the headless display, and a record
 // of which threads ever had a window on the screen.
-class RecordingDisplay final : public runtime::Display {
+class RecordingDisplay final : public runtime::testing_support::ForwardingDisplay {
  public:
-  explicit RecordingDisplay(runtime::HeadlessDisplay& headless) : headless_(headless) {}
+  explicit RecordingDisplay(runtime::HeadlessDisplay& headless) : ForwardingDisplay(headless) {}
   void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
     Note(*snapshot);
-    headless_.WindowOpened(std::move(snapshot));
+    ForwardingDisplay::WindowOpened(std::move(snapshot));
   }
   void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
     Note(*snapshot);
-    headless_.WindowChanged(std::move(snapshot));
+    ForwardingDisplay::WindowChanged(std::move(snapshot));
   }
-  void WindowClosed(std::uint64_t window) override { headless_.WindowClosed(window); }
-  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
-    headless_.MessageOpened(std::move(request));
-  }
-  void MessageClosed(runtime::MessageId id) override { headless_.MessageClosed(id); }
 
   bool EverShown(runtime::ThreadNumber thread) const {
     std::lock_guard lock(mutex_);
@@ -126,7 +122,6 @@ class RecordingDisplay final : public runtime::Display {
     shown_.insert(snapshot.thread);
   }
 
-  runtime::HeadlessDisplay& headless_;
   mutable std::mutex mutex_;
   std::set<runtime::ThreadNumber> shown_;  // guarded by mutex_
 };
