@@ -183,6 +183,11 @@ std::uint32_t Window::NotifyCode() const {
   return private_->notify_code;
 }
 
+ThreadNumber Window::PostedBy() const {
+  private_->CheckOwner("PostedBy");
+  return private_->posted_by;
+}
+
 ThreadNumber Window::NotifyThread() const {
   private_->CheckOwner("NotifyThread");
   return private_->notify_thread;

@@ -60,6 +60,9 @@ class Window {
   int Field() const;     // control of the current event; 0 for a window event
   int Accepted() const;  // control of the current accepted event; 0 otherwise
   int KeyCode() const;   // the last key pressed or taken from the keyboard buffer
+  // The thread that posted the current event (Post); kNoThread when the event
+  // came from the person through a display, or from the window itself.
+  ThreadNumber PostedBy() const;
   // Of the current event::kNotify.
   std::uint32_t NotifyCode() const;
   ThreadNumber NotifyThread() const;

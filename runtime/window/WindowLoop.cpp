@@ -24,6 +24,14 @@ bool Reachable(Window::Private& window, const ControlState& control) {
   return true;
 }
 
+// Whether a list has the row a display names: 0 (no row) or one of the
+// records of its queue.
+bool HasRow(const ControlState& list, std::int32_t row) {
+  if (row == 0) return true;
+  const QueueBase* queue = list.Queue();
+  return row > 0 && queue != nullptr && static_cast<std::size_t>(row) <= queue->Records();
+}
+
 }  // namespace
 
 bool Window::Accept() {
@@ -54,6 +62,7 @@ bool Window::Accept() {
 void Window::Private::SetEvent(int event_number, int control) {
   event = event_number;
   field = control;
+  posted_by = kNoThread;
   accepted = event_number == event::kAccepted ? control : 0;
 }
 
@@ -69,6 +78,7 @@ bool Window::Private::TakeKey(int key) {
 bool Window::Private::TakeMessage(runtime::Message& message) {
   if (auto* posted = std::get_if<EventMessage>(&message)) {
     SetEvent(posted->event, posted->control);
+    posted_by = posted->from;
     return true;
   }
   if (auto* notify = std::get_if<NotifyMessage>(&message)) {
@@ -103,6 +113,9 @@ bool Window::Private::TakeInput(const Input& input) {
   // A display should not send input for a control the person cannot use;
   // should one arrive all the same, it is dropped.
   if (control == nullptr || !Reachable(*this, *control)) return false;
+  // Nor a row the list does not have: it would become a position in the
+  // list's queue (0 leaves the list's row as it is).
+  if (control->IsList() && !HasRow(*control, input.row)) return false;
   switch (input.kind) {
     case InputKind::Accept:
       if (control->IsList()) {

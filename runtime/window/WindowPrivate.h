@@ -68,6 +68,7 @@ struct Window::Private {
   int key_code = 0;
   std::uint32_t notify_code = 0;
   ThreadNumber notify_thread = kNoThread;
+  ThreadNumber posted_by = kNoThread;  // of the current event
   std::int32_t notify_parameter = 0;
 
   mutable std::uint64_t snapshot_version = 0;

@@ -30,8 +30,11 @@ std::string_view StoredCaption(const runtime::QueueBase& queue, std::size_t posi
 void TreeWindow::FindNextEntry() {
   std::size_t match = 0;
   std::size_t position = 1;
-  if (search_from_first_row_) {
-    search_from_first_row_ = false;
+  // The search a Yes posted comes from this thread, behind any search that
+  // was already queued when the question was answered; those go on from the
+  // selected row.
+  if (first_row_searches_ > 0 && window_.PostedBy() == runtime::ThisThread()) {
+    --first_row_searches_;
   } else {
     position = static_cast<std::size_t>(window_.Choice(LIST1)) + 1;
   }
@@ -74,7 +77,7 @@ void TreeWindow::FindNextEntry() {
                                                  runtime::Button::Yes | runtime::Button::No);
   if (answer == runtime::Button::Yes) {
     window_.Select(LIST1, 1);
-    search_from_first_row_ = true;
+    ++first_row_searches_;
     runtime::Post(runtime::event::kAccepted, LOC_FIND, runtime::ThisThread());
   }
 }

@@ -71,9 +71,9 @@ class TreeWindow : public classlib::WindowManager {
   TreeState& state_;
   runtime::Window& window_;
   classlib::ToolbarClass& toolbar_;
-  // Set by the Yes of the search's question: the search that its posted
-  // accepted event runs begins with row 1.
-  bool search_from_first_row_ = false;
+  // Yes answers to the search's question whose posted accepted event has not
+  // been handled yet: each such event, and no other search, begins with row 1.
+  int first_row_searches_ = 0;
 };
 
 }  // namespace tavrix

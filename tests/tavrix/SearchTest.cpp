@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/Display.h"
 #include "runtime/display/MessageBox.h"
 #include "runtime/thread/Message.h"
 #include "tavrix/search/RuntimeAttributes.h"
@@ -115,6 +116,53 @@ TEST_F(SearchTest, AYesSearchesAgainFromTheFirstRowWhichMayBeTheHit) {
   ExpectQuestion(run, "administracion");
   Answer(run, runtime::Button::Yes);
   ExpectHit(run, "Administracion");
+}
+
+TEST_F(SearchTest, OnlyTheSearchAYesPostedBeginsWithTheFirstRow) {
+  const TreeRun run = OpenTree();
+  ExpandTree(run);
+  SetExact(run, true);
+  Act(driver_.Highlight(Id(run), LIST1, RowOf(run, kPoliticas)));
+  Search(run, "Politicas");
+  ExpectQuestion(run, "Politicas");
+  // While the question is open the person presses Enter in the entry again:
+  // that search is queued ahead of the one the Yes posts.
+  runtime::Input enter;
+  enter.kind = runtime::InputKind::Accept;
+  enter.control = LOC_FIND;
+  enter.value = "Politicas";
+  ASSERT_TRUE(runtime::PostInput(Id(run), enter));
+  Forget();
+  Answer(run, runtime::Button::Yes);
+  // The queued search goes on after the row the Yes selected (the first) and
+  // finds the entry; the posted one begins with the first row and finds it
+  // again. Neither asks.
+  ExpectHit(run, kPoliticas);
+  EXPECT_EQ(events_.Texts(),
+            (std::vector<std::string>{PostText(1, LOC_FIND, run.thread), PostText(2, LIST1, run.thread),
+                                      PostText(2, LIST1, run.thread)}));
+}
+
+TEST_F(SearchTest, ARowOutsideTheListNeverBecomesTheSearchsStart) {
+  const TreeRun run = OpenTree();
+  ExpandTree(run);
+  const std::int32_t rows = static_cast<std::int32_t>(Rows(run).size());
+  Act(driver_.Highlight(Id(run), LIST1, RowOf(run, "Formatos Generales")));
+  for (const std::int32_t row : {-1, -1000, rows + 1, 1000}) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    for (const runtime::InputKind kind : {runtime::InputKind::Highlight, runtime::InputKind::Accept}) {
+      runtime::Input input;
+      input.kind = kind;
+      input.control = LIST1;
+      input.row = row;
+      ASSERT_TRUE(runtime::PostInput(Id(run), input));
+    }
+    ASSERT_TRUE(driver_.WaitIdle(kDeadline));
+    EXPECT_EQ(Control(run, LIST1).selected, RowOf(run, "Formatos Generales")) << "the window refused the row";
+    Search(run, "formatos");
+    ExpectHit(run, "Creacion de Formatos Patron");
+    Act(driver_.Highlight(Id(run), LIST1, RowOf(run, "Formatos Generales")));
+  }
 }
 
 TEST_F(SearchTest, ATreeWithoutAMatchAsksAgainAfterEveryYesUntilNo) {
