@@ -66,7 +66,8 @@ SuiteStart NoDisplayAnswers(const std::string& x, const std::string& wayland = "
 }
 
 std::string WriteProfile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
+  // Named after this process, as other test programs may write theirs at the same time.
+  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -151,7 +152,7 @@ TEST(SuiteDisplay, ContradictoryModesAreRefused) {
 
 TEST(SuiteDisplay, AModeOnTheCommandLineReplacesTheProfiles) {
   const std::string x = SilentXDisplay();
-  const std::string picture = ::testing::TempDir() + "replaced-mode.png";
+  const std::string picture = ::testing::TempDir() + std::to_string(::getpid()) + "-replaced-mode.png";
   std::remove(picture.c_str());
   const struct {
     std::string profile;

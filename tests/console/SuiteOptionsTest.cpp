@@ -1,5 +1,9 @@
 // The suite's settings as a person gives them: malformed options and profile
-// files stop the program with exit code 2 before anything runs.
+// files stop the program with exit code 2 before anything runs, --help and
+// --version say what they say and exit 0, and the profile example of the
+// docs runs as written.
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +15,8 @@ namespace console::testing {
 namespace {
 
 std::string WriteProfile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
+  // Named after this process, as other test programs may write theirs at the same time.
+  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

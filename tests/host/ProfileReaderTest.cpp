@@ -126,7 +126,7 @@ TEST(ProfileReader, ReadsAFileUpToTheLimitsAndRefusesOnePastThem) {
       {"a line one byte longer", "user = ANA\n#" + std::string(kMaxProfileLineBytes, 'x') + "\nok = 1\n",
        "line 2 is longer than 65536 bytes (64 KiB)"},
   };
-  const std::string path = ::testing::TempDir() + "profile_reader_limits.profile";
+  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-profile_reader_limits.profile";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
@@ -144,7 +144,7 @@ TEST(ProfileReader, ReadsAFileUpToTheLimitsAndRefusesOnePastThem) {
 }
 
 TEST(ProfileReader, ReadsANamedPipeAndRefusesFoldersAndDevices) {
-  const std::string fifo = ::testing::TempDir() + "profile_reader_test.fifo";
+  const std::string fifo = ::testing::TempDir() + std::to_string(::getpid()) + "-profile_reader_test.fifo";
   std::remove(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // The writer's open waits for the reader's.
