@@ -1,15 +1,21 @@
 # Set-up, build and run on a fresh Debian machine as root.
-#   make run    build and start the suite (desktop window where a display exists,
-#               text console otherwise); extra options go in ARGS="..."
+#   make run    build and start the suite (desktop window where a display answers,
+#               text console otherwise); extra options go in ARGS="...", and the
+#               console's commands may come on standard input
 #   make test   the whole test suite: Debug, ASan+UBSan and TSan builds, and every
 #               fuzz target for 20 seconds; warnings are errors in these builds
 #               (the test presets), never in the one `make run` builds
 #   make bench  the benchmarks in a Release build
 #   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
 
+# Debian's names without a compiler's version where Debian has them (clang,
+# libclang-rt-dev, clang-format follow the release's default compiler), so that
+# the set-up outlives the release. libxcb1-dev: the suite asks the X server
+# whether it answers before Qt starts; bash: the tests start the suite as a
+# shell does (`--profile <(...)`).
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
-            libbenchmark-dev qt6-base-dev nlohmann-json3-dev libcli11-dev \
-            clang libclang-rt-14-dev clang-format fonts-dejavu-core
+            libbenchmark-dev qt6-base-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
+            clang libclang-rt-dev clang-format fonts-dejavu-core bash
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20
@@ -24,7 +30,7 @@ setup:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  export DEBIAN_FRONTEND=noninteractive; \
-	  apt-get update -qq && apt-get install -y -qq --no-install-recommends $$missing; \
+	  apt-get update -qq </dev/null && apt-get install -y -qq --no-install-recommends $$missing </dev/null; \
 	fi
 
 build-%: setup

@@ -56,10 +56,10 @@ class ProfileFile {
 };
 
 const std::set<std::string>& SettingNames() {
-  static const std::set<std::string> names = {"user",    "application", "group",     "process", "hide-after-launch",
-                                              "boton",   "flags",       "request",   "version", "allow",
-                                              "deny",    "read-rights", "control",   "console", "json",
-                                              "no-open", "gui",         "screenshot"};
+  static const std::set<std::string> names = {
+      "user",    "application",   "group", "process",   "hide-after-launch", "boton",   "flags",
+      "request", "suite-version", "allow", "deny",      "read-rights",       "control", "console",
+      "json",    "no-open",       "gui",   "screenshot"};
   return names;
 }
 
@@ -110,7 +110,7 @@ void CheckSettings(const Entries& entries, const suite::Settings& settings) {
   const std::pair<const char*, const std::string*> texts[] = {
       {"user", &settings.user},   {"application", &settings.application},
       {"group", &settings.group}, {"process", &settings.process},
-      {"boton", &settings.boton}, {"version", &settings.version},
+      {"boton", &settings.boton}, {"suite-version", &settings.suite_version},
   };
   for (const auto& [name, field] : texts) {
     std::string expected;
@@ -133,6 +133,20 @@ void CheckSettings(const Entries& entries, const suite::Settings& settings) {
     if (entry.key == "screenshot") screenshot = *entry.value;
   }
   FUZZ_CHECK(settings.screenshot == screenshot);
+  // The modes it names agree (the console goes with its JSON only), and the
+  // display is the one named; where none is, the program chooses later.
+  std::set<std::string> modes;
+  for (const hostkit::ProfileEntry& entry : entries) {
+    if ((entry.key == "console" || entry.key == "gui" || entry.key == "json") && Truthy(entry)) modes.insert(entry.key);
+    if (entry.key == "screenshot") modes.insert(entry.key);
+  }
+  const bool console = modes.count("console") + modes.count("json") == modes.size();
+  FUZZ_CHECK(modes.size() <= 1 || (modes.size() == 2 && console));
+  suite::DisplayMode display = suite::DisplayMode::Default;
+  if (modes.count("console") == 1) display = suite::DisplayMode::Console;
+  if (modes.count("gui") == 1) display = suite::DisplayMode::Gui;
+  if (modes.count("screenshot") == 1) display = suite::DisplayMode::Screenshot;
+  FUZZ_CHECK(settings.display == display);
   std::set<std::string> denied;
   for (const hostkit::ProfileEntry& entry : entries) {
     if (entry.key == "deny") denied.insert(runtime::Utf8ToLatin1(BlanksOff(*entry.value)).text);

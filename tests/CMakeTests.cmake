@@ -30,6 +30,11 @@ if(TARGET console)
   if(TARGET tavrix-suite)
     add_dependencies(console_tests tavrix-suite)
   endif()
+  # What the program is to say of itself, the docs whose examples it runs, and
+  # whether it was built with the desktop.
+  target_compile_definitions(console_tests PRIVATE TAVRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TAVRIX_EXPECTED_VERSION="${PROJECT_VERSION}" TAVRIX_EXPECTED_COMMIT="${TAVRIX_COMMIT}"
+    TAVRIX_SUITE_HAS_DESKTOP=$<TARGET_EXISTS:suitegui>)
 endif()
 if(TARGET qtdisplay)
   # The Qt display's tests drive the real widgets with QtTest; the libraries

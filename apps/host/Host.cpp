@@ -41,7 +41,7 @@ void ApplySettings(const Settings& settings) {
   rq40::KVB.A_BOR = settings.flags[2];
   rq40::KVB.A_VERONLY = settings.flags[3];
   rq40::KVB.OCULTAARBOL = settings.hide_after_launch;
-  rq40::KVB.CNFOPCION = settings.version;
+  rq40::KVB.CNFOPCION = settings.suite_version;
   rq40::GLO.BOTON = settings.boton;
   kvb40::Configure(settings.answers);
 }

@@ -1,9 +1,12 @@
 #include "apps/host/ProfileReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "display/console/Utf8.h"
 #include "runtime/text/Text.h"
@@ -13,6 +16,15 @@ namespace {
 
 bool IsKeyChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Why a file of this kind is no profile, or nullptr: a profile is read from a
+// regular file or a pipe.
+const char* NotAProfile(mode_t mode) {
+  if (S_ISREG(mode) || S_ISFIFO(mode)) return nullptr;
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  return "is not a file";
 }
 
 }  // namespace
@@ -72,12 +84,49 @@ ProfileResult ParseProfile(std::string_view text, std::string_view file) {
 }
 
 ProfileResult ReadProfileFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ProfileError{path, 0, std::string("cannot be read: ") + std::strerror(errno)};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return ProfileError{path, 0, "cannot be read"};
-  return ParseProfile(text.str(), path);
+  const auto refuse = [&](std::string reason) { return ProfileError{path, 0, std::move(reason)}; };
+  const auto unreadable = [&] { return refuse(std::string("cannot be read: ") + std::strerror(errno)); };
+  // Looked at before it is opened, as opening a device may already do something.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return unreadable();
+  if (const char* kind = NotAProfile(status.st_mode)) return refuse(kind);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return unreadable();
+  const auto done = [fd](ProfileResult result) {
+    ::close(fd);
+    return result;
+  };
+  if (::fstat(fd, &status) != 0) return done(unreadable());
+  if (const char* kind = NotAProfile(status.st_mode)) return done(refuse(kind));
+  const std::string too_long = "is longer than " + std::to_string(kMaxProfileBytes) + " bytes (1 MiB)";
+  if (S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) > kMaxProfileBytes) {
+    return done(refuse(too_long));
+  }
+
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done(unreadable());
+    if (n == 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > kMaxProfileBytes) return done(refuse(too_long));
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+
+  std::size_t line = 1;
+  for (std::size_t start = 0; start < text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t length = end - start - (end > start && text[end - 1] == '\r' ? 1 : 0);
+    if (length > kMaxProfileLineBytes) {
+      return refuse("line " + std::to_string(line) + " is longer than " + std::to_string(kMaxProfileLineBytes) +
+                    " bytes (64 KiB)");
+    }
+    start = end + 1;
+  }
+  return ParseProfile(text, path);
 }
 
 }  // namespace hostkit

@@ -26,7 +26,7 @@ struct Settings {
   std::string boton;                              // GLO:BOTON
   std::array<std::uint8_t, 4> flags{1, 1, 1, 1};  // KVB:A_ADI, A_MOD, A_BOR, A_VERONLY
   std::uint8_t request = 0;                       // GLOBALREQUEST of each tree's thread
-  std::string version;                            // KVB:CNFOPCION
+  std::string suite_version;                      // KVB:CNFOPCION
   kvb40::Answers answers;                         // what the system services answer
 };
 

@@ -3,12 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "apps/host/ProfileReader.h"
+#include "apps/suite/Exit.h"
+#include "apps/suite/Version.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 #include "siblings/rq40/Rq40.h"
@@ -20,13 +22,37 @@ using Error = std::optional<std::string>;
 
 enum class Arity { Flag, Value, Repeated };
 
+// A mode setting chooses how the suite shows itself (the console, its JSON,
+// the desktop, a picture); the command line's modes replace a profile's.
+enum class Role { Plain, Mode };
+
 struct Setting {
   const char* name;
   Arity arity;
   const char* value_name;
   const char* help;
   std::function<Error(Settings&, const std::string&)> apply;
+  Role role = Role::Plain;
 };
+
+// Two modes that cannot go together: any two but the console and its JSON.
+bool Contradict(std::string_view mode, std::string_view other) {
+  const auto console = [](std::string_view name) { return name == "console" || name == "json"; };
+  return mode != other && !(console(mode) && console(other));
+}
+
+// What the mode settings set, back to the defaults.
+void ForgetMode(Settings& settings) {
+  settings.display = DisplayMode::Default;
+  settings.format = treeconsole::OutputFormat::Text;
+  settings.screenshot.clear();
+}
+
+std::string VersionText() {
+  std::string text = std::string("tavrix-suite ") + kProgramVersion;
+  if (*kBuiltFromCommit != '\0') text += std::string(" (commit ") + kBuiltFromCommit + ")";
+  return text;
+}
 
 // Room of a field of the shared data library, in characters.
 template <class T>
@@ -108,8 +134,9 @@ const std::vector<Setting>& Table() {
          settings.request = *byte;
          return std::nullopt;
        }},
-      {"version", Arity::Value, "TEXT", "the version shown in the security question (KVB:CNFOPCION)",
-       TextInto(&Settings::version, Room<decltype(std::declval<KVB>().CNFOPCION.Get())>())},
+      {"suite-version", Arity::Value, "TEXT",
+       "the suite's configured version, shown in the title of the security question (KVB:CNFOPCION)",
+       TextInto(&Settings::suite_version, Room<decltype(std::declval<KVB>().CNFOPCION.Get())>())},
       {"allow", Arity::Value, "KEY,KEY...", "O_VERIFI grants only these keys (default: every key)",
        [](Settings& settings, const std::string& value) -> Error {
          std::set<std::string> keys;
@@ -150,12 +177,15 @@ const std::vector<Setting>& Table() {
        [](Settings& settings, const std::string&) -> Error {
          settings.display = DisplayMode::Console;
          return std::nullopt;
-       }},
-      {"gui", Arity::Flag, "", "show the suite on the desktop (the default where DISPLAY or WAYLAND_DISPLAY is set)",
+       },
+       Role::Mode},
+      {"gui", Arity::Flag, "",
+       "show the suite on the desktop (the default where DISPLAY or WAYLAND_DISPLAY names a display that answers)",
        [](Settings& settings, const std::string&) -> Error {
          settings.display = DisplayMode::Gui;
          return std::nullopt;
-       }},
+       },
+       Role::Mode},
       {"screenshot", Arity::Value, "FILE",
        "run the console's commands from standard input off screen, then save the tree window as a PNG picture",
        [](Settings& settings, const std::string& value) -> Error {
@@ -163,12 +193,14 @@ const std::vector<Setting>& Table() {
          settings.display = DisplayMode::Screenshot;
          settings.screenshot = value;  // a file name stays in the system's own encoding
          return std::nullopt;
-       }},
+       },
+       Role::Mode},
       {"json", Arity::Flag, "", "print every console state as one line of JSON",
        [](Settings& settings, const std::string&) -> Error {
          settings.format = treeconsole::OutputFormat::Json;
          return std::nullopt;
-       }},
+       },
+       Role::Mode},
       {"no-open", Arity::Flag, "", "do not open a tree window at start",
        [](Settings& settings, const std::string&) -> Error {
          settings.open = treeconsole::OpenAtStart::No;
@@ -196,19 +228,33 @@ std::optional<bool> FlagValue(const std::optional<std::string>& value) {
 Error ApplyProfile(const std::string& path, Settings& settings) {
   const hostkit::ProfileResult read = hostkit::ReadProfileFile(path);
   if (const auto* error = std::get_if<hostkit::ProfileError>(&read)) return error->Text();
+  std::vector<const hostkit::ProfileEntry*> modes;  // the mode settings set so far
   for (const hostkit::ProfileEntry& entry : std::get<std::vector<hostkit::ProfileEntry>>(read)) {
     const auto at = [&](const std::string& reason) { return hostkit::ProfileError{path, entry.line, reason}.Text(); };
     const Setting* setting = Find(entry.key);
     if (entry.key == "profile") return at("a profile cannot name another profile");
     if (setting == nullptr) return at("unknown setting \"" + entry.key + "\"");
+    std::optional<bool> on = true;
     if (setting->arity == Arity::Flag) {
-      const auto on = FlagValue(entry.value);
+      on = FlagValue(entry.value);
       if (!on) return at(entry.key + ": expects true or false, not \"" + *entry.value + "\"");
-      if (*on) setting->apply(settings, "");
-      continue;
+    } else if (!entry.value) {
+      return at(entry.key + ": expects \"" + entry.key + " = " + setting->value_name + "\"");
     }
-    if (!entry.value) return at(entry.key + ": expects \"" + entry.key + " = " + setting->value_name + "\"");
-    if (Error error = setting->apply(settings, *entry.value)) return at(entry.key + ": " + *error);
+    if (setting->role == Role::Mode && *on) {
+      for (const hostkit::ProfileEntry* earlier : modes) {
+        if (Contradict(entry.key, earlier->key)) {
+          return at(entry.key + " contradicts " + earlier->key + " on line " + std::to_string(earlier->line) +
+                    ": choose one");
+        }
+      }
+      modes.push_back(&entry);
+    }
+    if (setting->arity == Arity::Flag) {
+      if (*on) setting->apply(settings, "");
+    } else if (Error error = setting->apply(settings, *entry.value)) {
+      return at(entry.key + ": " + *error);
+    }
   }
   return std::nullopt;
 }
@@ -220,8 +266,11 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
       "tavrix-suite: the suite's main program with the administration tree of TAVRIX.\n"
       "Commands for the console are read from standard input, one a line.",
       "tavrix-suite");
+  app.set_version_flag("--version", VersionText(), "print the program's name and version, and exit");
+  app.footer(std::string("A mode given on the command line replaces the one a profile names.\n\n") + kExitCodesHelp);
   std::string profile;
-  app.add_option("--profile", profile, "read settings from FILE: \"name = value\" lines, # comments")
+  app.add_option("--profile", profile,
+                 "read settings from FILE (at most 1 MiB): \"name = value\" lines, # comments on lines of their own")
       ->type_name("FILE");
   struct Given {
     const Setting* setting;
@@ -250,20 +299,35 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
   }
 
   const auto usage_error = [&](const std::string& what) {
-    return OptionsExit{2, "tavrix-suite: " + what + "\n\n" + app.help()};
+    return OptionsExit{kExitUsage, "tavrix-suite: " + what + "\n\n" + app.help()};
   };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return OptionsExit{0, app.help()};
+    return OptionsExit{kExitNormal, app.help()};
+  } catch (const CLI::CallForVersion& version) {
+    return OptionsExit{kExitNormal, std::string(version.what()) + "\n"};
   } catch (const CLI::ParseError& error) {
     return usage_error(error.what());
   }
 
+  std::vector<const Setting*> modes;  // the mode settings on the command line
+  for (const auto& entry : given) {
+    if (entry->setting->role != Role::Mode || entry->option->count() == 0) continue;
+    for (const Setting* earlier : modes) {
+      if (Contradict(entry->setting->name, earlier->name)) {
+        return usage_error(std::string("--") + earlier->name + " and --" + entry->setting->name +
+                           " contradict each other: choose one");
+      }
+    }
+    modes.push_back(entry->setting);
+  }
+
   Settings settings;
   if (!profile.empty()) {
-    if (Error error = ApplyProfile(profile, settings)) return OptionsExit{2, "tavrix-suite: " + *error + "\n"};
+    if (Error error = ApplyProfile(profile, settings)) return OptionsExit{kExitUsage, "tavrix-suite: " + *error + "\n"};
   }
+  if (!modes.empty()) ForgetMode(settings);
   for (const auto& entry : given) {
     if (entry->option->count() == 0) continue;
     const std::string flag = std::string("--") + entry->setting->name;
@@ -278,12 +342,6 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
         }
         break;
     }
-  }
-  if (settings.display == DisplayMode::Default) {
-    // JSON is for scripts, which read it from the console.
-    const bool desktop = (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
-                         settings.format != treeconsole::OutputFormat::Json;
-    settings.display = desktop ? DisplayMode::Gui : DisplayMode::Console;
   }
   return settings;
 }

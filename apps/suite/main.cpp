@@ -1,37 +1,84 @@
 // tavrix-suite: plays the suite's main program around the TAVRIX module.
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "apps/suite/ConsoleMode.h"
+#include "apps/suite/Exit.h"
 #include "apps/suite/Options.h"
 #include "runtime/thread/Thread.h"
 #if TAVRIX_SUITE_GUI
+#include "apps/suite/gui/DesktopProbe.h"
 #include "apps/suite/gui/GuiMode.h"
 #endif
+
+namespace {
+
+#if !TAVRIX_SUITE_GUI
+std::optional<std::string> DesktopUnreachable() { return std::string("this build has no desktop display"); }
+#else
+using suite::DesktopUnreachable;
+#endif
+
+// The mode to run: where neither the command line nor the profile names one,
+// the desktop where a graphical display is named and answers, else the
+// console, saying why on `err` when a display was named. JSON is for scripts,
+// which read it from the console. nullopt when --gui cannot be shown.
+std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings, std::ostream& err) {
+  switch (settings.display) {
+    case suite::DisplayMode::Default: {
+      const bool named = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+      if (!named || settings.format == treeconsole::OutputFormat::Json) return suite::DisplayMode::Console;
+      if (const auto why = DesktopUnreachable()) {
+        err << "tavrix-suite: " << *why << "; using the console\n";
+        return suite::DisplayMode::Console;
+      }
+      return suite::DisplayMode::Gui;
+    }
+    case suite::DisplayMode::Gui:
+      if (const auto why = DesktopUnreachable()) {
+        err << "tavrix-suite: --gui: " << *why << '\n';
+        return std::nullopt;
+      }
+      return suite::DisplayMode::Gui;
+    case suite::DisplayMode::Console:
+    case suite::DisplayMode::Screenshot: break;
+  }
+  return settings.display;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Thread 1 is the suite's main thread: it receives the tree's notifications.
   runtime::AdoptMainThread();
   auto parsed = suite::ParseOptions(argc, argv);
   if (const auto* exit = std::get_if<suite::OptionsExit>(&parsed)) {
-    (exit->code == 0 ? std::cout : std::cerr) << exit->text;
+    (exit->code == suite::kExitNormal ? std::cout : std::cerr) << exit->text;
     return exit->code;
   }
   const suite::Settings& settings = std::get<suite::Settings>(parsed);
-  switch (settings.display) {
+  const std::optional<suite::DisplayMode> mode = ChooseDisplay(settings, std::cerr);
+  if (!mode) return suite::kExitNoDisplay;
+  switch (*mode) {
     case suite::DisplayMode::Default:
     case suite::DisplayMode::Console: return suite::RunConsole(settings, std::cin, std::cout, std::cerr);
     case suite::DisplayMode::Gui:
+#if TAVRIX_SUITE_GUI
+      return suite::RunGui(settings, argc, argv);
+#else
+      return suite::kExitNoDisplay;  // refused above
+#endif
     case suite::DisplayMode::Screenshot:
 #if TAVRIX_SUITE_GUI
-      return settings.display == suite::DisplayMode::Gui
-                 ? suite::RunGui(settings, argc, argv)
-                 : suite::RunScreenshot(settings, std::cin, std::cout, std::cerr, argc, argv);
+      return suite::RunScreenshot(settings, std::cin, std::cout, std::cerr, argc, argv);
 #else
-      std::cerr << "tavrix-suite: this build has no desktop display; use --console\n";
-      return 2;
+      std::cerr << "tavrix-suite: --screenshot: this build has no desktop display\n";
+      return suite::kExitNoPicture;
 #endif
   }
-  return 1;
+  return suite::kExitModuleMissing;
 }

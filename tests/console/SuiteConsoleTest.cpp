@@ -117,7 +117,7 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
 TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
   const SuiteRun run =
       RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process", "Berko:BrwARH",
-               "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0", "--version", "7.1"},
+               "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0", "--suite-version", "7.1"},
               "quit\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();

@@ -1,5 +1,9 @@
 // The suite's settings as a person gives them: malformed options and profile
-// files stop the program with exit code 2 before anything runs.
+// files stop the program with exit code 2 before anything runs, --help and
+// --version say what they say and exit 0, and the profile example of the
+// docs runs as written.
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +15,8 @@ namespace console::testing {
 namespace {
 
 std::string WriteProfile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
+  // Named after this process, as other test programs may write theirs at the same time.
+  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -44,14 +49,37 @@ TEST(SuiteOptions, MalformedOptionsPrintUsageAndExitTwo) {
   }
 }
 
-TEST(SuiteOptions, HelpListsEverySettingAndExitsZero) {
+TEST(SuiteOptions, HelpListsEverySettingAndTheExitCodesAndExitsZero) {
   const SuiteRun run = RunSuite({"--help"}, "");
   EXPECT_EQ(run.exit_code, 0);
-  for (const char* option : {"--user", "--application", "--group", "--process", "--hide-after-launch", "--boton",
-                             "--flags", "--request", "--version", "--allow", "--deny", "--read-rights", "--control",
-                             "--console", "--json", "--no-open", "--profile"}) {
-    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  for (const char* option :
+       {"--user",    "--application",   "--group", "--process", "--hide-after-launch", "--boton",   "--flags",
+        "--request", "--suite-version", "--allow", "--deny",    "--read-rights",       "--control", "--console",
+        "--gui",     "--screenshot",    "--json",  "--no-open", "--profile",           "--version"}) {
+    EXPECT_NE(run.out.find(std::string(option) + " "), std::string::npos) << option;
   }
+  // The codes close the help, in order, each on a line of its own.
+  const std::size_t codes = run.out.find("\nExit codes:\n");
+  ASSERT_NE(codes, std::string::npos) << run.out;
+  std::size_t at = codes;
+  for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  6 ", "\n  128+n "}) {
+    at = run.out.find(code, at);
+    EXPECT_NE(at, std::string::npos) << code;
+  }
+}
+
+TEST(SuiteOptions, VersionPrintsTheProgramsVersionAndCommitAndExitsZero) {
+  const std::string commit = TAVRIX_EXPECTED_COMMIT;
+  const std::string expected =
+      std::string("tavrix-suite " TAVRIX_EXPECTED_VERSION) + (commit.empty() ? "" : " (commit " + commit + ")") + "\n";
+  const SuiteRun run = RunSuite({"--version"}, "");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
+  // The suite's configured version has a name of its own now.
+  const SuiteRun suite = RunJson({"--suite-version", "7.1", "--no-open"}, "");
+  ASSERT_EQ(suite.exit_code, 0) << suite.err;
+  EXPECT_EQ(suite.States().at(0)["shared"]["KVB:CNFOPCION"], "7.1" + std::string(57, ' '));
 }
 
 TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
@@ -82,6 +110,76 @@ TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
   const SuiteRun missing = RunSuite({"--profile", ::testing::TempDir() + "no-such.profile"}, "");
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("no-such.profile: cannot be read"), std::string::npos) << missing.err;
+}
+
+// A profile is read from a regular file or a pipe, and at most 1 MiB of it:
+// anything else is refused as a whole, before the program runs, and a pipe
+// that never ends is refused as soon as it passed that size.
+TEST(SuiteOptions, AProfileThatIsNoFileOrTooLargeIsRefusedAsAWhole) {
+  const struct {
+    std::string profile;  // a path, or the shell's `<(...)` that gives one
+    std::string says;     // after "FILE: "
+  } cases[] = {
+      {::testing::TempDir(), "is a folder, not a file"},
+      {"/dev/zero", "is a device, not a file"},
+      {"<(exec yes '# a comment that never ends' 2>/dev/null)", "is longer than 1048576 bytes (1 MiB)"},
+      {"<(head -c 1048577 /dev/zero | tr '\\0' '#' 2>/dev/null)", "is longer than 1048576 bytes (1 MiB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    const SuiteRun run =
+        RunSuite({}, "", SuiteStart{{}, "exec \"$0\" --profile " + c.profile}, std::chrono::seconds(30));
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(run.err.starts_with("tavrix-suite: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(": " + c.says + "\n")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(SuiteOptions, AProfileFromAPipeIsReadAsFromAFile) {
+  const SuiteRun run =
+      RunSuite({"--no-open"}, "", SuiteStart{{}, R"(exec "$0" "$@" --profile <(printf 'user = Ana\njson\n'))"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 2u) << run.out;
+  EXPECT_EQ(states[0]["shared"]["KVB:USUARIO"], "Ana");
+}
+
+// The profile of docs/console.md ("A profile file holds" and the block after
+// it), run as written: it gives what the page says it gives.
+TEST(SuiteOptions, TheProfileExampleOfTheDocsWorksAsWritten) {
+  std::ifstream page(TAVRIX_SOURCE_DIR "/docs/console.md");
+  ASSERT_TRUE(page.good());
+  std::string example;
+  enum { Before, Fence, Inside, After } where = Before;
+  for (std::string line; where != After && std::getline(page, line);) {
+    if (where == Before && line.find("A profile file holds") != std::string::npos)
+      where = Fence;
+    else if (where == Fence && line.starts_with("```"))
+      where = Inside;
+    else if (where == Inside && line.starts_with("```"))
+      where = After;
+    else if (where == Inside)
+      example += line + "\n";
+  }
+  ASSERT_EQ(where, After) << "no fenced block after \"A profile file holds\"";
+  const std::string path = WriteProfile("docs-example.profile", example);
+
+  const SuiteRun run = RunSuite({"--profile", path}, "");
+  ASSERT_EQ(run.exit_code, 0) << run.err << "\n" << example;
+  const std::vector<Json> states = run.States();  // the example asks for JSON
+  ASSERT_EQ(states.size(), 2u) << run.out;
+  const Json& shared = states[0]["shared"];
+  EXPECT_EQ(shared["KVB:USUARIO"], "Ana");
+  EXPECT_EQ(shared["KVB:APLICACION"], "CONTA       ");
+  EXPECT_EQ(shared["KVB:CNFOPCION"], "  7.1  " + std::string(53, ' ')) << "the blanks the quotes keep";
+  // Every key but the two it denies is granted.
+  std::vector<std::string> denied;
+  for (const Json& call : states[0]["events"]) {
+    if (call.value("call", "") == "O_VERIFI" && call["result"] == 0) denied.push_back(call["args"][2]);
+  }
+  EXPECT_EQ(denied, (std::vector<std::string>{"BERKO:BRWARH", "ADM070"}));
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ std::string SuitePath() {
 
 SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input,
                   std::chrono::milliseconds deadline) {
+  return RunSuite(arguments, input, SuiteStart{}, deadline);
+}
+
+SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input, const SuiteStart& start,
+                  std::chrono::milliseconds deadline) {
   SuiteRun run;
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
@@ -63,20 +68,30 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
   posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-  const std::string path = SuitePath();
+  const std::string path = start.shell.empty() ? SuitePath() : "/bin/bash";
   std::vector<std::string> words{path};
+  if (!start.shell.empty()) words.insert(words.end(), {"-c", start.shell, SuitePath()});
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   // The suite runs as on a machine without a graphical display, whatever the
-  // test's own environment has, so that its default is the console.
-  std::vector<char*> environment;
+  // test's own environment has, so that its default is the console; then
+  // the test's own changes.
+  const auto name_of = [](std::string_view variable) { return variable.substr(0, variable.find('=')); };
+  std::vector<std::string> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string_view text(*variable);
-    if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=")) continue;
-    environment.push_back(*variable);
+    const std::string_view name = name_of(*variable);
+    if (name == "DISPLAY" || name == "WAYLAND_DISPLAY") continue;
+    bool changed = false;
+    for (const std::string& change : start.environment) changed = changed || name_of(change) == name;
+    if (!changed) variables.emplace_back(*variable);
   }
+  for (const std::string& change : start.environment) {
+    if (change.find('=') != std::string::npos) variables.push_back(change);
+  }
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environment.data());

@@ -25,7 +25,19 @@ struct SuiteRun {
 
 std::string SuitePath();
 
+// How the program starts besides its arguments. It sees the test's
+// environment without DISPLAY and WAYLAND_DISPLAY, then `environment`:
+// "NAME=VALUE" sets a variable, "NAME" removes it. With a `shell` command
+// line, bash runs that line with the program as "$0" and the arguments as
+// "$@", as a person's shell would start it (`exec "$0" "$@" --profile <(...)`).
+struct SuiteStart {
+  std::vector<std::string> environment;
+  std::string shell;
+};
+
 SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input,
+                  std::chrono::milliseconds deadline = std::chrono::seconds(60));
+SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input, const SuiteStart& start,
                   std::chrono::milliseconds deadline = std::chrono::seconds(60));
 
 // RunSuite with --json and the script; one state for the start, one for each

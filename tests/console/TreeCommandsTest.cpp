@@ -116,7 +116,7 @@ TEST(TreeCommands, FindTypesWhatLatin1CannotHoldAsQuestionMarks) {
 }
 
 TEST(TreeCommands, HotKeysReachTheSystemServices) {
-  const std::vector<Json> states = Drive({"--application", "CONTA", "--version", "7.1"},
+  const std::vector<Json> states = Drive({"--application", "CONTA", "--suite-version", "7.1"},
                                          "key alt+f11\n"
                                          "key alt+f12\n"
                                          "answer cancel\n"

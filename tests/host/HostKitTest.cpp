@@ -46,7 +46,7 @@ TEST_F(HostKit, ATestOpensFromTheSameSettingsTheTreeTheSuiteOpens) {
                                             "0,2,3,4",
                                             "--request",
                                             "3",
-                                            "--version",
+                                            "--suite-version",
                                             "7.1",
                                             "--deny",
                                             "BERKO:BRWARH",
@@ -60,7 +60,7 @@ TEST_F(HostKit, ATestOpensFromTheSameSettingsTheTreeTheSuiteOpens) {
   settings.boton = "S";
   settings.flags = {0, 2, 3, 4};
   settings.request = 3;
-  settings.version = "7.1";
+  settings.suite_version = "7.1";
   settings.answers.deny = {"BERKO:BRWARH"};
 
   // The suite: its shared values before any tree, then its first tree.

@@ -21,7 +21,7 @@ inline hostkit::Settings ModuleSettings() {
   settings.user = "ANA";
   settings.application = "TAVRIX";
   settings.group = "ADM";
-  settings.version = "2.1";
+  settings.suite_version = "2.1";
   return settings;
 }
 

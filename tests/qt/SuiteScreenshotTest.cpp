@@ -49,10 +49,15 @@ TEST(SuiteScreenshotTest, SavesTheTreeWindowAfterTheCommands) {
 TEST(SuiteScreenshotTest, APictureThatCannotBeWrittenIsAnError) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString path = folder.filePath(QStringLiteral("no such folder/tree.png"));
-  const Ended run = Screenshot(path, "quit\n");
-  EXPECT_EQ(run.code, 4);
-  EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write the picture to"))) << run.err.toStdString();
+  // A file that cannot be made, a folder, and a device that takes no bytes
+  // (the file opens, its writes fail).
+  for (const QString& path :
+       {folder.filePath(QStringLiteral("no such folder/tree.png")), folder.path(), QStringLiteral("/dev/full")}) {
+    SCOPED_TRACE(path.toStdString());
+    const Ended run = Screenshot(path, "quit\n");
+    EXPECT_EQ(run.code, 4);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write the picture to ") + path)) << run.err.toStdString();
+  }
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ class SecurityDefinitionTest : public LaunchFixture {
  protected:
   // Opens a tree, lets another procedure take KVB:PROCESO, and asks the question.
   TreeRun AskSecurity(TreeSettings settings = {}) {
-    settings.version = "5.1";
+    settings.suite_version = "5.1";
     TreeRun run = OpenTree(settings);
     rq40::KVB.PROCESO = "Otro:Proceso";
     Act(driver_.PressKey(Id(run), kAltF12));

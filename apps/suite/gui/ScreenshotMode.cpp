@@ -2,6 +2,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
 #include <QPixmap>
 
 #include "apps/host/Host.h"
@@ -15,8 +18,6 @@
 
 namespace suite {
 namespace {
-
-constexpr int kExitNoPicture = 4;
 
 // The console's host, which takes the picture when the console ends the
 // suite: after the last command has settled and before KILL.
@@ -51,7 +52,19 @@ class PictureHost final : public hostkit::TreeHost {
     qtdisplay::WindowView* tree = TreeView();
     if (!tree) return "no tree window is open to take a picture of";
     const QPixmap picture = tree->grab();
-    if (!picture.save(QString::fromLocal8Bit(path_.c_str()), "PNG")) return "cannot write the picture to " + path_;
+    // Encoded first and written here, as an encoder that writes to the file
+    // itself does not learn that its last bytes never reached it (a full
+    // disk, a file that takes no writes).
+    QByteArray png;
+    QBuffer encoded(&png);
+    if (!encoded.open(QIODevice::WriteOnly) || !picture.save(&encoded, "PNG")) return "cannot encode the picture";
+    QFile file(QString::fromLocal8Bit(path_.c_str()));
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(png) == png.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+      return "cannot write the picture to " + path_ + ": " + file.errorString().toStdString();
+    }
     return {};
   }
 
