@@ -140,8 +140,9 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   if (!view) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const std::optional<int> code = RuntimeKeyCode(key->key(), key->modifiers());
-  if (!code || !view->Alerted(*code)) return false;
-  // An alerted key belongs to the window, whichever control has the focus.
+  if (!code || !(view->Alerted(*code) || view->Mnemonic(*code))) return false;
+  // An alerted key and a button's mnemonic belong to the window, whichever
+  // control has the focus: its thread decides what they do.
   key->accept();
   if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
     runtime::Input input;

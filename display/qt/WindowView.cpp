@@ -64,6 +64,14 @@ bool WindowView::Alerted(int code) const {
   return false;
 }
 
+bool WindowView::Mnemonic(int code) const {
+  if (!snapshot_) return false;
+  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
+    if (control.kind == runtime::ControlKind::Button && runtime::key::MnemonicKey(control.text) == code) return true;
+  }
+  return false;
+}
+
 void WindowView::Post(runtime::Input input) {
   // False when the window has gone meanwhile; its close is on its way here.
   runtime::PostInput(id_, std::move(input));

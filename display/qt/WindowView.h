@@ -38,6 +38,8 @@ class WindowView final : public QMainWindow, public ControlHost {
   QWidget* ControlWidget(int number) const;
   // Whether the window asked for `code` to reach it as an alerted key.
   bool Alerted(int code) const;
+  // Whether `code` is the mnemonic key of one of the window's buttons.
+  bool Mnemonic(int code) const;
 
   // ControlHost.
   void Post(runtime::Input input) override;

@@ -24,6 +24,17 @@ bool Reachable(Window::Private& window, const ControlState& control) {
   return true;
 }
 
+// The button that `key` presses by its caption's mnemonic, among those the
+// person can reach; the first of them in the description when several share it.
+ControlState* MnemonicButton(Window::Private& window, int key) {
+  if ((key & key::kAlt) == 0) return nullptr;
+  for (ControlState& control : window.controls) {
+    if (control.Kind() != ControlKind::Button || key::MnemonicKey(control.text) != key) continue;
+    if (Reachable(window, control)) return &control;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool Window::Accept() {
@@ -89,7 +100,17 @@ bool Window::Private::TakeInput(const Input& input) {
   // A window that is not on the screen takes no input from the person.
   if (!shown || hidden || closed) return false;
   switch (input.kind) {
-    case InputKind::Key: return TakeKey(input.key);
+    case InputKind::Key:
+      // A mnemonic presses its button: an accepted event of the button, as a
+      // click is, and the key is the one the event came with. The focus stays
+      // where it is, as it does on the screen. Keys the window puts in its
+      // own keyboard buffer are not the person's and press nothing.
+      if (ControlState* button = MnemonicButton(*this, input.key)) {
+        key_code = input.key;
+        SetEvent(event::kAccepted, button->description->number);
+        return true;
+      }
+      return TakeKey(input.key);
     case InputKind::Resize:
       position.width = input.width;
       position.height = input.height;

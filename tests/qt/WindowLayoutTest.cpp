@@ -79,7 +79,9 @@ TEST_F(WindowLayout, ButtonsEntryAndListsCarryTheirTextsImagesAndLimits) {
       EXPECT_EQ(widget->palette().color(QPalette::Base), QColor(Qt::white));
     }
   }
-  EXPECT_EQ(Find<QPushButton>(view, BUTTON7)->shortcut(), QKeySequence(QStringLiteral("Alt+E")));
+  // The caption shows its mnemonic, but Alt+E is the window's to handle (it
+  // presses the button on the window's thread): no shortcut of the button's.
+  EXPECT_TRUE(Find<QPushButton>(view, BUTTON7)->shortcut().isEmpty());
 
   for (const expected::ImageSize& image : expected::kButtonIcons) {
     SCOPED_TRACE(std::string(image.name));
