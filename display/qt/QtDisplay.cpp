@@ -30,6 +30,14 @@ struct QtDisplay::Private {
 
 QtDisplay::QtDisplay(QObject* parent) : QObject(parent), private_(std::make_unique<Private>()) {
   qApp->installEventFilter(this);
+  // However the focus moved (a click, Tab, a mnemonic, the window coming
+  // back to the front), the window's thread is told where it is now.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now) return;
+    for (auto& [id, view] : private_->views) {
+      if (view.get() == now->window()) view->FocusMoved(now);
+    }
+  });
 }
 
 QtDisplay::~QtDisplay() {

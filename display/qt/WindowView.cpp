@@ -72,6 +72,20 @@ bool WindowView::Mnemonic(int code) const {
   return false;
 }
 
+void WindowView::FocusMoved(QWidget* widget) {
+  if (applying_) return;
+  // The widget with the focus may be a part of a control's (a sheet's tab bar).
+  for (QObject* at = widget; at != nullptr && at != client_; at = at->parent()) {
+    if (const auto found = widget_controls_.find(at); found != widget_controls_.end()) {
+      runtime::Input input;
+      input.kind = runtime::InputKind::Focus;
+      input.control = found->second;
+      Post(std::move(input));
+      return;
+    }
+  }
+}
+
 void WindowView::Post(runtime::Input input) {
   // False when the window has gone meanwhile; its close is on its way here.
   runtime::PostInput(id_, std::move(input));
@@ -193,7 +207,10 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
       underneath ? view.Widget()->lower() : view.Widget()->raise();
     }
   }
-  if ((!before || before->focus != now.focus) && now.focus != 0) {
+  // Each request of the window's moves the focus, even to the control its
+  // focus already names: the person may have moved it away since. A change
+  // that only follows the person's own doings moves nothing.
+  if ((!before || before->focus_requests != now.focus_requests) && now.focus != 0) {
     if (QWidget* widget = ControlWidget(now.focus)) widget->setFocus(Qt::OtherFocusReason);
   }
 }

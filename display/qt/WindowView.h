@@ -40,6 +40,9 @@ class WindowView final : public QMainWindow, public ControlHost {
   bool Alerted(int code) const;
   // Whether `code` is the mnemonic key of one of the window's buttons.
   bool Mnemonic(int code) const;
+  // The keyboard focus moved to `widget` of this window: the window's thread
+  // hears which control has it, unless the window itself put it there.
+  void FocusMoved(QWidget* widget);
 
   // ControlHost.
   void Post(runtime::Input input) override;

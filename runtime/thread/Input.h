@@ -16,6 +16,7 @@ enum class InputKind {
   Resize,        // the window resized to `width` by `height` dialog units
   Fold,          // a tree list's branch at `row` folded (`folded`) or unfolded
   CloseRequest,  // the person asks the window to close
+  Focus,         // the keyboard focus moved to `control` (a click, Tab, a mnemonic)
 };
 
 struct Input {

@@ -143,6 +143,12 @@ bool Window::Private::TakeInput(const Input& input) {
       dirty = true;
       SetEvent(event::kNewSelection, input.control);
       return true;
+    case InputKind::Focus:
+      // Where the focus really is, so that a later request to put it back is
+      // told to the display as a change; it raises no event.
+      focus = control->description->number;
+      dirty = true;
+      return false;
     case InputKind::Fold: {
       QueueBase* queue = control->Queue();
       const ListColumn* tree = control->format ? control->format->TreeColumn() : nullptr;

@@ -35,6 +35,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
   snapshot->background = description.background;
   snapshot->icon = description.icon;
   snapshot->focus = focus;
+  snapshot->focus_requests = focus_requests;
   snapshot->alerted_keys.assign(alerted.begin(), alerted.end());
   snapshot->attributes = attributes;
   snapshot->attribute_writes = attribute_writes;

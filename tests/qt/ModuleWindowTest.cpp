@@ -65,6 +65,45 @@ TEST_F(ModuleWindow, TypedSearchFindsTheEntryAndTheEntryShowsItsCaption) {
   EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->currentItem())));
 }
 
+TEST_F(ModuleWindow, EverySearchHitPutsTheFocusInTheTreeWhereverThePersonPutItBefore) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  ASSERT_TRUE(Activate(&view));
+  auto* find = Find<QLineEdit>(view, tavrix::LOC_FIND);
+  TreeList* tree = Tree(view);
+  // A click into the find field, the text typed anew when there is one, and Enter.
+  auto search = [&](const QString& text) {
+    QTest::mouseClick(find, Qt::LeftButton);
+    ASSERT_TRUE(find->hasFocus());
+    Settle();
+    EXPECT_EQ(kept_.Window(view.Id())->focus, tavrix::LOC_FIND) << "the window knows where the person put it";
+    if (!text.isEmpty()) {
+      find->selectAll();
+      TypeText(find, text);
+    }
+    QTest::keyClick(find, Qt::Key_Return);
+    Settle();
+  };
+  auto hit = [&] { return tree->currentItem() ? tree->currentItem()->text(0) : QString(); };
+
+  search(QStringLiteral("Formatos"));
+  EXPECT_EQ(hit(), QStringLiteral("Formatos Generales"));
+  EXPECT_TRUE(tree->hasFocus());
+  search(QStringLiteral("Formatos"));  // the next hit
+  EXPECT_EQ(hit(), QStringLiteral("Creacion de Formatos Patron"));
+  EXPECT_TRUE(tree->hasFocus()) << "a second hit leaves the focus in the find field";
+
+  // The find field shows the caption found, which has no match below it: the
+  // question, and Yes searches again from the first row.
+  search(QString());
+  QMessageBox* box = display_.MessageBoxOver(view.Id());
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(hit(), QStringLiteral("Creacion de Formatos Patron"));
+  EXPECT_TRUE(WaitUntil([&] { return tree->hasFocus(); })) << "focus in " << QApplication::focusWidget();
+  EXPECT_EQ(view.focusWidget(), tree);
+}
+
 TEST_F(ModuleWindow, ADoubleClickOnAnEntryOpensItsProceduresOwnWindow) {
   qtdisplay::WindowView& view = OpenModuleTree();
   QTest::mouseClick(Find<QPushButton>(view, tavrix::BUTTON7), Qt::LeftButton);  // Expandir Todo

@@ -230,6 +230,39 @@ TEST_F(WindowLoop, AltWithAButtonsMnemonicPressesItOnceWhereThePersonCanReachIt)
   }
 }
 
+TEST_F(WindowLoop, TheDisplayTellsWhereTheFocusIsAndEverySelectAsksForItAgain) {
+  vars_.Add("uno", 1);
+  WindowHost host(TestDescription(), vars_.Bindings());
+  host.Run([](Window& window) { window.Select(kTree, 1); });
+  ASSERT_TRUE(driver_.WaitIdle());
+  const std::uint64_t requested = Shown(host)->focus_requests;
+  EXPECT_EQ(Shown(host)->focus, kTree);
+
+  // The person clicks into the entry: the window learns it, without an event,
+  // and the display is not asked to move anything.
+  ASSERT_TRUE(PostInput(host.Id(), MakeInput(InputKind::Focus, kFind)));
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(host.Run([](Window& window) { return window.Focus(); }), kFind);
+  EXPECT_EQ(Shown(host)->focus, kFind);
+  EXPECT_EQ(Shown(host)->focus_requests, requested);
+
+  // Selecting the same row again is a request of its own.
+  host.Run([](Window& window) { window.Select(kTree, 1); });
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(Shown(host)->focus, kTree);
+  EXPECT_EQ(Shown(host)->focus_requests, requested + 1);
+  host.Run([](Window& window) { window.Select(kTree); });
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(Shown(host)->focus_requests, requested + 2);
+
+  // A control the person cannot reach cannot have the focus.
+  host.Run([](Window& window) { window.SetHide(kButton, true); });
+  ASSERT_TRUE(PostInput(host.Id(), MakeInput(InputKind::Focus, kButton)));
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(host.Run([](Window& window) { return window.Focus(); }), kTree);
+  EXPECT_EQ(host.Seen(), (Lines{"open"}));
+}
+
 TEST_F(WindowLoop, PostsAndNotificationsArriveInOrderAsEvents) {
   WindowHost host(TestDescription(), vars_.Bindings());
   Post(event::kFirstUserEvent, 0, host.Thread());
