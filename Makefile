@@ -8,7 +8,7 @@
 #   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
 
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
-            libbenchmark-dev qt6-base-dev nlohmann-json3-dev libcli11-dev \
+            libbenchmark-dev qt6-base-dev qt6-base-private-dev nlohmann-json3-dev libcli11-dev \
             clang libclang-rt-14-dev clang-format fonts-dejavu-core
 JOBS ?= $(shell nproc)
 ARGS ?=

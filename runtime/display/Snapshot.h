@@ -42,6 +42,7 @@ struct ControlSnapshot {
   bool hidden = false;
   bool disabled = false;
   std::string tip, message, picture, icon, cursor;
+  std::string accessible_name;  // the description's, for a control without caption or tip
   std::optional<Font> font;
   Colour background = kNoColour;
   Colour foreground = kNoColour;

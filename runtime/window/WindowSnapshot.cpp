@@ -57,6 +57,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
     out.disabled = control.disabled;
     out.tip = d.tip;
     out.message = d.message;
+    out.accessible_name = d.accessible_name;
     out.picture = d.picture;
     out.icon = d.icon;
     out.cursor = d.cursor;

@@ -59,10 +59,10 @@ TEST_F(ModuleWindow, TypedSearchFindsTheEntryAndTheEntryShowsItsCaption) {
   QTest::keyClick(find, Qt::Key_Return);
   Settle();
   TreeList* tree = Tree(view);
-  ASSERT_NE(tree->currentItem(), nullptr);
-  EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Creacion de Formatos Patron"));
+  ASSERT_NE(tree->SelectedItem(), nullptr);
+  EXPECT_EQ(tree->SelectedItem()->text(0), QStringLiteral("Creacion de Formatos Patron"));
   EXPECT_EQ(find->text(), QStringLiteral("Creacion de Formatos Patron"));
-  EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->currentItem())));
+  EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->SelectedItem())));
 }
 
 TEST_F(ModuleWindow, EverySearchHitPutsTheFocusInTheTreeWhereverThePersonPutItBefore) {
@@ -83,7 +83,7 @@ TEST_F(ModuleWindow, EverySearchHitPutsTheFocusInTheTreeWhereverThePersonPutItBe
     QTest::keyClick(find, Qt::Key_Return);
     Settle();
   };
-  auto hit = [&] { return tree->currentItem() ? tree->currentItem()->text(0) : QString(); };
+  auto hit = [&] { return tree->SelectedItem() ? tree->SelectedItem()->text(0) : QString(); };
 
   search(QStringLiteral("Formatos"));
   EXPECT_EQ(hit(), QStringLiteral("Formatos Generales"));
@@ -118,7 +118,8 @@ TEST_F(ModuleWindow, ADoubleClickOnAnEntryOpensItsProceduresOwnWindow) {
   qtdisplay::WindowView* launched = display_.Views().back();
   EXPECT_NE(launched->Snapshot()->thread, tree_thread_) << "on a thread of its own";
   EXPECT_TRUE(launched->isVisible());
-  EXPECT_EQ(tree->currentItem(), formats) << "the launched row stays selected";
+  EXPECT_EQ(tree->SelectedItem(), formats) << "the launched row stays selected";
+  EXPECT_TRUE(formats->isSelected());
 }
 
 TEST_F(ModuleWindow, AltF12AsksTheSecurityQuestionAndCancelLeavesIt) {

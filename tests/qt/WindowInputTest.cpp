@@ -79,8 +79,8 @@ TEST_F(WindowInput, ATypedSearchIsAcceptedInLatin1AndSelectsTheEntryFound) {
   QTest::keyClick(find, Qt::Key_Return);
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "accepted 6", "accepted 6", "found 3"}));
-  ASSERT_NE(tree->currentItem(), nullptr);
-  EXPECT_EQ(TreeList::RecordOf(tree->currentItem()), 3);
+  ASSERT_NE(tree->SelectedItem(), nullptr);
+  EXPECT_EQ(TreeList::RecordOf(tree->SelectedItem()), 3);
   EXPECT_EQ(find->text(), QStringLiteral("patr")) << "the person's text stays as typed";
 }
 
