@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolTip>
+#include <QWindow>
 
 #include "display/qt/Colours.h"
 #include "display/qt/ControlView.h"
@@ -111,8 +112,14 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   const bool visible = snapshot_->shown && !snapshot_->hidden;
   const bool shown_now = visible && !isVisible();
   if (shown_now) {
+    // Back where it was when hidden, asked of the window system even when Qt
+    // thinks it is there still: told nothing, the window system places it
+    // anew, wherever it puts a new window.
+    if (hidden_at_ && windowHandle()) windowHandle()->setFramePosition(*hidden_at_);
+    hidden_at_.reset();
     show();
   } else if (!visible && isVisible()) {
+    hidden_at_ = pos();
     hide();
   }
   if (visible) ApplyStanding(*snapshot_, before.get(), shown_now);
@@ -151,6 +158,7 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
   }
   if (before && (before->x != now.x || before->y != now.y)) {
     move(units_.ToPixelsX(now.x), units_.ToPixelsY(now.y));
+    hidden_at_.reset();  // the window's own place wins over the one it was hidden at
   }
 }
 

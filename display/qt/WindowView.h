@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 
@@ -73,6 +74,7 @@ class WindowView final : public QMainWindow, public ControlHost {
   std::map<QObject*, int> widget_controls_;               // control widget -> number, for focus messages
   bool applying_ = false;                                 // the window's own changes raise no input
   bool closing_for_good_ = false;
+  std::optional<QPoint> hidden_at_;  // where the window was when it was last hidden
   // The client size last asked for, in dialog units: by the window (its
   // snapshot) or by the person (posted), so an echo is not applied again.
   QSize asked_size_;
