@@ -14,7 +14,7 @@
 # whether it answers before Qt starts; bash: the tests start the suite as a
 # shell does (`--profile <(...)`).
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
-            libbenchmark-dev qt6-base-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
+            libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
             clang libclang-rt-dev clang-format fonts-dejavu-core bash
 JOBS ?= $(shell nproc)
 ARGS ?=

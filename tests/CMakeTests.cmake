@@ -39,7 +39,9 @@ endif()
 if(TARGET qtdisplay)
   # The Qt display's tests drive the real widgets with QtTest; the libraries
   # above it join as they are built, for the tests of the tree window itself.
-  set(qt_test_libraries qtdisplay Qt6::Test runtime)
+  # Qt's platform accessibility is switched on in the tests that record what a
+  # screen reader hears; that switch is only in Qt's private headers.
+  set(qt_test_libraries qtdisplay Qt6::Test Qt6::GuiPrivate runtime)
   foreach(library suitegui hostkit tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
     if(TARGET ${library})
       list(APPEND qt_test_libraries ${library})

@@ -1,6 +1,7 @@
 #pragma once
-// A button: its caption with the mnemonic ("&Expandir Todo" answers Alt+E)
-// and its icon. A press is accepted input for the window. GUI thread.
+// A button: its caption with the mnemonic letter underlined and its icon. A
+// click is accepted input for the window; Alt with the letter is a key for the
+// window, whose thread presses the button (QtDisplay forwards it). GUI thread.
 
 #include <QPushButton>
 

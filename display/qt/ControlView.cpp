@@ -13,9 +13,10 @@ ControlView::ControlView(ControlHost& host, int number) : host_(host), number_(n
 ControlView::~ControlView() = default;
 
 QString ControlView::AccessibleName(const runtime::ControlSnapshot& control) {
-  const QString caption = WithoutMnemonic(control.text);
-  if (!caption.trimmed().isEmpty()) return caption.trimmed();
+  const QString caption = WithoutMnemonic(control.text).trimmed();
+  if (!caption.isEmpty()) return caption;
   if (!control.tip.empty()) return FromLatin1(control.tip);
+  if (!control.accessible_name.empty()) return FromLatin1(control.accessible_name);
   if (!control.message.empty()) return FromLatin1(control.message);
   if (control.format) {
     for (const runtime::ListColumn& column : control.format->columns) {
@@ -23,9 +24,20 @@ QString ControlView::AccessibleName(const runtime::ControlSnapshot& control) {
       if (!column.tip.empty()) return FromLatin1(column.tip);
     }
   }
-  QString name = FromLatin1(control.name);
-  if (name.startsWith(QLatin1Char('?'))) name.remove(0, 1);
-  return name;
+  // What the control is, never its name in the description ("?LIST2"), which
+  // means nothing to the person.
+  switch (control.kind) {
+    case runtime::ControlKind::Button: return QStringLiteral("Botón");
+    case runtime::ControlKind::Entry: return QStringLiteral("Campo de texto");
+    case runtime::ControlKind::Check: return QStringLiteral("Casilla");
+    case runtime::ControlKind::List: return QStringLiteral("Lista");
+    case runtime::ControlKind::DropList: return QStringLiteral("Lista desplegable");
+    case runtime::ControlKind::Sheet: return QStringLiteral("Hoja de pestañas");
+    case runtime::ControlKind::Tab: return QStringLiteral("Pestaña");
+    case runtime::ControlKind::Prompt: return QStringLiteral("Texto");
+    case runtime::ControlKind::Group: return QStringLiteral("Grupo");
+  }
+  return QString();
 }
 
 QString WithoutMnemonic(const std::string& latin1) {
@@ -49,9 +61,11 @@ void ControlView::Apply(const runtime::ControlSnapshot& now, const runtime::Cont
     widget->setGeometry(host_.Units().ToPixels(now.x, now.y, now.width, now.height));
   }
   widget->setEnabled(!now.disabled);
-  widget->setToolTip(FromLatin1(now.tip));
-  widget->setStatusTip(FromLatin1(now.message));
-  widget->setAccessibleName(AccessibleName(now));
+  // Only what changed: a screen reader hears every new name, and the window
+  // sends a snapshot after every event.
+  if (!before || before->tip != now.tip) widget->setToolTip(FromLatin1(now.tip));
+  if (!before || before->message != now.message) widget->setStatusTip(FromLatin1(now.message));
+  if (const QString name = AccessibleName(now); widget->accessibleName() != name) widget->setAccessibleName(name);
   // A new widget already has the window's font and palette: only what the
   // control sets of its own is given to it (each one is handed down to the
   // widget's children).

@@ -33,7 +33,8 @@ class ControlView {
   void Apply(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before);
 
   // The name a screen reader says: the caption without its mnemonic sign,
-  // else the tip, else the status-bar message, else the control's name.
+  // else the tip, else the description's name for it, else the status-bar
+  // message or the list's column, else what kind of control it is in Spanish.
   static QString AccessibleName(const runtime::ControlSnapshot& control);
 
  protected:

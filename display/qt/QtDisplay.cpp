@@ -30,6 +30,14 @@ struct QtDisplay::Private {
 
 QtDisplay::QtDisplay(QObject* parent) : QObject(parent), private_(std::make_unique<Private>()) {
   qApp->installEventFilter(this);
+  // However the focus moved (a click, Tab, a mnemonic, the window coming
+  // back to the front), the window's thread is told where it is now.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now) return;
+    for (auto& [id, view] : private_->views) {
+      if (view.get() == now->window()) view->FocusMoved(now);
+    }
+  });
 }
 
 QtDisplay::~QtDisplay() {
@@ -140,8 +148,9 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   if (!view) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const std::optional<int> code = RuntimeKeyCode(key->key(), key->modifiers());
-  if (!code || !view->Alerted(*code)) return false;
-  // An alerted key belongs to the window, whichever control has the focus.
+  if (!code || !(view->Alerted(*code) || view->Mnemonic(*code))) return false;
+  // An alerted key and a button's mnemonic belong to the window, whichever
+  // control has the focus: its thread decides what they do.
   key->accept();
   if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
     runtime::Input input;

@@ -1,9 +1,15 @@
 #include "display/qt/SheetView.h"
 
+#include "display/qt/SheetAccessible.h"
+
 namespace qtdisplay {
 
+SheetTabBar::SheetTabBar(QWidget* parent) : QTabBar(parent) { InstallSheetAccessibility(); }
+
+SheetTabs::SheetTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new SheetTabBar(this)); }
+
 SheetView::SheetView(ControlHost& host, const runtime::ControlSnapshot& control, QWidget* client)
-    : ControlView(host, control.number), sheet_(new QTabWidget(client)) {}
+    : ControlView(host, control.number), sheet_(new SheetTabs(client)) {}
 
 TabView::TabView(ControlHost& host, const runtime::ControlSnapshot& control, SheetView& sheet)
     : ControlView(host, control.number), sheet_(sheet), page_(new QWidget) {
@@ -18,6 +24,10 @@ void TabView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Cont
   const int index = sheet_.Tabs()->indexOf(page_);
   if (!before || before->text != now.text) sheet_.Tabs()->setTabText(index, FromLatin1(now.text));
   if (!before || before->tip != now.tip) sheet_.Tabs()->setTabToolTip(index, FromLatin1(now.tip));
+  // The tab in the tab bar is what a screen reader finds, not the page.
+  if (const QString name = AccessibleName(now); sheet_.Tabs()->tabBar()->accessibleTabName(index) != name) {
+    sheet_.Tabs()->tabBar()->setAccessibleTabName(index, name);
+  }
   if (!before || before->hidden != now.hidden) sheet_.Tabs()->setTabVisible(index, !now.hidden);
   if (!before || before->disabled != now.disabled) sheet_.Tabs()->setTabEnabled(index, !now.disabled);
 }

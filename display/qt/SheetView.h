@@ -4,11 +4,27 @@
 // at their own places, and the window shows them while their tab is the
 // current one. GUI thread.
 
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "display/qt/ControlView.h"
 
 namespace qtdisplay {
+
+// The tab bar of a sheet, of a class of its own so that screen readers get
+// its own accessible interface (SheetAccessible.h).
+class SheetTabBar final : public QTabBar {
+  Q_OBJECT
+ public:
+  explicit SheetTabBar(QWidget* parent);
+};
+
+// A tab widget with a SheetTabBar.
+class SheetTabs final : public QTabWidget {
+  Q_OBJECT
+ public:
+  explicit SheetTabs(QWidget* parent);
+};
 
 class SheetView final : public ControlView {
  public:

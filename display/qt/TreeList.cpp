@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -36,17 +37,22 @@ TreeList::TreeList(QWidget* parent) : QTreeWidget(parent), delegate_(new RowDele
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setIndentation(16);
   header()->setStretchLastSection(true);
+  MarkCurrentChosen();
 
   connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-    if (!applying_ && current) emit Highlighted(RecordOf(current));
+    if (!current) return;
+    selected_ = RecordOf(current);
+    if (!applying_) emit Highlighted(selected_);
   });
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
     if (item) emit Confirmed(RecordOf(item));
   });
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    ReportFold(item);
     if (!applying_) emit Folded(RecordOf(item), false);
   });
   connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    ReportFold(item);
     if (!applying_) emit Folded(RecordOf(item), true);
   });
 }
@@ -81,6 +87,7 @@ void TreeList::SetRows(const std::vector<runtime::RowSnapshot>& rows, bool tree,
 
 void TreeList::Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree, const QString& tip) {
   clear();
+  MarkCurrentChosen();
   items_.clear();
   setRootIsDecorated(tree);
   // The rows are built apart from the view and handed to it at once: the
@@ -104,7 +111,9 @@ void TreeList::Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree,
   // Once every row has its children, so that each knows whether it is a branch.
   for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tip);
   addTopLevelItems(top);
-  // Only rows in a view can be unfolded; new branches come folded.
+  // Only rows in a view can be unfolded; new branches come folded. New rows
+  // fold nothing that a screen reader had heard of, so it hears nothing.
+  const QSignalBlocker quiet(this);
   for (const runtime::RowSnapshot& row : rows) {
     QTreeWidgetItem* item = items_.at(row.record);
     if (item->childCount() > 0 && row.level >= 0) item->setExpanded(true);
@@ -129,22 +138,82 @@ void TreeList::Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, c
 void TreeList::SetSelected(std::int32_t record, Scroll scroll, int above, int below) {
   applying_ = true;
   QTreeWidgetItem* item = ItemOf(record);
-  if (item) {
-    setCurrentItem(item);
-    if (scroll == Scroll::ToRow) {
-      QTreeWidgetItem* last = item;
-      for (int i = 0; i < below && itemBelow(last); ++i) last = itemBelow(last);
-      QTreeWidgetItem* first = item;
-      for (int i = 0; i < above && itemAbove(first); ++i) first = itemAbove(first);
-      scrollToItem(last);
-      scrollToItem(first);
-      scrollToItem(item);
-    }
-  } else {
-    setCurrentItem(nullptr);
-    clearSelection();
+  selected_ = item ? record : 0;
+  ShowSelected(item);
+  if (item && scroll == Scroll::ToRow) {
+    QTreeWidgetItem* last = item;
+    for (int i = 0; i < below && itemBelow(last); ++i) last = itemBelow(last);
+    QTreeWidgetItem* first = item;
+    for (int i = 0; i < above && itemAbove(first); ++i) first = itemAbove(first);
+    scrollToItem(last);
+    scrollToItem(first);
+    scrollToItem(item);
   }
   applying_ = false;
+}
+
+void TreeList::ShowSelected(QTreeWidgetItem* item) {
+  if (!item) {
+    setCurrentItem(nullptr);
+    clearSelection();
+  } else if (hasFocus()) {
+    setCurrentItem(item);
+  } else {
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(indexFromItem(item), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+}
+
+void TreeList::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  // After the list's own focus has been announced, so that a screen reader
+  // hears the row last.
+  QMetaObject::invokeMethod(this, &TreeList::RestoreCurrent, Qt::QueuedConnection);
+}
+
+void TreeList::RestoreCurrent() {
+  QTreeWidgetItem* item = ItemOf(selected_);
+  if (!hasFocus() || !item || currentItem() == item) return;
+  const bool was_applying = applying_;
+  applying_ = true;
+  setCurrentItem(item);
+  applying_ = was_applying;
+}
+
+void TreeList::MarkCurrentChosen() {
+  const bool was_applying = applying_;
+  applying_ = true;
+  setCurrentIndex(QModelIndex());
+  applying_ = was_applying;
+}
+
+void TreeList::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  // A menu of the list's own keeps the focus within it.
+  if (event->reason() == Qt::PopupFocusReason) return;
+  const bool was_applying = applying_;
+  applying_ = true;
+  ShowSelected(ItemOf(selected_));
+  applying_ = was_applying;
+}
+
+void TreeList::ReportFold(QTreeWidgetItem* item) {
+  if (!QAccessible::isActive() || !item) return;
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+  QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+  if (!table) return;
+  // The row's place among the rows shown, which is how the list's
+  // accessible interface counts its cells.
+  int row = 0;
+  for (QTreeWidgetItem* above = itemAbove(item); above; above = itemAbove(above)) ++row;
+  QAccessibleInterface* cell = table->cellAt(row, 0);
+  if (!cell) return;
+  QAccessible::State changed;
+  changed.expanded = true;
+  changed.collapsed = true;
+  QAccessibleStateChangeEvent event(list->object(), changed);
+  event.setChild(list->indexOfChild(cell));
+  QAccessible::updateAccessibility(&event);
 }
 
 void TreeList::ShowAtTop(std::int32_t record) {
@@ -158,6 +227,8 @@ void TreeList::ShowAtTop(std::int32_t record) {
 }
 
 void TreeList::keyPressEvent(QKeyEvent* event) {
+  // A key that comes before the row was made current acts on that row.
+  RestoreCurrent();
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
     emit Confirmed(RecordOf(currentItem()));
     event->accept();

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolTip>
+#include <QWindow>
 
 #include "display/qt/Colours.h"
 #include "display/qt/ControlView.h"
@@ -64,6 +65,28 @@ bool WindowView::Alerted(int code) const {
   return false;
 }
 
+bool WindowView::Mnemonic(int code) const {
+  if (!snapshot_) return false;
+  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
+    if (control.kind == runtime::ControlKind::Button && runtime::key::MnemonicKey(control.text) == code) return true;
+  }
+  return false;
+}
+
+void WindowView::FocusMoved(QWidget* widget) {
+  if (applying_) return;
+  // The widget with the focus may be a part of a control's (a sheet's tab bar).
+  for (QObject* at = widget; at != nullptr && at != client_; at = at->parent()) {
+    if (const auto found = widget_controls_.find(at); found != widget_controls_.end()) {
+      runtime::Input input;
+      input.kind = runtime::InputKind::Focus;
+      input.control = found->second;
+      Post(std::move(input));
+      return;
+    }
+  }
+}
+
 void WindowView::Post(runtime::Input input) {
   // False when the window has gone meanwhile; its close is on its way here.
   runtime::PostInput(id_, std::move(input));
@@ -89,8 +112,14 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   const bool visible = snapshot_->shown && !snapshot_->hidden;
   const bool shown_now = visible && !isVisible();
   if (shown_now) {
+    // Back where it was when hidden, asked of the window system even when Qt
+    // thinks it is there still: told nothing, the window system places it
+    // anew, wherever it puts a new window.
+    if (hidden_at_ && windowHandle()) windowHandle()->setFramePosition(*hidden_at_);
+    hidden_at_.reset();
     show();
   } else if (!visible && isVisible()) {
+    hidden_at_ = pos();
     hide();
   }
   if (visible) ApplyStanding(*snapshot_, before.get(), shown_now);
@@ -129,6 +158,7 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
   }
   if (before && (before->x != now.x || before->y != now.y)) {
     move(units_.ToPixelsX(now.x), units_.ToPixelsY(now.y));
+    hidden_at_.reset();  // the window's own place wins over the one it was hidden at
   }
 }
 
@@ -185,7 +215,10 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
       underneath ? view.Widget()->lower() : view.Widget()->raise();
     }
   }
-  if ((!before || before->focus != now.focus) && now.focus != 0) {
+  // Each request of the window's moves the focus, even to the control its
+  // focus already names: the person may have moved it away since. A change
+  // that only follows the person's own doings moves nothing.
+  if ((!before || before->focus_requests != now.focus_requests) && now.focus != 0) {
     if (QWidget* widget = ControlWidget(now.focus)) widget->setFocus(Qt::OtherFocusReason);
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 
@@ -38,6 +39,11 @@ class WindowView final : public QMainWindow, public ControlHost {
   QWidget* ControlWidget(int number) const;
   // Whether the window asked for `code` to reach it as an alerted key.
   bool Alerted(int code) const;
+  // Whether `code` is the mnemonic key of one of the window's buttons.
+  bool Mnemonic(int code) const;
+  // The keyboard focus moved to `widget` of this window: the window's thread
+  // hears which control has it, unless the window itself put it there.
+  void FocusMoved(QWidget* widget);
 
   // ControlHost.
   void Post(runtime::Input input) override;
@@ -68,6 +74,7 @@ class WindowView final : public QMainWindow, public ControlHost {
   std::map<QObject*, int> widget_controls_;               // control widget -> number, for focus messages
   bool applying_ = false;                                 // the window's own changes raise no input
   bool closing_for_good_ = false;
+  std::optional<QPoint> hidden_at_;  // where the window was when it was last hidden
   // The client size last asked for, in dialog units: by the window (its
   // snapshot) or by the person (posted), so an echo is not applied again.
   QSize asked_size_;

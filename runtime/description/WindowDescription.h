@@ -55,6 +55,9 @@ struct ControlDescription {
   std::string false_value;  // check box: value when not ticked
   int drop_rows = 0;        // drop-down list: rows shown when opened
   std::string binding;      // name of the variable it is bound to, for readers ("QPRC")
+  // What a screen reader calls a control that has neither caption nor tip
+  // ("Lista de procedimientos").
+  std::string accessible_name;
 };
 
 struct WindowDescription {

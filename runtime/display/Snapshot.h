@@ -42,6 +42,7 @@ struct ControlSnapshot {
   bool hidden = false;
   bool disabled = false;
   std::string tip, message, picture, icon, cursor;
+  std::string accessible_name;  // the description's, for a control without caption or tip
   std::optional<Font> font;
   Colour background = kNoColour;
   Colour foreground = kNoColour;
@@ -66,7 +67,11 @@ struct WindowSnapshot {
   Font font;
   Colour background = kNoColour;
   std::string icon;
-  int focus = 0;
+  int focus = 0;  // the control with the keyboard focus, as far as the window knows
+  // How often the window gave a control the focus (Select). A display moves
+  // its focus when this grew, even to the control that the window's focus
+  // already names: the person may have moved it away since.
+  std::uint64_t focus_requests = 0;
   std::vector<int> alerted_keys;
   std::map<int, std::int64_t> attributes;
   // How often each window attribute was written so far. A snapshot shows the

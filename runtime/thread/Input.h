@@ -11,10 +11,12 @@ enum class InputKind {
   Accept,        // a control accepted: a button pressed, an entry's Enter with `value`,
                  // a check box clicked with its new `value`, a list row confirmed (`row`)
   Highlight,     // a list's highlight moved to `row`
-  Key,           // key `key` pressed while the window has the focus
+  Key,           // key `key` pressed while the window has the focus; Alt with a button's
+                 // mnemonic letter presses that button
   Resize,        // the window resized to `width` by `height` dialog units
   Fold,          // a tree list's branch at `row` folded (`folded`) or unfolded
   CloseRequest,  // the person asks the window to close
+  Focus,         // the keyboard focus moved to `control` (a click, Tab, a mnemonic)
 };
 
 struct Input {

@@ -145,4 +145,20 @@ std::string Name(int code) {
   return name + BaseName(code & 0xFF);
 }
 
+std::optional<int> MnemonicKey(std::string_view caption) {
+  for (std::size_t at = 0; at + 1 < caption.size(); ++at) {
+    if (caption[at] != '&') continue;
+    const char marked = caption[at + 1];
+    if (marked == '&') {
+      ++at;
+      continue;
+    }
+    if (marked >= 'a' && marked <= 'z') return kAlt | (marked - 'a' + 'A');
+    if ((marked >= 'A' && marked <= 'Z') || (marked >= '0' && marked <= '9')) return kAlt | marked;
+    // A letter beyond ASCII has no key code of its own, so nothing presses it.
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace runtime::key

@@ -48,4 +48,9 @@ std::optional<int> FromName(std::string_view name);
 // The canonical lower-case name of a code ("alt+f11").
 std::string Name(int code);
 
+// The key that presses a control captioned `caption`: Alt with the letter or
+// digit after its lone "&" ("&Expandir Todo" answers alt+e; "&&" is an
+// ampersand of its own); nullopt when the caption marks none a keyboard has.
+std::optional<int> MnemonicKey(std::string_view caption);
+
 }  // namespace runtime::key

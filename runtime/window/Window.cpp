@@ -246,6 +246,7 @@ void Window::Select(int control, std::int32_t row) {
   ControlState& state = p.Control(control, "Select");
   if (state.IsList()) state.selected = row;
   p.focus = control;
+  ++p.focus_requests;
   p.dirty = true;
 }
 
@@ -254,6 +255,7 @@ void Window::Select(int control) {
   p.CheckOwner("Select");
   p.Control(control, "Select");
   p.focus = control;
+  ++p.focus_requests;
   p.dirty = true;
 }
 

@@ -80,8 +80,11 @@ class Window {
   std::int32_t Choice(int control) const;
   // Selects `row` of a list and gives it the focus; raises no event.
   void Select(int control, std::int32_t row);
-  // Gives a control the focus.
+  // Gives a control the focus. Either Select moves the display's focus there
+  // each time, wherever the person has put it since.
   void Select(int control);
+  // The control with the focus: the one given it last, or the one the person
+  // moved it to since (a display tells where: a click, Tab, a mnemonic).
   int Focus() const;
 
   // Redraws every control (or one) from its variable.

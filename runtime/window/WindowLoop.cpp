@@ -32,6 +32,17 @@ bool HasRow(const ControlState& list, std::int32_t row) {
   return row > 0 && queue != nullptr && static_cast<std::size_t>(row) <= queue->Records();
 }
 
+// The button that `key` presses by its caption's mnemonic, among those the
+// person can reach; the first of them in the description when several share it.
+ControlState* MnemonicButton(Window::Private& window, int key) {
+  if ((key & key::kAlt) == 0) return nullptr;
+  for (ControlState& control : window.controls) {
+    if (control.Kind() != ControlKind::Button || key::MnemonicKey(control.text) != key) continue;
+    if (Reachable(window, control)) return &control;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool Window::Accept() {
@@ -99,7 +110,17 @@ bool Window::Private::TakeInput(const Input& input) {
   // A window that is not on the screen takes no input from the person.
   if (!shown || hidden || closed) return false;
   switch (input.kind) {
-    case InputKind::Key: return TakeKey(input.key);
+    case InputKind::Key:
+      // A mnemonic presses its button: an accepted event of the button, as a
+      // click is, and the key is the one the event came with. The focus stays
+      // where it is, as it does on the screen. Keys the window puts in its
+      // own keyboard buffer are not the person's and press nothing.
+      if (ControlState* button = MnemonicButton(*this, input.key)) {
+        key_code = input.key;
+        SetEvent(event::kAccepted, button->description->number);
+        return true;
+      }
+      return TakeKey(input.key);
     case InputKind::Resize:
       position.width = input.width;
       position.height = input.height;
@@ -135,6 +156,12 @@ bool Window::Private::TakeInput(const Input& input) {
       dirty = true;
       SetEvent(event::kNewSelection, input.control);
       return true;
+    case InputKind::Focus:
+      // Where the focus really is, so that a later request to put it back is
+      // told to the display as a change; it raises no event.
+      focus = control->description->number;
+      dirty = true;
+      return false;
     case InputKind::Fold: {
       QueueBase* queue = control->Queue();
       const ListColumn* tree = control->format ? control->format->TreeColumn() : nullptr;

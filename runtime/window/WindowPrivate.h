@@ -57,6 +57,7 @@ struct Window::Private {
   bool open_event_due = false;
   bool dirty = true;  // changed since the display last got a snapshot
   int focus = 0;
+  std::uint64_t focus_requests = 0;  // Select() calls so far: each one moves the display's focus
   std::set<int> alerted;
   std::deque<int> keyboard;  // PressKey() codes not yet taken by the loop
   std::map<int, std::int64_t> attributes;

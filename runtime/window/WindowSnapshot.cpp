@@ -35,6 +35,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
   snapshot->background = description.background;
   snapshot->icon = description.icon;
   snapshot->focus = focus;
+  snapshot->focus_requests = focus_requests;
   snapshot->alerted_keys.assign(alerted.begin(), alerted.end());
   snapshot->attributes = attributes;
   snapshot->attribute_writes = attribute_writes;
@@ -56,6 +57,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
     out.disabled = control.disabled;
     out.tip = d.tip;
     out.message = d.message;
+    out.accessible_name = d.accessible_name;
     out.picture = d.picture;
     out.icon = d.icon;
     out.cursor = d.cursor;

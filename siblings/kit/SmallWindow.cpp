@@ -8,6 +8,7 @@
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
 #include "runtime/window/Events.h"
+#include "runtime/window/Keys.h"
 
 namespace siblingkit {
 namespace {
@@ -128,10 +129,13 @@ void SmallWindow::Show() {
 void SmallWindow::Run(const EventHook& hook) {
   runtime::Window& window = *private_->window;
   Show();
+  // Escape closes the window, as its close button does.
+  window.Alert(runtime::key::kEsc);
   while (window.Accept()) {
     const int event = window.Event();
     const bool close_pressed = event == runtime::event::kAccepted && window.Accepted() == private_->close_control;
-    if (event == runtime::event::kCloseWindow || close_pressed) {
+    const bool escape = event == runtime::event::kAlertKey && window.KeyCode() == runtime::key::kEsc;
+    if (event == runtime::event::kCloseWindow || close_pressed || escape) {
       window.Close();
       continue;
     }

@@ -2,8 +2,8 @@
 // The small window of a sibling library: a title, a few lines of text, an
 // optional list of rows, optional buttons of the caller's and a close button.
 // It is opened on the thread that builds it, which owns it; Run() shows it and
-// runs its loop until the person closes it (a close request or the close
-// button) or the suite asks it to close (event 0x101 posted to the thread).
+// runs its loop until the person closes it (a close request, the close button
+// or Escape) or the suite asks it to close (event 0x101 posted to the thread).
 // Every other event is handed to the caller's hook, which may act on the
 // window. Texts are ISO 8859-1.
 

@@ -71,6 +71,10 @@ class Row {
     control_.drop_rows = rows;
     return *this;
   }
+  Row& Spoken(const char* accessible_name) {
+    control_.accessible_name = accessible_name;
+    return *this;
+  }
   Row& BoundTo(const char* variable) {
     control_.binding = variable;
     return *this;
@@ -103,14 +107,17 @@ runtime::WindowDescription MakeDescription() {
       Row(LIST1,     "?LIST1",     List,     kOnTheWindow, {4, 68, 215, 300})
           .Font("Arial", 8, kBoldWeight).Background(kWhite).Cursor("mano.cur")
           .Format("88L(2)*ITQ'Nombre del Procedimiento'").BoundTo("QPRC"),
-      Row(SHEET1,    "?SHEET1",    Sheet,    kOnTheWindow, kSheetPlace),
-      Row(TAB1,      "?TAB1",      Tab,      SHEET1,       kSheetPlace),
+      Row(SHEET1,    "?SHEET1",    Sheet,    kOnTheWindow, kSheetPlace)
+          .Spoken("B\xFAsqueda de procedimientos"),
+      Row(TAB1,      "?TAB1",      Tab,      SHEET1,       kSheetPlace)
+          .Spoken("Buscar en el \xE1rbol"),
       Row(LOC_EXACT, "?LOC:EXACT", Check,    TAB1,         AtDefaultSize(199, 19))
           .Tip("Exactamente").Message("Buscar Exactamente").Values("1", "0").BoundTo("LOC:EXACT"),
       Row(LOC_FIND,  "?LOC:FIND",  Entry,    TAB1,         {7, 19, 14, 10})
           .Picture("s255").Background(kWhite).Tip("Buscar").Message("Buscar").BoundTo("LOC:FIND"),
       Row(LIST2,     "?LIST2",     DropList, TAB1,         {24, 19, 173, 10})
-          .DropRows(35).Background(kWhite).Format("400L(2)|M@s100@").BoundTo("QPRC"),
+          .DropRows(35).Background(kWhite).Format("400L(2)|M@s100@").Spoken("Lista de procedimientos")
+          .BoundTo("QPRC"),
       Row(BUTTON7,   "?BUTTON7",   Button,   TAB1,         {98, 33, 62, 15},      "&Expandir Todo")
           .Icon("expandir.ico"),
       Row(BUTTON8,   "?BUTTON8",   Button,   TAB1,         {25, 33, 62, 15},      "Contraer Todo")

@@ -149,6 +149,18 @@ TEST(TreeCommands, HotKeysReachTheSystemServices) {
   EXPECT_TRUE(states[6]["tree"].is_object());
 }
 
+TEST(TreeCommands, AltWithAButtonsMnemonicPressesIt) {
+  const std::vector<Json> states = Drive({},
+                                         "key alt+e\n"       // 1: &Expandir Todo
+                                         "press ?Button8\n"  // 2
+                                         "key alt+c\n",      // 3: "Contraer Todo" marks no letter
+                                         5);
+  EXPECT_EQ(ShownRecords(states[0]), kCollapsed);
+  EXPECT_EQ(ShownRecords(states[1]), kEveryRecord);
+  EXPECT_EQ(ShownRecords(states[2]), kCollapsed);
+  EXPECT_EQ(ShownRecords(states[3]), kCollapsed);
+}
+
 TEST(TreeCommands, HideShowAndResize) {
   const std::vector<Json> states = Drive({},
                                          "press ?Button4\n"  // 1

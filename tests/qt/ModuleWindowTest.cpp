@@ -59,10 +59,49 @@ TEST_F(ModuleWindow, TypedSearchFindsTheEntryAndTheEntryShowsItsCaption) {
   QTest::keyClick(find, Qt::Key_Return);
   Settle();
   TreeList* tree = Tree(view);
-  ASSERT_NE(tree->currentItem(), nullptr);
-  EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Creacion de Formatos Patron"));
+  ASSERT_NE(tree->SelectedItem(), nullptr);
+  EXPECT_EQ(tree->SelectedItem()->text(0), QStringLiteral("Creacion de Formatos Patron"));
   EXPECT_EQ(find->text(), QStringLiteral("Creacion de Formatos Patron"));
-  EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->currentItem())));
+  EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->SelectedItem())));
+}
+
+TEST_F(ModuleWindow, EverySearchHitPutsTheFocusInTheTreeWhereverThePersonPutItBefore) {
+  qtdisplay::WindowView& view = OpenModuleTree();
+  ASSERT_TRUE(Activate(&view));
+  auto* find = Find<QLineEdit>(view, tavrix::LOC_FIND);
+  TreeList* tree = Tree(view);
+  // A click into the find field, the text typed anew when there is one, and Enter.
+  auto search = [&](const QString& text) {
+    QTest::mouseClick(find, Qt::LeftButton);
+    ASSERT_TRUE(find->hasFocus());
+    Settle();
+    EXPECT_EQ(kept_.Window(view.Id())->focus, tavrix::LOC_FIND) << "the window knows where the person put it";
+    if (!text.isEmpty()) {
+      find->selectAll();
+      TypeText(find, text);
+    }
+    QTest::keyClick(find, Qt::Key_Return);
+    Settle();
+  };
+  auto hit = [&] { return tree->SelectedItem() ? tree->SelectedItem()->text(0) : QString(); };
+
+  search(QStringLiteral("Formatos"));
+  EXPECT_EQ(hit(), QStringLiteral("Formatos Generales"));
+  EXPECT_TRUE(tree->hasFocus());
+  search(QStringLiteral("Formatos"));  // the next hit
+  EXPECT_EQ(hit(), QStringLiteral("Creacion de Formatos Patron"));
+  EXPECT_TRUE(tree->hasFocus()) << "a second hit leaves the focus in the find field";
+
+  // The find field shows the caption found, which has no match below it: the
+  // question, and Yes searches again from the first row.
+  search(QString());
+  QMessageBox* box = display_.MessageBoxOver(view.Id());
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(hit(), QStringLiteral("Creacion de Formatos Patron"));
+  EXPECT_TRUE(WaitUntil([&] { return tree->hasFocus(); })) << "focus in " << QApplication::focusWidget();
+  EXPECT_EQ(view.focusWidget(), tree);
 }
 
 TEST_F(ModuleWindow, ADoubleClickOnAnEntryOpensItsProceduresOwnWindow) {
@@ -79,7 +118,8 @@ TEST_F(ModuleWindow, ADoubleClickOnAnEntryOpensItsProceduresOwnWindow) {
   qtdisplay::WindowView* launched = display_.Views().back();
   EXPECT_NE(launched->Snapshot()->thread, tree_thread_) << "on a thread of its own";
   EXPECT_TRUE(launched->isVisible());
-  EXPECT_EQ(tree->currentItem(), formats) << "the launched row stays selected";
+  EXPECT_EQ(tree->SelectedItem(), formats) << "the launched row stays selected";
+  EXPECT_TRUE(formats->isSelected());
 }
 
 TEST_F(ModuleWindow, AltF12AsksTheSecurityQuestionAndCancelLeavesIt) {

@@ -41,12 +41,25 @@ TEST_F(WindowInput, AClickOnAButtonIsAcceptedAndItsEffectShows) {
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "accepted 8"}));
   EXPECT_TRUE(tree->ItemOf(4)->isExpanded()) << "Expandir Todo opened the folded branch";
+}
 
-  // The mnemonic presses the same button.
+TEST_F(WindowInput, AltWithAMnemonicIsAKeyForTheWindowWhichPressesTheButtonOnce) {
+  qtdisplay::WindowView& view = OpenTree();
   ASSERT_TRUE(Activate(&view));
-  QTest::keyClick(&view, Qt::Key_E, Qt::AltModifier);
-  ASSERT_TRUE(WaitUntil([&] { return Events().size() == 3; }));
-  EXPECT_EQ(Events().back(), "accepted 8");
+  Lines expected{"open"};
+  // Wherever the focus is: the entry, the tree, the drop-down, another button.
+  for (int control : {LOC_FIND, LIST1, LIST2, BUTTON1}) {
+    SCOPED_TRACE(control);
+    QWidget* widget = view.ControlWidget(control);
+    widget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return widget->hasFocus(); }));
+    QTest::keyClick(widget, Qt::Key_E, Qt::AltModifier);
+    Settle();
+    expected.push_back("accepted 8 key alt+e");
+    EXPECT_EQ(host_->Seen(), expected);
+  }
+  EXPECT_TRUE(Find<TreeList>(view, LIST1)->ItemOf(4)->isExpanded()) << "Expandir Todo opened the folded branch";
+  EXPECT_EQ(Find<QLineEdit>(view, LOC_FIND)->text(), QString()) << "the letter was not typed";
 }
 
 TEST_F(WindowInput, ATypedSearchIsAcceptedInLatin1AndSelectsTheEntryFound) {
@@ -66,8 +79,8 @@ TEST_F(WindowInput, ATypedSearchIsAcceptedInLatin1AndSelectsTheEntryFound) {
   QTest::keyClick(find, Qt::Key_Return);
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "accepted 6", "accepted 6", "found 3"}));
-  ASSERT_NE(tree->currentItem(), nullptr);
-  EXPECT_EQ(TreeList::RecordOf(tree->currentItem()), 3);
+  ASSERT_NE(tree->SelectedItem(), nullptr);
+  EXPECT_EQ(TreeList::RecordOf(tree->SelectedItem()), 3);
   EXPECT_EQ(find->text(), QStringLiteral("patr")) << "the person's text stays as typed";
 }
 

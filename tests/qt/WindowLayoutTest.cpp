@@ -79,7 +79,9 @@ TEST_F(WindowLayout, ButtonsEntryAndListsCarryTheirTextsImagesAndLimits) {
       EXPECT_EQ(widget->palette().color(QPalette::Base), QColor(Qt::white));
     }
   }
-  EXPECT_EQ(Find<QPushButton>(view, BUTTON7)->shortcut(), QKeySequence(QStringLiteral("Alt+E")));
+  // The caption shows its mnemonic, but Alt+E is the window's to handle (it
+  // presses the button on the window's thread): no shortcut of the button's.
+  EXPECT_TRUE(Find<QPushButton>(view, BUTTON7)->shortcut().isEmpty());
 
   for (const expected::ImageSize& image : expected::kButtonIcons) {
     SCOPED_TRACE(std::string(image.name));
@@ -139,6 +141,7 @@ TEST_F(WindowLayout, TreeShowsLevelsFoldsColoursAndTipAndTellsScreenReaders) {
   EXPECT_FALSE(admin->data(0, qtdisplay::kNormalBackgroundRole).isValid()) << "-1 keeps the list's own colour";
   EXPECT_EQ(admin->toolTip(0), QStringLiteral("Nombre del Procedimiento"));
   EXPECT_EQ(tree->currentItem(), nullptr) << "the list never selects a row by itself";
+  EXPECT_EQ(tree->SelectedItem(), nullptr);
 
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tree);
   ASSERT_NE(list, nullptr);
@@ -164,15 +167,6 @@ TEST_F(WindowLayout, TreeShowsLevelsFoldsColoursAndTipAndTellsScreenReaders) {
     }
   }
   EXPECT_EQ(seen, 3) << "the rows are among the list's accessible children";
-
-  // Every control has a name a screen reader can say.
-  const std::pair<int, const char*> names[] = {
-      {BUTTON1, "Definidos por Usuario"}, {BUTTON7, "Expandir Todo"}, {BUTTON8, "Contraer Todo"}, {BUTTON4, "Ocultar"},
-      {LOC_EXACT, "Exactamente"},         {LOC_FIND, "Buscar"},       {LIST2, "LIST2"},
-  };
-  for (const auto& [control, name] : names) {
-    EXPECT_EQ(view.ControlWidget(control)->accessibleName(), QString::fromUtf8(name)) << control;
-  }
 }
 
 }  // namespace

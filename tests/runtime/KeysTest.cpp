@@ -75,5 +75,23 @@ TEST(KeyCodes, OnlyCodesOneToNineAreMouseKeys) {
   EXPECT_FALSE(IsMouseKey(kAlt | kMouseLeft2));
 }
 
+TEST(MnemonicKey, IsAltWithTheLetterAfterALoneAmpersand) {
+  struct Case {
+    const char* caption;
+    std::optional<int> key;
+  };
+  const Case cases[] = {
+      {"&Expandir Todo", kAlt | 'E'},  {"&cerrar", kAlt | 'C'},
+      {"Paso &2", kAlt | '2'},         {"Copia && &Pega", kAlt | 'P'},  // "&&" is an ampersand, not a mark
+      {"Contraer Todo", std::nullopt}, {"A && B", std::nullopt},
+      {"Fin&", std::nullopt},          {"&\xF1o", std::nullopt},  // no key code for a letter beyond ASCII
+      {"& espacio", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(MnemonicKey(c.caption), c.key);
+  }
+}
+
 }  // namespace
 }  // namespace runtime::key

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestWindow.h"
 #include "WindowHost.h"
 #include "runtime/display/Display.h"
@@ -180,6 +182,85 @@ TEST_F(WindowLoop, AlertedKeyRaisesAlertKeyWithItsCodeAndOtherKeysNothing) {
   EXPECT_EQ(host.Seen(), (Lines{"open", "alert-key alt+f11", "alert-key alt+f11"}));
   EXPECT_EQ(host.Run([](Window& window) { return window.KeyCode(); }), key::kAlt | key::kF11)
       << "a key that raises nothing still becomes the current key";
+}
+
+TEST_F(WindowLoop, AltWithAButtonsMnemonicPressesItOnceWhereThePersonCanReachIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Window&)> setup;
+    int key;
+    Lines seen;
+  };
+  auto nothing = [](Window&) {};
+  const Case cases[] = {
+      {"alt+e presses &Expandir Todo", nothing, key::kAlt | 'E', {"open", "accepted 8 key alt+e"}},
+      {"even when alerted",
+       [](Window& w) { w.Alert(key::kAlt | 'E'); },
+       key::kAlt | 'E',
+       {"open", "accepted 8 key alt+e"}},
+      {"the letter alone is a key", nothing, 'E', {"open"}},
+      {"another modifier too", nothing, key::kCtrl | key::kAlt | 'E', {"open"}},
+      {"a letter no caption marks",
+       [](Window& w) { w.Alert(key::kAlt | 'X'); },
+       key::kAlt | 'X',
+       {"open", "alert-key alt+x"}},
+      {"disabled button", [](Window& w) { w.SetDisable(kExpand, true); }, key::kAlt | 'E', {"open"}},
+      {"button on a hidden tab", [](Window& w) { w.SetHide(kTab, true); }, key::kAlt | 'E', {"open"}},
+      {"the window's own keyboard buffer",
+       [](Window& w) {
+         w.PressKey(key::kAlt | 'E');
+         Post(event::kFirstUserEvent, 0, ThisThread());
+       },
+       0,
+       {"open", "event 1024 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowHost host(TestDescription(), vars_.Bindings());
+    host.Run([&c](Window& window) {
+      window.Select(kFind);
+      c.setup(window);
+    });
+    if (c.key != 0) {
+      ASSERT_EQ(driver_.PressKey(host.Id(), c.key), std::nullopt);
+    }
+    ASSERT_TRUE(driver_.WaitIdle());
+    EXPECT_EQ(host.Seen(), c.seen);
+    EXPECT_EQ(host.Run([](Window& window) { return window.Focus(); }), kFind) << "the focus stays where it was";
+  }
+}
+
+TEST_F(WindowLoop, TheDisplayTellsWhereTheFocusIsAndEverySelectAsksForItAgain) {
+  vars_.Add("uno", 1);
+  WindowHost host(TestDescription(), vars_.Bindings());
+  host.Run([](Window& window) { window.Select(kTree, 1); });
+  ASSERT_TRUE(driver_.WaitIdle());
+  const std::uint64_t requested = Shown(host)->focus_requests;
+  EXPECT_EQ(Shown(host)->focus, kTree);
+
+  // The person clicks into the entry: the window learns it, without an event,
+  // and the display is not asked to move anything.
+  ASSERT_TRUE(PostInput(host.Id(), MakeInput(InputKind::Focus, kFind)));
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(host.Run([](Window& window) { return window.Focus(); }), kFind);
+  EXPECT_EQ(Shown(host)->focus, kFind);
+  EXPECT_EQ(Shown(host)->focus_requests, requested);
+
+  // Selecting the same row again is a request of its own.
+  host.Run([](Window& window) { window.Select(kTree, 1); });
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(Shown(host)->focus, kTree);
+  EXPECT_EQ(Shown(host)->focus_requests, requested + 1);
+  host.Run([](Window& window) { window.Select(kTree); });
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(Shown(host)->focus_requests, requested + 2);
+
+  // A control the person cannot reach cannot have the focus.
+  host.Run([](Window& window) { window.SetHide(kButton, true); });
+  ASSERT_TRUE(PostInput(host.Id(), MakeInput(InputKind::Focus, kButton)));
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(host.Run([](Window& window) { return window.Focus(); }), kTree);
+  EXPECT_EQ(host.Seen(), (Lines{"open"}));
 }
 
 TEST_F(WindowLoop, PostsAndNotificationsArriveInOrderAsEvents) {
