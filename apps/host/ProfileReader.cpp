@@ -27,6 +27,14 @@ const char* NotAProfile(mode_t mode) {
   return "is not a file";
 }
 
+// Read as bytes: Windows would otherwise read a file as text, dropping the
+// CR of each line end and ending the file at a Ctrl+Z.
+#if defined(_WIN32)
+constexpr int kOpenFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+#endif
+
 }  // namespace
 
 std::string ProfileError::Text() const {
@@ -90,7 +98,7 @@ ProfileResult ReadProfileFile(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return unreadable();
   if (const char* kind = NotAProfile(status.st_mode)) return refuse(kind);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0) return unreadable();
   const auto done = [fd](ProfileResult result) {
     ::close(fd);

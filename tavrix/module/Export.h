@@ -1,0 +1,16 @@
+#pragma once
+// The module's exports, INIT, KILL and TreeApp, are the only names its library
+// shows (TAVRIX_API); everything else in it is hidden. A program that links
+// the module's code itself (the tests) calls them as its own functions.
+
+#if defined(TAVRIX_BUILDING)
+#if defined(_WIN32)
+#define TAVRIX_API __declspec(dllexport)
+#else
+#define TAVRIX_API __attribute__((visibility("default")))
+#endif
+#elif defined(_WIN32) && !defined(TAVRIX_LINKED)
+#define TAVRIX_API __declspec(dllimport)
+#else
+#define TAVRIX_API
+#endif
