@@ -2,9 +2,10 @@
 #   make run    build and start the suite (desktop window where a display answers,
 #               text console otherwise); extra options go in ARGS="...", and the
 #               console's commands may come on standard input
-#   make test   the whole test suite: Debug, ASan+UBSan and TSan builds, and every
-#               fuzz target for 20 seconds; warnings are errors in these builds
-#               (the test presets), never in the one `make run` builds
+#   make test   the whole test suite: Debug, ASan+UBSan and TSan builds, every
+#               fuzz target for 20 seconds, and the Windows builds and tests
+#               (test-windows); warnings are errors in these builds (the test
+#               presets), never in the one `make run` builds
 #   make bench  the benchmarks in a Release build
 #   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
 #   make windows       the Windows build, 64 and 32 bits (build/windows/bin/,

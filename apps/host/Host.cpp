@@ -136,6 +136,12 @@ bool Host::LoadModule(std::string& error) {
     error = "cannot load the module " + path + ": error " + std::to_string(GetLastError());
     return false;
   }
+  // Pinned, as the library is on Linux (-z nodelete): once loaded it stays,
+  // whatever FreeLibrary says, since the runtime keeps the names of its
+  // procedures and a procedure of it may still run.
+  HMODULE pinned = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                     reinterpret_cast<LPCWSTR>(GetProcAddress(module, "TreeApp")), &pinned);
   loaded_ = module;
   module_.init = reinterpret_cast<InitEntry>(reinterpret_cast<void*>(GetProcAddress(module, "INIT")));
   module_.kill = reinterpret_cast<KillEntry>(reinterpret_cast<void*>(GetProcAddress(module, "KILL")));

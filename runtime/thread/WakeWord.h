@@ -11,12 +11,12 @@
 #include <chrono>
 #include <cstdint>
 
-#if !defined(__linux__)
+#if !defined(__linux__) && !defined(_WIN32)
 #include <condition_variable>
 #include <mutex>
+#endif
 
 #include "runtime/base/Export.h"
-#endif
 
 namespace runtime::detail {
 

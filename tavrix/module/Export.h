@@ -14,3 +14,14 @@
 #else
 #define TAVRIX_API
 #endif
+
+// The calling convention of the exports, the one the host's entry types
+// (apps/host/Module.h) are declared with: the C convention, __cdecl, on
+// 32-bit Windows, where the caller pops the arguments and a C name is
+// exported as it is written; 64-bit Windows and Linux have one convention
+// only.
+#if defined(_WIN32) && !defined(_WIN64)
+#define TAVRIX_CALL __cdecl
+#else
+#define TAVRIX_CALL
+#endif

@@ -9,7 +9,7 @@
 #include "tavrix/module/Export.h"
 
 extern "C" {
-TAVRIX_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-TAVRIX_API void KILL();
-TAVRIX_API void TreeApp();
+TAVRIX_API void TAVRIX_CALL INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+TAVRIX_API void TAVRIX_CALL KILL();
+TAVRIX_API void TAVRIX_CALL TreeApp();
 }
