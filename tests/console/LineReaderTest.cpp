@@ -56,6 +56,8 @@ TEST(Utf8, CountsAndReplacesIllFormedParts) {
     EXPECT_EQ(ValidUtf8(c.text), c.valid);
   }
   EXPECT_EQ(Utf8Prefix("ab\xC3\xB1", 3), "ab");
+  EXPECT_EQ(Escaped("a\x1b[1m\t\xC2\x9B\x7F\xC3\xB1\xFF"), "a\\u001b[1m\\t\\u009b\\u007f\xC3\xB1\xEF\xBF\xBD");
+  EXPECT_EQ(EscapedLatin1("\x1b\x9B\xF1\n"), "\\u001b\\u009b\xF1\\n");
   EXPECT_EQ(Utf8Prefix("ab\xC3\xB1", 4), "ab\xC3\xB1");
 }
 
