@@ -9,7 +9,7 @@
 
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev nlohmann-json3-dev libcli11-dev \
-            clang libclang-rt-14-dev clang-format fonts-dejavu-core
+            clang libclang-rt-14-dev clang-format fonts-dejavu-core libedit-dev
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20

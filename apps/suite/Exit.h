@@ -8,6 +8,10 @@ namespace suite {
 
 inline constexpr int kExitModuleMissing = 1;
 inline constexpr int kExitThreadsLeft = 3;
+inline constexpr int kExitOutputFailed = 6;
+
+// Ended by the signal `number` (SIGINT, SIGTERM, SIGHUP): as a shell reports it.
+constexpr int ExitCodeOfSignal(int number) { return 128 + number; }
 
 // A thread that would not end still uses the display and the module, so
 // neither may go: says so on `err` and leaves the process at once.
