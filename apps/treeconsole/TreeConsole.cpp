@@ -159,7 +159,9 @@ RunEnd TreeConsole::Finish(const Json& command, Outcome outcome, RunEnd end) {
   if (end != RunEnd::OutputFailed && (end != RunEnd::Interrupted || options_.format == OutputFormat::Json)) {
     Print(command, outcome);
   }
-  return output_failed_ ? RunEnd::OutputFailed : end;
+  // A signal's end stays one even when its last state could not be written
+  // (SIGHUP from a terminal that has gone).
+  return output_failed_ && end != RunEnd::Interrupted ? RunEnd::OutputFailed : end;
 }
 
 TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
@@ -277,8 +279,10 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
       }
       case CommandKind::Resize: error = Refused(driver_.Resize(window, command.number, command.second)); break;
       case CommandKind::Close:
-        // The window in front is what the person closes first.
-        error = Refused(driver_.Close(front ? front->id : window));
+        // The window in front is what the person closes first; with none,
+        // the tree, which they reach only while it is shown and free.
+        if (!front || front->id == window) error = Unreachable(*tree);
+        if (error.empty()) error = Refused(driver_.Close(front ? front->id : window));
         break;
       default: error = "internal: not a command on the tree window"; break;
     }

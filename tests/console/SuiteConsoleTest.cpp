@@ -377,6 +377,7 @@ TEST(SuiteConsole, ErrorsSayWhatIsTrue) {
       {{}, "highlight 18\n", "highlight: the tree has no row 18 (its rows are 1 to 17)"},
       {{}, "press ?Button4\npress ?Button7\n", "press: the tree window is hidden (show brings it back)"},
       {{}, "find zzz\nexact on\n", "exact: a message box is open over the tree window (answer it)"},
+      {{}, "press ?Button4\nclose\n", "close: the tree window is hidden (show brings it back)"},
       {{},
        "key alt+f12\nanswer yes\nhighlight 1\n",
        "highlight: the tree window is behind window 2 (KVB40$KVB045) of its thread (close closes it)"},
