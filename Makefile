@@ -15,7 +15,7 @@
 # shell does (`--profile <(...)`).
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
-            clang libclang-rt-dev clang-format fonts-dejavu-core bash
+            clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20
