@@ -418,5 +418,19 @@ TEST(SuiteConsole, TextModeDrawsTheTreeWindow) {
   }
 }
 
+// A suite copied away from the build finds no module beside it: it says
+// which file it looked for and ends with exit 1, having started nothing.
+TEST(SuiteConsole, WithoutItsModuleTheSuiteSaysSoAndExitsOne) {
+  const SuiteRun run =
+      RunSuite({"--json"}, "open\n",
+               SuiteStart{{},
+                          R"(folder=$(mktemp -d) && mkdir "$folder/bin" && cp "$0" "$folder/bin/" && )"
+                          R"("$folder/bin/tavrix-suite" "$@"; code=$?; rm -rf "$folder"; exit $code)"});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot load the module"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("libtavrix.so"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
 }  // namespace
 }  // namespace console::testing
