@@ -22,7 +22,7 @@
 # shell does (`--profile <(...)`).
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
-            clang libclang-rt-dev clang-format fonts-dejavu-core bash
+            clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev
 # The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
 # run the tests, GoogleTest's source to build for Windows.
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 \

@@ -81,7 +81,8 @@ constexpr CommandName kCommands[] = {
     {"exact", CommandKind::Exact},   {"press", CommandKind::Press}, {"fold", CommandKind::Fold},
     {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},     {"answer", CommandKind::Answer},
     {"resize", CommandKind::Resize}, {"post", CommandKind::Post},   {"close", CommandKind::Close},
-    {"wait", CommandKind::Wait},     {"quit", CommandKind::Quit},
+    {"wait", CommandKind::Wait},     {"show", CommandKind::Show},   {"help", CommandKind::Help},
+    {"quit", CommandKind::Quit},
 };
 
 // The buttons `answer` names.
@@ -209,6 +210,8 @@ CommandLine Arguments(CommandKind kind, const std::vector<std::string_view>& arg
     case CommandKind::Open:
     case CommandKind::Close:
     case CommandKind::Wait:
+    case CommandKind::Show:
+    case CommandKind::Help:
     case CommandKind::Quit: return args.empty() ? line : Bad();
     case CommandKind::Use:
     case CommandKind::Highlight:
@@ -274,7 +277,9 @@ CommandLine ReadCommandModel(std::string_view line) {
   for (const auto& [command_word, kind] : kCommands) {
     if (command_word != word) continue;
     if (kind != CommandKind::Find) return Arguments(kind, Words(rest));
-    if (!rest.empty()) rest.remove_prefix(1);
+    // The word alone misses its text; one blank after it types nothing.
+    if (rest.empty()) return Bad();
+    rest.remove_prefix(1);
     CommandLine find;
     find.kind = LineKind::Command;
     find.command.kind = CommandKind::Find;

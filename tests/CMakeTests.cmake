@@ -24,7 +24,8 @@ if(TARGET hostkit AND TARGET tavrix AND TARGET treeconsole AND TARGET tavrix-sui
   add_dependencies(host_tests tavrix-suite)
 endif()
 if(TARGET console AND NOT WIN32)
-  tavrix_test_program(console console runtime)
+  # The terminal's tests drive the program through a pseudo-terminal (forkpty).
+  tavrix_test_program(console console runtime util)
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)

@@ -2,23 +2,40 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "apps/host/Host.h"
 #include "apps/suite/Exit.h"
+#include "apps/suite/Signals.h"
 #include "apps/treeconsole/TreeConsole.h"
+#include "display/console/EditLineReader.h"
+#include "display/console/FdLineReader.h"
 #include "runtime/display/Display.h"
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
+namespace {
+
+constexpr char kPrompt[] = "> ";
+
+}  // namespace
+
+std::unique_ptr<console::LineSource> StandardInput(const Settings& settings) {
+  if (settings.format == treeconsole::OutputFormat::Text && isatty(STDIN_FILENO) != 0) {
+    std::FILE* shown = isatty(STDOUT_FILENO) != 0 ? stdout : isatty(STDERR_FILENO) != 0 ? stderr : nullptr;
+    if (shown != nullptr) return std::make_unique<console::EditLineReader>(stdin, shown, EndSignalFd(), kPrompt);
+  }
+  return std::make_unique<console::FdLineReader>(STDIN_FILENO, EndSignalFd());
+}
 
 int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
-                      const Settings& settings, bool prompt, std::istream& in, std::ostream& out, std::ostream& err,
+                      const Settings& settings, console::LineSource& input, std::ostream& out, std::ostream& err,
                       hostkit::Ended& ended) {
   treeconsole::ConsoleOptions options;
   options.format = settings.format;
-  options.prompt = prompt;
+  options.events = settings.events;
   treeconsole::TreeConsole console(commands, display, options, out);
   host.ApplySettings();
   std::string error;
@@ -28,20 +45,32 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
   }
   host.Init();
   console.Start(settings.open);
-  console.Run(in);
+  const treeconsole::RunEnd end = console.Run(input);
   ended = hostkit::Shutdown(display, hostkit::kShutdownDeadline);
+  switch (end) {
+    case treeconsole::RunEnd::OutputFailed: {
+      const int cause = console.OutputError();
+      err << "tavrix-suite: cannot write to standard output" << (cause != 0 ? ": " : "")
+          << (cause != 0 ? std::strerror(cause) : "") << "; the suite ended after KILL\n";
+      err.flush();
+      return kExitOutputFailed;
+    }
+    case treeconsole::RunEnd::Interrupted: return EndSignal() != 0 ? ExitForSignal(EndSignal()) : 0;
+    case treeconsole::RunEnd::Quit:
+    case treeconsole::RunEnd::EndOfInput: return 0;
+  }
   return 0;
 }
 
-int RunConsole(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunConsole(const Settings& settings, std::ostream& out, std::ostream& err) {
   runtime::HeadlessDisplay display;
   runtime::SetDisplay(&display);
   hostkit::Ended ended = hostkit::Ended::All;
   int code = 0;
   {
     hostkit::Host host(settings);
-    const bool prompt = settings.format == treeconsole::OutputFormat::Text && isatty(STDIN_FILENO) != 0;
-    code = RunConsoleSession(host, host, display, settings, prompt, in, out, err, ended);
+    const std::unique_ptr<console::LineSource> input = StandardInput(settings);
+    code = RunConsoleSession(host, host, display, settings, *input, out, err, ended);
   }
   if (ended == hostkit::Ended::NotAll) {
     LeaveWithThreadsRunning(err, out);

@@ -201,6 +201,11 @@ const std::vector<Setting>& Table() {
          return std::nullopt;
        },
        Role::Mode},
+      {"events", Arity::Flag, "", "in the text mode, print the events as their JSON lines instead of words",
+       [](Settings& settings, const std::string&) -> Error {
+         settings.events = treeconsole::EventFormat::Json;
+         return std::nullopt;
+       }},
       {"no-open", Arity::Flag, "", "do not open a tree window at start",
        [](Settings& settings, const std::string&) -> Error {
          settings.open = treeconsole::OpenAtStart::No;

@@ -20,6 +20,7 @@ struct Settings : hostkit::Settings {
   DisplayMode display = DisplayMode::Default;
   std::string screenshot;  // --screenshot: the PNG file to write, as given
   treeconsole::OutputFormat format = treeconsole::OutputFormat::Text;
+  treeconsole::EventFormat events = treeconsole::EventFormat::Words;  // --events: their JSON in text mode
   treeconsole::OpenAtStart open = treeconsole::OpenAtStart::Yes;
 };
 

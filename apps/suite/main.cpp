@@ -9,6 +9,7 @@
 #include "apps/suite/ConsoleMode.h"
 #include "apps/suite/Exit.h"
 #include "apps/suite/Options.h"
+#include "apps/suite/Signals.h"
 #include "runtime/thread/Thread.h"
 #if TAVRIX_SUITE_GUI
 #include "apps/suite/gui/DesktopProbe.h"
@@ -53,6 +54,8 @@ std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts, so that an ending signal always finds its handler.
+  suite::WatchEndSignals();
   // Thread 1 is the suite's main thread: it receives the tree's notifications.
   runtime::AdoptMainThread();
   auto parsed = suite::ParseOptions(argc, argv);
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
   if (!mode) return suite::kExitNoDisplay;
   switch (*mode) {
     case suite::DisplayMode::Default:
-    case suite::DisplayMode::Console: return suite::RunConsole(settings, std::cin, std::cout, std::cerr);
+    case suite::DisplayMode::Console: return suite::RunConsole(settings, std::cout, std::cerr);
     case suite::DisplayMode::Gui:
 #if TAVRIX_SUITE_GUI
       return suite::RunGui(settings, argc, argv);
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
 #endif
     case suite::DisplayMode::Screenshot:
 #if TAVRIX_SUITE_GUI
-      return suite::RunScreenshot(settings, std::cin, std::cout, std::cerr, argc, argv);
+      return suite::RunScreenshot(settings, std::cout, std::cerr, argc, argv);
 #else
       std::cerr << "tavrix-suite: --screenshot: this build has no desktop display\n";
       return suite::kExitNoPicture;

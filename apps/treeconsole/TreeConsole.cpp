@@ -1,13 +1,15 @@
 #include "apps/treeconsole/TreeConsole.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 
-#include "apps/treeconsole/StateText.h"
 #include "apps/treeconsole/TreeJson.h"
 #include "display/console/CommandReader.h"
-#include "display/console/LineReader.h"
 #include "display/console/Utf8.h"
+#include "display/console/WindowJson.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 #include "runtime/thread/Message.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
@@ -19,6 +21,9 @@ using console::CommandKind;
 
 namespace {
 
+// What the desktop frame's "Mostrar árbol" posts to every tree's thread.
+constexpr int kShowTree = 99999;
+
 std::string Join(std::string a, const std::string& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
@@ -27,11 +32,70 @@ std::string Join(std::string a, const std::string& b) {
 
 std::string Refused(const runtime::ActionResult& result) { return result ? result->reason : std::string(); }
 
+struct HelpLine {
+  CommandKind kind;
+  const char* usage;
+  const char* what;
+};
+constexpr std::array<HelpLine, 19> kHelp{{
+    {CommandKind::Open, "open", "open a tree window on a new thread; later commands act on it"},
+    {CommandKind::Use, "use THREAD", "act on the tree window of that thread"},
+    {CommandKind::Highlight, "highlight R", "move the tree's highlight to row R"},
+    {CommandKind::Choose, "choose R", "double-click row R: start its procedure"},
+    {CommandKind::Pick, "pick R", "choose row R in the drop-down list"},
+    {CommandKind::Find, "find TEXT", "type TEXT into the search entry and search"},
+    {CommandKind::Exact, "exact on|off", "tick or clear the search's exact match"},
+    {CommandKind::Press, "press NAME", "press the button named NAME (\"buttons:\" lists the names)"},
+    {CommandKind::Fold, "fold R", "fold the branch at row R"},
+    {CommandKind::Unfold, "unfold R", "unfold the branch at row R"},
+    {CommandKind::Key, "key NAME", "press a key on the tree window: alt+f11, alt+f12, enter, ..."},
+    {CommandKind::Answer, "answer BUTTON", "answer the open message box: yes, no, cancel, ok, ..."},
+    {CommandKind::Resize, "resize W H", "resize the tree window to W by H dialog units"},
+    {CommandKind::Post, "post E [THREAD]", "post event E (decimal or 0x hex) to the tree's thread or to THREAD"},
+    {CommandKind::Close, "close", "close the tree window, or first the window in front of it"},
+    {CommandKind::Show, "show", "show the hidden trees again (event 99999 to every tree's thread)"},
+    {CommandKind::Wait, "wait", "only wait until every thread is idle and print the state"},
+    {CommandKind::Help, "help", "this list"},
+    {CommandKind::Quit, "quit", "end the suite (also: the end of the input)"},
+}};
+
+// The rows of ?LIST1 are the commands' R; a row's number is its record.
+bool TakesRow(CommandKind kind) {
+  return kind == CommandKind::Highlight || kind == CommandKind::Choose || kind == CommandKind::Fold ||
+         kind == CommandKind::Unfold;
+}
+
+// Commands on what lies inside the tree window, which the person reaches
+// only while the window is in front and nothing stands over it.
+bool ActsInside(CommandKind kind) { return kind != CommandKind::Answer && kind != CommandKind::Close; }
+
+std::string RefusalText(const std::string& user) {
+  if (user.empty()) return "the tree window was refused: no user is signed in (KVB:USUARIO is empty)";
+  return "the tree window was refused to user " + user;
+}
+
 }  // namespace
+
+std::vector<std::string> HelpLines() {
+  std::vector<std::string> lines;
+  for (const HelpLine& line : kHelp) {
+    std::string usage = line.usage;
+    usage.resize(std::max<std::size_t>(usage.size() + 2, 18), ' ');
+    lines.push_back(usage + line.what);
+  }
+  return lines;
+}
 
 TreeConsole::TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options,
                          std::ostream& out)
-    : host_(host), driver_(display), options_(options), out_(out), events_(AddReturnedResponse) {}
+    : host_(host),
+      driver_(display),
+      options_(options),
+      out_(out),
+      events_([this](const runtime::TraceEvent& event, Json& json) {
+        AddReturnedResponse(event, json);
+        NoteAccessCheck(event);
+      }) {}
 
 TreeConsole::~TreeConsole() = default;
 
@@ -46,11 +110,9 @@ void TreeConsole::Start(OpenAtStart open) {
   Print(nullptr, outcome);
 }
 
-void TreeConsole::Run(std::istream& in) {
-  console::LineReader reader(in);
-  for (;;) {
-    if (options_.prompt) out_ << "> " << std::flush;
-    const std::optional<console::InputLine> input = reader.Next();
+RunEnd TreeConsole::Run(console::LineSource& in) {
+  while (!output_failed_) {
+    const std::optional<console::InputLine> input = in.Next();
     if (!input) break;
     std::string_view text = input->text;
     if (!input->Cut() && !text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -62,37 +124,44 @@ void TreeConsole::Run(std::istream& in) {
     }
     if (input->Cut()) {
       outcome.error = "the line of " + std::to_string(input->length) + " bytes is longer than " +
-                      std::to_string(console::LineReader::kDefaultMaxBytes) + " and was not carried out";
+                      std::to_string(console::LineSource::kDefaultMaxBytes) + " and was not carried out";
       Settle(outcome);
       Print(shown, outcome);
       continue;
     }
     const console::CommandLine line = console::ReadCommand(text);
     if (line.kind == console::LineKind::Nothing) continue;
-    outcome.warning = Join(outcome.warning, line.warning);
     if (line.kind == console::LineKind::Malformed) {
       outcome.error = line.error;
       Settle(outcome);
       Print(shown, outcome);
       continue;
     }
-    if (line.command.kind == CommandKind::Quit) {
-      host_.Kill();
-      Settle(outcome);
-      Print(shown, outcome);
-      return;
-    }
-    const Outcome done = Execute(line.command);
+    if (line.command.kind == CommandKind::Quit) return Finish(shown, outcome, RunEnd::Quit);
+    Outcome done = Execute(line.command);
+    // What the reader changed in the text matters only once it was typed.
+    if (done.error.empty()) outcome.warning = Join(outcome.warning, line.warning);
+    Settle(done);
     outcome.error = done.error;
     outcome.warning = Join(outcome.warning, done.warning);
-    Settle(outcome);
+    outcome.help = std::move(done.help);
     Print(shown, outcome);
   }
-  // The end of the input ends the suite as `quit` does.
-  Outcome outcome;
+  if (output_failed_) return Finish(nullptr, Outcome{}, RunEnd::OutputFailed);
+  return Finish(nullptr, Outcome{}, in.Interrupted() ? RunEnd::Interrupted : RunEnd::EndOfInput);
+}
+
+RunEnd TreeConsole::Finish(const Json& command, Outcome outcome, RunEnd end) {
   host_.Kill();
   Settle(outcome);
-  Print(nullptr, outcome);
+  // Stopped from outside, the console tells a script where things stand;
+  // a person who pressed Ctrl-C asked for nothing more.
+  if (end != RunEnd::OutputFailed && (end != RunEnd::Interrupted || options_.format == OutputFormat::Json)) {
+    Print(command, outcome);
+  }
+  // A signal's end stays one even when its last state could not be written
+  // (SIGHUP from a terminal that has gone).
+  return output_failed_ && end != RunEnd::Interrupted ? RunEnd::OutputFailed : end;
 }
 
 TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
@@ -105,6 +174,7 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
         return outcome;
       }
       tree_threads_.push_back(thread);
+      opened_ = thread;
       target_.reset();
       return outcome;
     }
@@ -114,7 +184,7 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
       if (thread == runtime::kNoThread) {
         const auto target = TargetThread();
         if (!target) {
-          outcome.error = "no tree window is open; name the thread: post EVENT THREAD";
+          outcome.error = "post: " + NoTree() + "; name the thread: post EVENT THREAD";
           return outcome;
         }
         thread = *target;
@@ -122,6 +192,17 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
       runtime::Post(command.number, 0, thread);
       return outcome;
     }
+    case CommandKind::Show: {
+      bool posted = false;
+      for (const runtime::ThreadNumber thread : tree_threads_) {
+        if (!runtime::IsAlive(thread)) continue;
+        runtime::Post(kShowTree, 0, thread);
+        posted = true;
+      }
+      if (!posted) outcome.error = "show: no tree's thread is running";
+      return outcome;
+    }
+    case CommandKind::Help: outcome.help = HelpLines(); return outcome;
     case CommandKind::Wait:
     case CommandKind::Quit: return outcome;
     default: return ActOnTree(command);
@@ -133,66 +214,152 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
   const auto thread = TargetThread();
   const auto tree = thread ? TreeOf(*thread) : nullptr;
   if (!tree) {
-    outcome.error = thread && target_ ? "no tree window is open on thread " + std::to_string(*thread)
-                                      : std::string("no tree window is open");
+    outcome.error = NoTree();
     return outcome;
   }
   const std::uint64_t window = tree->id;
-  switch (command.kind) {
-    case CommandKind::Highlight:
-      outcome.error = Refused(driver_.Highlight(window, tavrix::LIST1, command.number));
-      break;
-    case CommandKind::Choose: outcome.error = Refused(driver_.Confirm(window, tavrix::LIST1, command.number)); break;
-    case CommandKind::Pick: outcome.error = Refused(driver_.Confirm(window, tavrix::LIST2, command.number)); break;
-    case CommandKind::Fold:
-    case CommandKind::Unfold:
-      outcome.error = Refused(driver_.Fold(window, tavrix::LIST1, command.number, command.kind == CommandKind::Fold));
-      break;
-    case CommandKind::Find: {
-      const runtime::ControlSnapshot* entry = tree->Find(tavrix::LOC_FIND);
-      if (entry != nullptr && entry->max_length > 0 && command.text.size() > entry->max_length) {
-        outcome.error = entry->name + " holds at most " + std::to_string(entry->max_length) +
-                        " characters; the text has " + std::to_string(command.text.size());
+  // A window that the tree's own thread opened in front of it (the security
+  // definition) is where the person's buttons are.
+  const auto front = driver_.WindowOf(tree->thread);
+  if (command.kind == CommandKind::Press && front && front->id != window) {
+    const runtime::ControlSnapshot* control = front->Find(std::string_view(command.text));
+    std::string error;
+    if (control == nullptr) {
+      error = "window " + std::to_string(front->id) + " (" + runtime::Latin1ToUtf8(front->name) +
+              ") in front of the tree window has no control named " + runtime::Latin1ToUtf8(command.text);
+    } else if (control->kind != runtime::ControlKind::Button) {
+      error = control->name + " is not a button";
+    } else {
+      error = Refused(driver_.Press(front->id, control->number));
+    }
+    if (!error.empty()) outcome.error = "press: " + error;
+    return outcome;
+  }
+  std::string error = ActsInside(command.kind) ? Unreachable(*tree) : std::string();
+  if (error.empty() && TakesRow(command.kind)) error = RowRefusal(*tree, command);
+  if (error.empty()) {
+    switch (command.kind) {
+      case CommandKind::Highlight: error = Refused(driver_.Highlight(window, tavrix::LIST1, command.number)); break;
+      case CommandKind::Choose: error = Refused(driver_.Confirm(window, tavrix::LIST1, command.number)); break;
+      case CommandKind::Pick: error = Refused(driver_.Confirm(window, tavrix::LIST2, command.number)); break;
+      case CommandKind::Fold:
+      case CommandKind::Unfold:
+        error = Refused(driver_.Fold(window, tavrix::LIST1, command.number, command.kind == CommandKind::Fold));
+        break;
+      case CommandKind::Find: {
+        const runtime::ControlSnapshot* entry = tree->Find(tavrix::LOC_FIND);
+        if (entry != nullptr && entry->max_length > 0 && command.text.size() > entry->max_length) {
+          error = entry->name + " holds at most " + std::to_string(entry->max_length) + " characters; the text has " +
+                  std::to_string(command.text.size());
+          break;
+        }
+        error = Refused(driver_.Type(window, tavrix::LOC_FIND, command.text));
         break;
       }
-      outcome.error = Refused(driver_.Type(window, tavrix::LOC_FIND, command.text));
-      break;
-    }
-    case CommandKind::Exact:
-      outcome.error = Refused(driver_.Tick(window, tavrix::LOC_EXACT, command.tick == console::Tick::On));
-      break;
-    case CommandKind::Press: {
-      const runtime::ControlSnapshot* control = tree->Find(std::string_view(command.text));
-      if (control == nullptr) {
-        outcome.error = "the tree window has no control named " + runtime::Latin1ToUtf8(command.text);
-      } else if (control->kind != runtime::ControlKind::Button) {
-        outcome.error = control->name + " is not a button";
-      } else {
-        outcome.error = Refused(driver_.Press(window, control->number));
+      case CommandKind::Exact:
+        error = Refused(driver_.Tick(window, tavrix::LOC_EXACT, command.tick == console::Tick::On));
+        break;
+      case CommandKind::Press: {
+        const runtime::ControlSnapshot* control = tree->Find(std::string_view(command.text));
+        if (control == nullptr) {
+          error = "the tree window has no control named " + runtime::Latin1ToUtf8(command.text);
+        } else if (control->kind != runtime::ControlKind::Button) {
+          error = control->name + " is not a button";
+        } else {
+          error = Refused(driver_.Press(window, control->number));
+        }
+        break;
       }
-      break;
-    }
-    case CommandKind::Key: outcome.error = Refused(driver_.PressKey(window, command.key)); break;
-    case CommandKind::Answer: {
-      const auto message = MessageOf(*tree);
-      if (!message) {
-        outcome.error = "no message box is open over the tree window";
-      } else {
-        outcome.error = Refused(driver_.Answer(message->id, command.button));
+      case CommandKind::Key: error = Refused(driver_.PressKey(window, command.key)); break;
+      case CommandKind::Answer: {
+        const auto message = MessageOf(*tree);
+        error = message ? Refused(driver_.Answer(message->id, command.button))
+                        : std::string("no message box is open over the tree window");
+        break;
       }
-      break;
+      case CommandKind::Resize: error = Refused(driver_.Resize(window, command.number, command.second)); break;
+      case CommandKind::Close:
+        // The window in front is what the person closes first; with none,
+        // the tree, which they reach only while it is shown and free.
+        if (!front || front->id == window) error = Unreachable(*tree);
+        if (error.empty()) error = Refused(driver_.Close(front ? front->id : window));
+        break;
+      default: error = "internal: not a command on the tree window"; break;
     }
-    case CommandKind::Resize: outcome.error = Refused(driver_.Resize(window, command.number, command.second)); break;
-    case CommandKind::Close: {
-      // A window of the tree's own thread over it (the security definition)
-      // is what the person closes first.
-      const auto top = driver_.WindowOf(tree->thread);
-      outcome.error = Refused(driver_.Close(top ? top->id : window));
-      break;
-    }
-    default: outcome.error = "internal: not a command on the tree window"; break;
   }
+  if (!error.empty()) outcome.error = std::string(console::Word(command.kind)) + ": " + error;
   return outcome;
+}
+
+// Why the person cannot reach what lies inside the tree window, in the words
+// of what they see; empty when they can.
+std::string TreeConsole::Unreachable(const runtime::WindowSnapshot& tree) const {
+  if (tree.hidden) return "the tree window is hidden (show brings it back)";
+  if (const auto top = driver_.WindowOf(tree.thread); top != nullptr && top->id != tree.id) {
+    return "the tree window is behind window " + std::to_string(top->id) + " (" + runtime::Latin1ToUtf8(top->name) +
+           ") of its thread (close closes it)";
+  }
+  if (MessageOf(tree)) return "a message box is open over the tree window (answer it)";
+  return {};
+}
+
+std::string TreeConsole::RowRefusal(const runtime::WindowSnapshot& tree, const Command& command) const {
+  const runtime::ControlSnapshot* list = tree.Find(tavrix::LIST1);
+  if (list == nullptr || !list->rows) return {};
+  const std::vector<runtime::RowSnapshot>& rows = *list->rows;
+  const std::string row = "row " + std::to_string(command.number);
+  if (static_cast<std::size_t>(command.number) > rows.size()) {
+    return "the tree has no " + row + " (its rows are 1 to " + std::to_string(rows.size()) + ")";
+  }
+  const runtime::RowSnapshot& shown = rows[static_cast<std::size_t>(command.number) - 1];
+  if (!shown.shown) return row + " is not shown: a branch above it is folded";
+  if ((command.kind == CommandKind::Fold || command.kind == CommandKind::Unfold) && !shown.has_children) {
+    return row + " has no branch to " + std::string(console::Word(command.kind));
+  }
+  return {};
+}
+
+// Why there is no tree window to act on.
+std::string TreeConsole::NoTree() const {
+  if (target_) {
+    const runtime::ThreadNumber thread = *target_;
+    const std::string named = "thread " + std::to_string(thread);
+    if (const auto user = RefusedTo(thread)) return RefusalText(*user);
+    if (std::find(tree_threads_.begin(), tree_threads_.end(), thread) != tree_threads_.end()) {
+      return "the tree window of " + named + " was closed";
+    }
+    if (thread == runtime::kMainThread || runtime::IsAlive(thread)) return named + " has no tree window";
+    return "no " + named;
+  }
+  if (!tree_threads_.empty()) {
+    if (const auto user = RefusedTo(tree_threads_.back())) return RefusalText(*user);
+  }
+  return "no tree window is open";
+}
+
+std::optional<std::string> TreeConsole::RefusedTo(runtime::ThreadNumber thread) const {
+  std::lock_guard lock(refused_mutex_);
+  const auto it = refused_.find(thread);
+  if (it == refused_.end()) return std::nullopt;
+  return it->second;
+}
+
+// The tree window asks for itself on its own thread before it opens; the
+// answer is what tells a refused tree from one that was closed.
+void TreeConsole::NoteAccessCheck(const runtime::TraceEvent& event) {
+  if (event.kind != "call") return;
+  const auto* name = std::get_if<std::string>(&event["call"].Get());
+  const auto* args = std::get_if<std::shared_ptr<const runtime::TraceList>>(&event["args"].Get());
+  const auto* granted = std::get_if<std::int64_t>(&event["result"].Get());
+  if (name == nullptr || *name != "O_VERIFI" || args == nullptr || !*args || (*args)->size() < 3 ||
+      granted == nullptr || *granted != 0) {
+    return;
+  }
+  const auto* user = std::get_if<std::string>(&(**args)[0].Get());
+  const auto* key = std::get_if<std::string>(&(**args)[2].Get());
+  if (key == nullptr || runtime::Clip(*key) != tavrix::kTreeProcedure) return;
+  std::lock_guard lock(refused_mutex_);
+  refused_[runtime::ThisThread()] = runtime::Latin1ToUtf8(user == nullptr ? std::string_view() : runtime::Clip(*user));
 }
 
 void TreeConsole::Settle(Outcome& outcome) {
@@ -204,13 +371,22 @@ void TreeConsole::Settle(Outcome& outcome) {
   // inbox is only emptied here.
   while (runtime::TryMessage()) {
   }
+  // A tree that was refused never opens its window: the open says so.
+  if (opened_) {
+    if (!TreeOf(*opened_)) {
+      if (const auto user = RefusedTo(*opened_)) outcome.error = Join(outcome.error, RefusalText(*user));
+    }
+    opened_.reset();
+  }
 }
 
 void TreeConsole::Print(const Json& command, const Outcome& outcome) {
+  if (output_failed_) return;
   Json state = Json::object();
   state["command"] = command;
   if (!outcome.error.empty()) state["error"] = console::ValidUtf8(outcome.error);
   if (!outcome.warning.empty()) state["warning"] = console::ValidUtf8(outcome.warning);
+  if (outcome.help.is_array()) state["help"] = outcome.help;
   const auto thread = TargetThread();
   const auto tree = thread ? TreeOf(*thread) : nullptr;
   if (tree) {
@@ -219,17 +395,23 @@ void TreeConsole::Print(const Json& command, const Outcome& outcome) {
   } else {
     state["tree"] = nullptr;
   }
+  state["windows"] = OtherWindows();
   state["trees"] = OpenTrees();
   state["shared"] = SharedToJson();
   state["registry"] = RegistryToJson();
   state["events"] = events_.Take();
 
+  errno = 0;
   if (options_.format == OutputFormat::Json) {
     out_ << console::OneLine(state) << '\n';
   } else {
-    out_ << RenderText(state);
+    out_ << RenderText(state, options_.events, tree ? std::string() : NoTree());
   }
   out_.flush();
+  if (!out_) {
+    output_failed_ = true;
+    output_error_ = errno;
+  }
 }
 
 std::optional<runtime::ThreadNumber> TreeConsole::TargetThread() const {
@@ -264,6 +446,19 @@ std::vector<runtime::ThreadNumber> TreeConsole::OpenTrees() const {
     if (TreeOf(thread)) open.push_back(thread);
   }
   return open;
+}
+
+// Every open window but the trees, then every open message box: what may
+// stand in a script's way.
+Json TreeConsole::OtherWindows() const {
+  Json windows = Json::array();
+  for (const auto& window : driver_.Windows()) {
+    const auto tree = TreeOf(window->thread);
+    if (tree && tree->id == window->id) continue;
+    windows.push_back(console::WindowEntryToJson(*window));
+  }
+  for (const auto& message : driver_.Messages()) windows.push_back(console::MessageEntryToJson(*message));
+  return windows;
 }
 
 }  // namespace treeconsole

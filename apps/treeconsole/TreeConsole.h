@@ -6,25 +6,34 @@
 // its rows, its search entry and its buttons by their control numbers, and
 // what the sibling libraries hold for it. After each command, and once after
 // start, it waits until every runtime thread is idle and prints the state:
-// the tree window drawn as text, or with --json one line of JSON. A command
-// that cannot be carried out prints the state with an "error" and changes
-// nothing.
+// the tree window and every other open window drawn as text, or with --json
+// one line of JSON. A command that cannot be carried out prints the state
+// with an "error" that says why, in the words of what the person sees, and
+// changes nothing.
+//
+// The console ends the module (KILL through the host) when it ends: at
+// `quit`, at the end of the input, when its input source is told to stop
+// (a signal), and when a state cannot be written (the output failed, e.g. a
+// full disk or a closed pipe), after which it writes nothing more.
 //
 // Build it before the host loads the module, so that its event collector sees
 // every trace from the first. All calls on one thread, the host's thread 1.
 
 #include <chrono>
-#include <istream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "apps/host/TreeHost.h"
+#include "apps/treeconsole/StateText.h"
 #include "display/console/Command.h"
 #include "display/console/EventCollector.h"
 #include "display/console/Json.h"
+#include "display/console/LineSource.h"
 #include "runtime/display/Driver.h"
 #include "runtime/display/HeadlessDisplay.h"
 
@@ -37,11 +46,22 @@ enum class OpenAtStart { Yes, No };
 
 struct ConsoleOptions {
   OutputFormat format = OutputFormat::Text;
+  // In text mode: the events in words, or as their JSON lines (--events).
+  EventFormat events = EventFormat::Words;
   // How long to wait for the threads to become idle after a command.
   std::chrono::milliseconds idle_deadline = std::chrono::seconds(10);
-  // Show a prompt before each command (a person at a terminal).
-  bool prompt = false;
 };
+
+// How Run() ended. Every way ends the module first.
+enum class RunEnd {
+  Quit,          // `quit`: its state printed
+  EndOfInput,    // the last state printed
+  Interrupted,   // the input source was told to stop: the last state printed in JSON mode only
+  OutputFailed,  // a state could not be written; nothing more was
+};
+
+// One line for each command, for `help` and the documentation.
+std::vector<std::string> HelpLines();
 
 class TreeConsole {
  public:
@@ -52,33 +72,54 @@ class TreeConsole {
 
   // Opens the first tree window unless told not to, and prints the first state.
   void Start(OpenAtStart open);
-  // Carries out the commands of `in` until `quit` or the end of the input,
-  // then calls KILL through the host and prints the last state.
-  void Run(std::istream& in);
+  // Carries out the commands of `in` until `quit`, the end of the input, the
+  // source's interruption or a failed output; then calls KILL through the
+  // host and prints the last state as RunEnd says.
+  RunEnd Run(console::LineSource& in);
+  // The errno of the write that failed (0 when none did or it is unknown).
+  int OutputError() const { return output_error_; }
 
  private:
   struct Outcome {
     std::string error;
     std::string warning;
+    Json help;  // the list of commands, after `help`
   };
 
   Outcome Execute(const console::Command& command);
   Outcome ActOnTree(const console::Command& command);
+  std::string Unreachable(const runtime::WindowSnapshot& tree) const;
+  std::string RowRefusal(const runtime::WindowSnapshot& tree, const console::Command& command) const;
+  std::string NoTree() const;
   void Settle(Outcome& outcome);
   void Print(const Json& command, const Outcome& outcome);
+  RunEnd Finish(const Json& command, Outcome outcome, RunEnd end);
+
+  // Who was refused the tree window on `thread`, by the access check it made.
+  std::optional<std::string> RefusedTo(runtime::ThreadNumber thread) const;
+  void NoteAccessCheck(const runtime::TraceEvent& event);
 
   std::optional<runtime::ThreadNumber> TargetThread() const;
   std::shared_ptr<const runtime::WindowSnapshot> TreeOf(runtime::ThreadNumber thread) const;
   std::shared_ptr<const runtime::MessageRequest> MessageOf(const runtime::WindowSnapshot& tree) const;
   std::vector<runtime::ThreadNumber> OpenTrees() const;
+  Json OtherWindows() const;
 
   hostkit::TreeHost& host_;
   runtime::Driver driver_;
   ConsoleOptions options_;
   std::ostream& out_;
+  bool output_failed_ = false;
+  int output_error_ = 0;
+  mutable std::mutex refused_mutex_;
+  // The user whose access check refused the tree window, by the tree's thread.
+  std::map<runtime::ThreadNumber, std::string> refused_;  // guarded by refused_mutex_
+  // After the members its tracing threads write, so that it stops first.
   console::EventCollector events_;
   // Threads on which the host started TreeApp, in order.
   std::vector<runtime::ThreadNumber> tree_threads_;
+  // The tree opened by the command being carried out.
+  std::optional<runtime::ThreadNumber> opened_;
   // Chosen by `use`; none: the tree window opened last.
   std::optional<runtime::ThreadNumber> target_;
 };

@@ -27,6 +27,8 @@ enum class CommandKind {
   Post,
   Close,
   Wait,
+  Show,
+  Help,
   Quit,
 };
 

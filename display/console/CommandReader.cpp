@@ -23,23 +23,13 @@ struct WordEntry {
   std::string_view word;
   CommandKind kind;
 };
-constexpr std::array<WordEntry, 17> kWords{{
-    {"open", CommandKind::Open},
-    {"use", CommandKind::Use},
-    {"highlight", CommandKind::Highlight},
-    {"choose", CommandKind::Choose},
-    {"pick", CommandKind::Pick},
-    {"find", CommandKind::Find},
-    {"exact", CommandKind::Exact},
-    {"press", CommandKind::Press},
-    {"fold", CommandKind::Fold},
-    {"unfold", CommandKind::Unfold},
-    {"key", CommandKind::Key},
-    {"answer", CommandKind::Answer},
-    {"resize", CommandKind::Resize},
-    {"post", CommandKind::Post},
-    {"close", CommandKind::Close},
-    {"wait", CommandKind::Wait},
+constexpr std::array<WordEntry, 19> kWords{{
+    {"open", CommandKind::Open},     {"use", CommandKind::Use},     {"highlight", CommandKind::Highlight},
+    {"choose", CommandKind::Choose}, {"pick", CommandKind::Pick},   {"find", CommandKind::Find},
+    {"exact", CommandKind::Exact},   {"press", CommandKind::Press}, {"fold", CommandKind::Fold},
+    {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},     {"answer", CommandKind::Answer},
+    {"resize", CommandKind::Resize}, {"post", CommandKind::Post},   {"close", CommandKind::Close},
+    {"wait", CommandKind::Wait},     {"show", CommandKind::Show},   {"help", CommandKind::Help},
     {"quit", CommandKind::Quit},
 }};
 
@@ -147,6 +137,8 @@ CommandLine ReadArguments(CommandKind kind, std::string_view word, const std::ve
     case CommandKind::Open:
     case CommandKind::Close:
     case CommandKind::Wait:
+    case CommandKind::Show:
+    case CommandKind::Help:
     case CommandKind::Quit:
       if (!args.empty()) return count_error("no arguments");
       return line;
@@ -231,8 +223,11 @@ CommandLine ReadArguments(CommandKind kind, std::string_view word, const std::ve
 }
 
 CommandLine ReadFind(std::string_view rest) {
+  // The word alone is a missing argument; a blank after it and nothing more
+  // types nothing, which a person may mean.
+  if (rest.empty()) return Malformed("find takes a text, got nothing: find TEXT");
   // The one blank after the word separates; every other blank is typed.
-  if (!rest.empty()) rest.remove_prefix(1);
+  rest.remove_prefix(1);
   runtime::Latin1Result latin1 = runtime::Utf8ToLatin1(rest);
   for (const char c : latin1.text) {
     if (IsControl(static_cast<unsigned char>(c))) {

@@ -16,4 +16,13 @@ inline std::string OneLine(const Json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A member of an object, null when it is missing or `object` is no object
+// (a const json's operator[] must not be asked for a missing key).
+inline const Json& Member(const Json& object, const char* key) {
+  static const Json kNull;
+  if (!object.is_object()) return kNull;
+  const auto it = object.find(key);
+  return it == object.end() ? kNull : *it;
+}
+
 }  // namespace console

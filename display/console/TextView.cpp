@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/console/Utf8.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 
@@ -18,19 +19,12 @@ constexpr int kMaxColumns = 200;
 constexpr int kMaxLines = 120;
 
 // Texts drawn in ISO 8859-1, one byte a cell; the whole picture goes back
-// to UTF-8 at the end.
-std::string Latin1(const Json& text) {
+// to UTF-8 at the end. A text may have come from input, so its control
+// characters are drawn as escapes: nothing drawn can drive the terminal.
+std::string RawLatin1(const Json& text) {
   return text.is_string() ? runtime::Utf8ToLatin1(text.get<std::string>()).text : std::string();
 }
-
-// A member of an object, null when it is missing (a const json's operator[]
-// must not be asked for a missing key).
-const Json& Get(const Json& object, const char* key) {
-  static const Json kNull;
-  if (!object.is_object()) return kNull;
-  const auto it = object.find(key);
-  return it == object.end() ? kNull : *it;
-}
+std::string Latin1(const Json& text) { return EscapedLatin1(RawLatin1(text)); }
 
 int Int(const Json& value) { return value.is_number() ? value.get<int>() : 0; }
 
@@ -79,11 +73,16 @@ class Canvas {
   std::string cells_;
 };
 
+std::string KindOf(const Json& control) {
+  const Json& kind = Member(control, "kind");
+  return kind.is_string() ? kind.get<std::string>() : std::string();
+}
+
 std::string Caption(const Json& control) {
-  std::string text = Latin1(Get(control, "text"));
+  std::string text = Latin1(Member(control, "text"));
   text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
   if (text.empty()) {
-    text = Latin1(Get(control, "name"));
+    text = Latin1(Member(control, "name"));
     if (!text.empty() && text[0] == '?') text.erase(0, 1);
   }
   return text;
@@ -95,122 +94,163 @@ std::string Centred(const std::string& text, int width) {
   return std::string(static_cast<std::size_t>(left), ' ') + text;
 }
 
+// A button's caption centred in its width, as drawn between its brackets.
+std::string ButtonCaption(const Json& control, int width) {
+  const int inner = std::max(width - 2, 0);
+  std::string caption = Centred(Caption(control), inner);
+  caption.resize(static_cast<std::size_t>(inner), ' ');
+  return caption;
+}
+
+int Column(const Json& control) { return Int(Member(control, "x")) / kUnitsPerColumn + 1; }
+int Line(const Json& control) { return Int(Member(control, "y")) / kUnitsPerLine + 1; }
+int Width(const Json& control) { return std::max(1, Int(Member(control, "width")) / kUnitsPerColumn); }
+
+// The shown buttons in reading order, each as drawn with the control name
+// that `press` takes beside it, in lines of at most `width` columns: what
+// the person reads is what they type.
+std::string ButtonNames(const Json& window, int width) {
+  std::vector<const Json*> buttons;
+  for (const Json& control : Member(window, "controls")) {
+    if (KindOf(control) == "button" && Member(control, "hidden") != true) buttons.push_back(&control);
+  }
+  std::stable_sort(buttons.begin(), buttons.end(), [](const Json* a, const Json* b) {
+    return std::make_pair(Line(*a), Column(*a)) < std::make_pair(Line(*b), Column(*b));
+  });
+  std::string out;
+  std::string line = "buttons:";
+  for (const Json* button : buttons) {
+    const bool disabled = Member(*button, "disabled") == true;
+    std::string caption = Caption(*button);
+    caption.resize(std::min(caption.size(), static_cast<std::size_t>(std::max(Width(*button) - 2, 0))));
+    const std::string entry =
+        std::string(disabled ? "(" : "[") + caption + (disabled ? ")" : "]") + " " + Latin1(Member(*button, "name"));
+    if (line.size() > 8 && static_cast<int>(line.size() + 2 + entry.size()) > width) {
+      out += line + "\n";
+      line = "        ";
+    }
+    line += (line.size() > 8 ? "  " : " ") + entry;
+  }
+  if (buttons.empty()) return out;
+  return out + line + "\n";
+}
+
 const Json* RowOfRecord(const Json& rows, std::int64_t record) {
   for (const Json& row : rows) {
-    if (Get(row, "record") == record) return &row;
+    if (Member(row, "record") == record) return &row;
   }
   return nullptr;
 }
 
+// Each row starts with its record number, which the commands take, so that
+// what the person reads is what they type.
 void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int column, int line, int width, int height) {
   canvas.Box(column, line, width, height);
   std::vector<std::size_t> shown;
+  std::size_t digits = 1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (Get(rows[i], "shown") == true) shown.push_back(i);
+    if (Member(rows[i], "shown") == true) shown.push_back(i);
+    digits = std::max(digits, Member(rows[i], "record").dump().size());
   }
   const int room = height - 2;
   if (room <= 0) return;
   // Keep the selected row in view.
   std::size_t first = 0;
   for (std::size_t k = 0; k < shown.size(); ++k) {
-    if (Get(rows[shown[k]], "record") == selected && k >= static_cast<std::size_t>(room)) {
+    if (Member(rows[shown[k]], "record") == selected && k >= static_cast<std::size_t>(room)) {
       first = k - static_cast<std::size_t>(room) + 1;
     }
   }
   for (int n = 0; n < room && first + static_cast<std::size_t>(n) < shown.size(); ++n) {
     const std::size_t i = shown[first + static_cast<std::size_t>(n)];
     const Json& row = rows[i];
-    const int level = Int(Get(row, "level"));
+    const int level = Int(Member(row, "level"));
     const int depth = std::abs(level);
-    const bool parent = i + 1 < rows.size() && std::abs(Int(Get(rows[i + 1], "level"))) > depth;
-    std::string text = Get(row, "record") == selected ? ">" : " ";
+    const bool parent = i + 1 < rows.size() && std::abs(Int(Member(rows[i + 1], "level"))) > depth;
+    std::string text = Member(row, "record") == selected ? ">" : " ";
+    const std::string record = Member(row, "record").dump();
+    text += std::string(digits - std::min(digits, record.size()), ' ') + record + " ";
     text += std::string(static_cast<std::size_t>(std::max(depth - 1, 0) * 2), ' ');
     text += parent ? (level < 0 ? "+ " : "- ") : "  ";
-    text += Latin1(Get(row, "text"));
+    text += Latin1(Member(row, "text"));
     canvas.Put(column + 1, line + 1 + n, text, width - 2);
   }
-}
-
-std::string KindOf(const Json& control) {
-  const Json& kind = Get(control, "kind");
-  return kind.is_string() ? kind.get<std::string>() : std::string();
 }
 
 // Lines a control takes. A list takes no more than its shown rows need, so
 // that a short tree does not fill the terminal with empty lines.
 int DrawnHeight(const Json& control, const Json& window) {
-  const int height = std::max(1, (Int(Get(control, "height")) + kUnitsPerLine - 1) / kUnitsPerLine);
+  const int height = std::max(1, (Int(Member(control, "height")) + kUnitsPerLine - 1) / kUnitsPerLine);
   const std::string kind = KindOf(control);
   if (kind != "treelist" && kind != "list") return height;
   int shown = 0;
-  for (const Json& row : Get(window, "rows")) shown += Get(row, "shown") == true ? 1 : 0;
+  for (const Json& row : Member(window, "rows")) shown += Member(row, "shown") == true ? 1 : 0;
   return std::min(height, std::max(shown, 3) + 2);
 }
 
 void DrawControl(Canvas& canvas, const Json& control, const Json& window) {
-  if (Get(control, "hidden") == true) return;
-  const int column = Int(Get(control, "x")) / kUnitsPerColumn + 1;
-  const int line = Int(Get(control, "y")) / kUnitsPerLine + 1;
+  if (Member(control, "hidden") == true) return;
+  const int column = Column(control);
+  const int line = Line(control);
   // Rounded down, so that neighbours in dialog units do not overlap here.
-  const int width = std::max(1, Int(Get(control, "width")) / kUnitsPerColumn);
+  const int width = Width(control);
   const int height = DrawnHeight(control, window);
   const std::string kind = KindOf(control);
-  const bool disabled = Get(control, "disabled") == true;
+  const bool disabled = Member(control, "disabled") == true;
   const std::string open = disabled ? "(" : "[", close = disabled ? ")" : "]";
   if (kind == "sheet" || kind == "group") {
     canvas.Box(column, line, width, std::max(height, 2));
   } else if (kind == "button") {
-    const int inner = std::max(width - 2, 0);
-    std::string caption = Centred(Caption(control), inner);
-    caption.resize(static_cast<std::size_t>(inner), ' ');
-    canvas.Put(column, line, open + caption + close, width);
+    canvas.Put(column, line, open + ButtonCaption(control, width) + close, width);
   } else if (kind == "entry") {
-    std::string value = Latin1(Get(control, "value"));
+    std::string value = Latin1(Member(control, "value"));
     value.resize(static_cast<std::size_t>(std::max(width - 2, 0)), '_');
     canvas.Put(column, line, open + value + close, std::max(width, 2));
   } else if (kind == "check") {
-    const std::string value = Latin1(Get(control, "value"));
+    const std::string value = Latin1(Member(control, "value"));
     const bool ticked = !value.empty() && value != "0";
     canvas.Put(column, line, open + (ticked ? "x" : " ") + close, 3);
   } else if (kind == "droplist") {
     std::string text;
-    const std::int64_t record = std::atoll(Latin1(Get(control, "value")).c_str());
-    if (const Json* row = RowOfRecord(Get(window, "rows"), record)) text = Latin1(Get((*row), "text"));
+    const std::int64_t record = std::atoll(Latin1(Member(control, "value")).c_str());
+    if (const Json* row = RowOfRecord(Member(window, "rows"), record)) text = Latin1(Member((*row), "text"));
     const int inner = std::max(width - 4, 0);
     text.resize(static_cast<std::size_t>(inner), ' ');
     canvas.Put(column, line, open + text + " v" + close, width);
   } else if (kind == "treelist" || kind == "list") {
-    DrawTree(canvas, Get(window, "rows"),
-             Get(window, "selected").is_number() ? Get(window, "selected").get<std::int64_t>() : 0, column, line, width,
-             std::max(height, 2));
+    DrawTree(canvas, Member(window, "rows"),
+             Member(window, "selected").is_number() ? Member(window, "selected").get<std::int64_t>() : 0, column, line,
+             width, std::max(height, 2));
   } else if (kind != "tab") {
     canvas.Put(column, line, Caption(control), width);
   }
 }
 
+}  // namespace
+
 std::string DrawMessage(const Json& message) {
   std::vector<std::string> lines;
-  std::string text = Latin1(Get(message, "text"));
+  std::string text = RawLatin1(Member(message, "text"));
   // Line ends come as CR LF from the suite; a line here ends at LF.
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    lines.push_back(EscapedLatin1(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
     if (end == std::string::npos) break;
     start = end + 1;
   }
   std::string buttons;
-  for (const Json& button : Get(message, "buttons")) {
-    const bool is_default = button == Get(message, "default");
+  for (const Json& button : Member(message, "buttons")) {
+    const bool is_default = button == Member(message, "default");
     std::string name = Latin1(button);
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     buttons += (is_default ? "<" : "[") + name + (is_default ? ">" : "]") + " ";
   }
   lines.push_back(buttons);
-  std::size_t width = Latin1(Get(message, "title")).size() + 6;
+  std::size_t width = Latin1(Member(message, "title")).size() + 6;
   for (const std::string& line : lines) width = std::max(width, line.size() + 4);
   width = std::min<std::size_t>(width, kMaxColumns);
-  const std::string title = Latin1(Get(message, "title"));
+  const std::string title = Latin1(Member(message, "title"));
   std::string out = "+- " + title + " ";
   out.resize(width - 1, '-');
   out += "+\n";
@@ -222,25 +262,23 @@ std::string DrawMessage(const Json& message) {
   return runtime::Latin1ToUtf8(out);
 }
 
-}  // namespace
-
 std::string DrawWindow(const Json& window) {
   int right = 0, bottom = 0;
-  for (const Json& control : Get(window, "controls")) {
-    if (Get(control, "hidden") == true) continue;
-    right = std::max(right, (Int(Get(control, "x")) + Int(Get(control, "width"))) / kUnitsPerColumn);
-    bottom = std::max(bottom, Int(Get(control, "y")) / kUnitsPerLine + DrawnHeight(control, window));
+  for (const Json& control : Member(window, "controls")) {
+    if (Member(control, "hidden") == true) continue;
+    right = std::max(right, (Int(Member(control, "x")) + Int(Member(control, "width"))) / kUnitsPerColumn);
+    bottom = std::max(bottom, Int(Member(control, "y")) / kUnitsPerLine + DrawnHeight(control, window));
   }
   const int columns = right + 3;
   const int lines = bottom + 2;
   Canvas canvas(columns, lines);
   canvas.Box(0, 0, canvas.Columns(), canvas.Lines());
-  std::string title = " " + Latin1(Get(window, "title")) + " ";
-  if (Get(window, "hidden") == true) title += "(hidden) ";
+  std::string title = " " + Latin1(Member(window, "title")) + " ";
+  if (Member(window, "hidden") == true) title += "(hidden) ";
   canvas.Put(2, 0, title, canvas.Columns() - 4);
-  for (const Json& control : Get(window, "controls")) DrawControl(canvas, control, window);
-  std::string out = canvas.Text();
-  if (Get(window, "message").is_object()) out += DrawMessage(Get(window, "message"));
+  for (const Json& control : Member(window, "controls")) DrawControl(canvas, control, window);
+  std::string out = canvas.Text() + ButtonNames(window, std::max(canvas.Columns(), 60));
+  if (Member(window, "message").is_object()) out += DrawMessage(Member(window, "message"));
   return out;
 }
 

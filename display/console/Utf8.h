@@ -17,6 +17,15 @@ std::size_t CountIllFormedUtf8(std::string_view text);
 // shown and written into JSON without losing the well-formed rest.
 std::string ValidUtf8(std::string_view text);
 
+// The text as a terminal may show it: well-formed UTF-8 (U+FFFD for each
+// ill-formed part) in which every control character, C0, DEL and C1, is
+// written as JSON writes it (\t, \n, \r, \b, \f, else \u001b), so that no
+// text that came from outside can drive the terminal that shows it.
+std::string Escaped(std::string_view text);
+// The same for a text in ISO 8859-1, which stays ISO 8859-1: its control
+// bytes become those escapes, in ASCII.
+std::string EscapedLatin1(std::string_view latin1);
+
 // The longest prefix of at most `max_bytes` bytes that does not end inside a
 // well-formed sequence.
 std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes);

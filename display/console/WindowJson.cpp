@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 
 namespace console {
 namespace {
@@ -83,6 +84,49 @@ Json WindowToJson(const runtime::WindowSnapshot& window) {
   Json controls = Json::array();
   for (const runtime::ControlSnapshot& control : window.controls) controls.push_back(ControlToJson(control));
   json["controls"] = controls;
+  return json;
+}
+
+Json WindowEntryToJson(const runtime::WindowSnapshot& window) {
+  Json json = Json::object();
+  json["id"] = window.id;
+  json["thread"] = window.thread;
+  json["kind"] = "window";
+  json["name"] = Utf8(window.name);
+  json["title"] = Utf8(window.title);
+  json["hidden"] = window.hidden;
+  Json controls = Json::array();
+  Json rows = Json::array();
+  std::int32_t selected = 0;
+  bool listed = false;
+  for (const runtime::ControlSnapshot& control : window.controls) {
+    controls.push_back(ControlToJson(control));
+    if (listed || control.kind != runtime::ControlKind::List || !control.rows) continue;
+    listed = true;
+    selected = control.selected;
+    for (const runtime::RowSnapshot& row : *control.rows) {
+      Json entry = Json::object();
+      entry["record"] = row.record;
+      entry["level"] = row.level;
+      entry["text"] = Utf8(runtime::Clip(row.text));
+      entry["shown"] = row.shown;
+      rows.push_back(std::move(entry));
+    }
+  }
+  json["controls"] = std::move(controls);
+  json["rows"] = std::move(rows);
+  json["selected"] = selected;
+  return json;
+}
+
+Json MessageEntryToJson(const runtime::MessageRequest& message) {
+  Json json = Json::object();
+  json["id"] = message.id;
+  json["thread"] = message.thread;
+  json["kind"] = "message";
+  json["over"] = message.window == 0 ? Json(nullptr) : Json(message.window);
+  const Json box = MessageToJson(message);
+  for (const auto& [key, value] : box.items()) json[key] = value;
   return json;
 }
 

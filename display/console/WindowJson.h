@@ -19,6 +19,16 @@ namespace console {
 Json WindowToJson(const runtime::WindowSnapshot& window);
 Json ControlToJson(const runtime::ControlSnapshot& control);
 Json MessageToJson(const runtime::MessageRequest& message);
+// A window as one of the windows that a host lists beside its own (every
+// open window a script may find in its way): {"id", "thread", "kind":
+// "window", "name" (its description's), "title", "hidden", "controls",
+// "rows", "selected"}, the rows ({"record", "level", "text", "shown"}) and
+// selection of its first list, none when it has no list.
+Json WindowEntryToJson(const runtime::WindowSnapshot& window);
+// A message box in the same list: {"id", "thread", "kind": "message", "over"
+// (the window it stands over, null for none), "title", "text", "icon",
+// "buttons", "default"}.
+Json MessageEntryToJson(const runtime::MessageRequest& message);
 // Attributes by number, keyed as AttributeKey() writes them.
 Json AttributesToJson(const std::map<int, std::int64_t>& attributes);
 

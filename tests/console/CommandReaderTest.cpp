@@ -34,6 +34,8 @@ TEST(CommandReader, ReadsEveryCommandWithItsArguments) {
       {"post 0X7fffffff 3", CommandKind::Post, 0x7FFFFFFF, 3},
       {"close", CommandKind::Close},
       {"wait", CommandKind::Wait},
+      {"show", CommandKind::Show},
+      {"help", CommandKind::Help},
       {"quit", CommandKind::Quit},
       // Words in any letter case, blanks and tabs around, a CR-LF ending.
       {"  HIGHLIGHT\t4  ", CommandKind::Highlight, 4},
@@ -72,8 +74,9 @@ TEST(CommandReader, FindTypesTheRestOfTheLineWithItsBlanks) {
       {"find Formatos", "Formatos"},
       {"find  two leading", " two leading"},
       {"find trailing  ", "trailing  "},
-      {"find", ""},
       {"find ", ""},
+      {"find   ", "  "},  // blanks are a text like any other
+      {"find\tx", "x"},   // a tab after the word separates as a space does
       {"  find x", "x"},
       {"find Compa\xC3\xB1ias", "Compa\xF1ias"},  // UTF-8 in, ISO 8859-1 out
       {"find x\r", "x"},
@@ -138,6 +141,10 @@ TEST(CommandReader, RefusesMalformedLinesSayingWhy) {
       {"answer perhaps", "no button is named"},
       {"open now", "no arguments"},
       {"quit please", "no arguments"},
+      {"help me", "no arguments"},
+      {"show 2", "no arguments"},
+      {"find", "find takes a text"},  // as every other missing argument
+      {"FIND\r", "find takes a text"},
       {std::string("op\0en", 5), "unknown command"},
       {"\xC3\x28", "unknown command"},
   };

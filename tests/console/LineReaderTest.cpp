@@ -1,9 +1,15 @@
 #include "display/console/LineReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <sstream>
 
+#include "display/console/FdLineReader.h"
 #include "display/console/Utf8.h"
 
 namespace console {
@@ -32,6 +38,63 @@ TEST(LineReader, KeepsOnlyTheStartOfAnOverlongLineButReadsItToItsEnd) {
   EXPECT_FALSE(reader.Next());
 }
 
+// A pipe whose ends close with the test.
+struct Pipe {
+  Pipe() { EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0); }
+  ~Pipe() {
+    CloseWriting();
+    ::close(ends[0]);
+  }
+  void Write(const std::string& text) const {
+    ASSERT_EQ(::write(ends[1], text.data(), text.size()), ssize_t(text.size()));
+  }
+  void CloseWriting() {
+    if (ends[1] >= 0) ::close(ends[1]);
+    ends[1] = -1;
+  }
+  int ends[2] = {-1, -1};
+};
+
+TEST(FdLineReader, CutsADescriptorsInputAsTheStreamReaderCutsAStream) {
+  const std::string input = std::string("one\n\0two\n\n", 10) + std::string(5000, 'x') + "\nlast";
+  Pipe pipe;
+  pipe.Write(input);
+  pipe.CloseWriting();
+  FdLineReader from_fd(pipe.ends[0], -1, 1000);
+  std::istringstream stream(input);
+  LineReader from_stream(stream, 1000);
+  for (;;) {
+    const auto read = from_fd.Next();
+    const auto expected = from_stream.Next();
+    ASSERT_EQ(read.has_value(), expected.has_value());
+    if (!read) break;
+    EXPECT_EQ(read->text, expected->text);
+    EXPECT_EQ(read->length, expected->length);
+  }
+  EXPECT_FALSE(from_fd.Interrupted()) << "it ended with its input";
+}
+
+TEST(FdLineReader, AWakeEndsTheReadingAtOnceEvenWithLinesWaiting) {
+  Pipe input, wake;
+  input.Write("first\nsecond\n");
+  FdLineReader reader(input.ends[0], wake.ends[0]);
+  ASSERT_EQ(reader.Next()->text, "first");
+  wake.Write("!");
+  EXPECT_FALSE(reader.Next()) << "a line was handed out after the wake";
+  EXPECT_TRUE(reader.Interrupted());
+}
+
+TEST(FdLineReader, AWakeEndsAReadThatWaitsForInput) {
+  Pipe input, wake;
+  FdLineReader reader(input.ends[0], wake.ends[0]);
+  auto next = std::async(std::launch::async, [&] { return reader.Next(); });
+  // Nothing comes, and the writing end stays open: only the wake ends it.
+  wake.Write("!");
+  ASSERT_EQ(next.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the wake did not end the read";
+  EXPECT_FALSE(next.get());
+  EXPECT_TRUE(reader.Interrupted());
+}
+
 TEST(Utf8, CountsAndReplacesIllFormedParts) {
   const struct {
     std::string text;
@@ -56,6 +119,8 @@ TEST(Utf8, CountsAndReplacesIllFormedParts) {
     EXPECT_EQ(ValidUtf8(c.text), c.valid);
   }
   EXPECT_EQ(Utf8Prefix("ab\xC3\xB1", 3), "ab");
+  EXPECT_EQ(Escaped("a\x1b[1m\t\xC2\x9B\x7F\xC3\xB1\xFF"), "a\\u001b[1m\\t\\u009b\\u007f\xC3\xB1\xEF\xBF\xBD");
+  EXPECT_EQ(EscapedLatin1("\x1b\x9B\xF1\n"), "\\u001b\\u009b\xF1\\n");
   EXPECT_EQ(Utf8Prefix("ab\xC3\xB1", 4), "ab\xC3\xB1");
 }
 

@@ -2,9 +2,11 @@
 // Small readers of the console's JSON states, for the tests.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/console/Json.h"
+#include "runtime/text/Utf8.h"
 
 namespace console::testing {
 
@@ -55,6 +57,19 @@ inline Json Unchangeable(const Json& state) {
   kept.erase("warning");
   kept.erase("events");
   return kept;
+}
+
+// The offset of the first character of `text` that a terminal would take as
+// a command: a C0 control other than the line end, DEL, or a C1 control, in
+// UTF-8 or as a raw byte; npos when there is none.
+inline std::size_t TerminalControl(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const runtime::Utf8Step step = runtime::DecodeUtf8(text.substr(i));
+    const char32_t c = step.well_formed ? step.code_point : static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F)) return i;
+    i += step.well_formed ? step.length : 1;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace console::testing

@@ -26,11 +26,12 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
   ASSERT_EQ(states.size(), 2u) << run.out;
   const Json& start = states[0];
 
-  const std::vector<std::string> keys = {"command", "tree", "trees", "shared", "registry", "events"};
+  const std::vector<std::string> keys = {"command", "tree", "windows", "trees", "shared", "registry", "events"};
   std::vector<std::string> found;
   for (const auto& [key, value] : start.items()) found.push_back(key);
   EXPECT_EQ(found, keys);
   EXPECT_TRUE(start["command"].is_null());
+  EXPECT_EQ(start.value("windows", Json()), Json::array()) << "nothing but the tree is open";
 
   const Json& tree = start["tree"];
   ASSERT_TRUE(tree.is_object()) << start.dump();
@@ -164,7 +165,7 @@ TEST(SuiteConsole, RefusedCommandsSayWhyAndChangeNothing) {
   EXPECT_FALSE(states[7].contains("error"));
   EXPECT_TRUE(states[7]["tree"].is_null());
   EXPECT_EQ(states[7]["trees"], states[0]["trees"]);
-  EXPECT_NE(states[8]["error"].get<std::string>().find("no tree window is open on thread 9999"), std::string::npos);
+  EXPECT_EQ(states[8]["error"], "no thread 9999");
 }
 
 TEST(SuiteConsole, HiddenAndDisabledControlsRefuseThePerson) {
@@ -271,12 +272,164 @@ TEST(SuiteConsole, NoOpenStartsWithoutATreeAndOpenAddsOne) {
   EXPECT_TRUE(states[4].contains("error"));  // use 0: no thread is number 0
 }
 
+TEST(SuiteConsole, WindowsListsEveryOpenWindowButTheTreesAndEveryMessageBox) {
+  const SuiteRun run = RunJson({}, "press ?Button7\nchoose 3\nkey alt+f12\nanswer yes\npress ?close\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 7u) << run.out;
+  const Json tree_thread = states[0]["tree"]["thread"];
+  for (const Json& state : states) ASSERT_TRUE(state.contains("windows")) << state.dump();
+
+  // The procedure that the tree started, on its own thread.
+  ASSERT_EQ(states[2]["windows"].size(), 1u) << states[2]["windows"].dump();
+  const Json& procedure = states[2]["windows"][0];
+  const std::vector<std::string> keys = {"id",     "thread",   "kind", "name",    "title",
+                                         "hidden", "controls", "rows", "selected"};
+  std::vector<std::string> found;
+  for (const auto& [key, value] : procedure.items()) found.push_back(key);
+  EXPECT_EQ(found, keys);
+  EXPECT_EQ(procedure["kind"], "window");
+  EXPECT_EQ(procedure["name"], "WUPA$BRWFMT");
+  EXPECT_EQ(procedure["title"], "wupa:BrwFMT");
+  EXPECT_EQ(procedure["thread"], EventsOf(states[2], "start")[0]["thread"]);
+  EXPECT_EQ(procedure["controls"].back()["name"], "?CLOSE");
+  EXPECT_EQ(procedure["controls"].back()["text"], "&Cerrar");
+
+  // The question is a message box over the tree; then the security
+  // definition stands in front of the tree, on the tree's own thread.
+  ASSERT_EQ(states[3]["windows"].size(), 2u);
+  const Json& question = states[3]["windows"][1];
+  EXPECT_EQ(question["kind"], "message");
+  EXPECT_EQ(question["thread"], tree_thread);
+  EXPECT_TRUE(question["over"].is_number()) << question.dump();
+  EXPECT_EQ(question["title"], states[3]["tree"]["message"]["title"]);
+  EXPECT_EQ(question["buttons"], Json::array({"yes", "cancel"}));
+
+  ASSERT_EQ(states[4]["windows"].size(), 2u);
+  const Json& security = states[4]["windows"][1];
+  EXPECT_EQ(security["kind"], "window");
+  EXPECT_EQ(security["name"], "KVB40$KVB045");
+  EXPECT_EQ(security["thread"], tree_thread);
+  EXPECT_EQ(security["title"], "TavRIX:TreeApp");
+  ASSERT_EQ(security["rows"].size(), 5u);
+  EXPECT_EQ(security["rows"][0], Json({{"record", 1}, {"level", 1}, {"text", "?Button1"}, {"shown", true}}));
+  EXPECT_NE(security["id"], question["over"]) << "a window of its own";
+
+  // Its close button is pressed as the buttons of the tree are.
+  EXPECT_FALSE(states[5].contains("error")) << states[5]["error"];
+  ASSERT_EQ(states[5]["windows"].size(), 1u);
+  EXPECT_EQ(states[5]["windows"][0]["name"], "WUPA$BRWFMT");
+  EXPECT_EQ(states[5]["trees"], states[0]["trees"]);
+}
+
+TEST(SuiteConsole, HelpListsEveryCommandOnALineOfItsOwn) {
+  const SuiteRun run = RunJson({}, "help\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 3u);
+  ASSERT_TRUE(states[1].contains("help")) << states[1].dump();
+  const Json& help = states[1]["help"];
+  ASSERT_TRUE(help.is_array()) << states[1].dump();
+  std::vector<std::string> words;
+  for (const Json& line : help) words.push_back(line.get<std::string>().substr(0, line.get<std::string>().find(' ')));
+  EXPECT_EQ(words, (std::vector<std::string>{"open", "use", "highlight", "choose", "pick", "find", "exact", "press",
+                                             "fold", "unfold", "key", "answer", "resize", "post", "close", "show",
+                                             "wait", "help", "quit"}));
+  EXPECT_FALSE(states[1].contains("error"));
+  EXPECT_TRUE(states[1]["tree"].is_object()) << "the state is there as after every command";
+  EXPECT_FALSE(states[0].contains("help"));
+}
+
+TEST(SuiteConsole, ShowBringsBackEveryHiddenTree) {
+  // Two trees, both hidden by their own button; `show` posts 99999 to each.
+  const SuiteRun run = RunJson({}, "press ?Button4\nopen\npress ?Button4\nshow\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 6u);
+  EXPECT_EQ(states[3]["tree"]["hidden"], true);
+  EXPECT_FALSE(states[4].contains("error")) << states[4]["error"];
+  const Json trees = states[4]["trees"];
+  ASSERT_EQ(trees.size(), 2u);
+  std::vector<Json> posts = EventsOf(states[4], "post");
+  ASSERT_EQ(posts.size(), 2u) << states[4]["events"].dump();
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(posts[i], Json({{"post", 99999}, {"control", 0}, {"to", trees[i]}, {"from", 1}}));
+  }
+  EXPECT_EQ(states[4]["tree"]["hidden"], false);
+  const SuiteRun none = RunJson({"--no-open"}, "show\n");
+  EXPECT_EQ(none.States().at(1)["error"], "show: no tree's thread is running");
+}
+
+TEST(SuiteConsole, ErrorsSayWhatIsTrue) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string script;  // the last line is the one refused
+    std::string error;
+  } cases[] = {
+      {{"--no-open"}, "use 1\nhighlight 1\n", "thread 1 has no tree window"},
+      {{}, "press ?Button7\nchoose 3\nuse 3\nhighlight 1\n", "thread 3 has no tree window"},  // a procedure's thread
+      {{}, "use 99\nhighlight 1\n", "no thread 99"},
+      {{}, "use 2\nclose\nhighlight 1\n", "the tree window of thread 2 was closed"},
+      {{"--user", "ANA", "--deny", "TavRIX:TreeApp"}, "press ?Button7\n", "the tree window was refused to user ANA"},
+      {{"--user", "ANA", "--deny", "TavRIX:TreeApp", "--no-open"}, "open\n", "the tree window was refused to user ANA"},
+      {{}, "press ?Button7\nunfold 3\n", "unfold: row 3 has no branch to unfold"},
+      {{}, "fold 15\n", "fold: row 15 is not shown: a branch above it is folded"},
+      {{}, "highlight 18\n", "highlight: the tree has no row 18 (its rows are 1 to 17)"},
+      {{}, "press ?Button4\npress ?Button7\n", "press: the tree window is hidden (show brings it back)"},
+      {{}, "find zzz\nexact on\n", "exact: a message box is open over the tree window (answer it)"},
+      {{}, "press ?Button4\nclose\n", "close: the tree window is hidden (show brings it back)"},
+      {{},
+       "key alt+f12\nanswer yes\nhighlight 1\n",
+       "highlight: the tree window is behind window 2 (KVB40$KVB045) of its thread (close closes it)"},
+      {{},
+       "key alt+f12\nanswer yes\npress ?Button7\n",
+       "press: window 2 (KVB40$KVB045) in front of the tree window has no control named ?Button7"},
+      {{}, "find\n", "find takes a text, got nothing: find TEXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const SuiteRun run = RunJson(c.arguments, c.script);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> states = run.States();
+    ASSERT_GE(states.size(), 3u);
+    const Json& refused = states[states.size() - 2];
+    EXPECT_EQ(refused.value("error", std::string()), c.error) << refused["command"];
+  }
+}
+
+TEST(SuiteConsole, FindTypesBlanksAndWarnsOnlyOfTextItTyped) {
+  const SuiteRun run = RunJson({}, "find  \npress ?Button4\nfind \xE2\x82\xAC\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 5u);
+  // "find" and two blanks: the one blank after the word, then one typed.
+  EXPECT_FALSE(states[1].contains("error")) << states[1]["error"];
+  EXPECT_EQ((*ControlNamed(states[1], "?LOC:FIND"))["value"], " ");
+  // Refused on the hidden tree: nothing was typed, so nothing was replaced.
+  EXPECT_TRUE(states[3].contains("error"));
+  EXPECT_FALSE(states[3].contains("warning")) << states[3]["warning"];
+}
+
 TEST(SuiteConsole, TextModeDrawsTheTreeWindow) {
   const SuiteRun run = RunSuite({}, "");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (const char* text : {"Administracion", "Definidos por Usuario", "Expandir Todo", "Contraer Todo"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
+}
+
+// A suite copied away from the build finds no module beside it: it says
+// which file it looked for and ends with exit 1, having started nothing.
+TEST(SuiteConsole, WithoutItsModuleTheSuiteSaysSoAndExitsOne) {
+  const SuiteRun run =
+      RunSuite({"--json"}, "open\n",
+               SuiteStart{{},
+                          R"(folder=$(mktemp -d) && mkdir "$folder/bin" && cp "$0" "$folder/bin/" && )"
+                          R"("$folder/bin/tavrix-suite" "$@"; code=$?; rm -rf "$folder"; exit $code)"});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot load the module"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("libtavrix.so"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // Every run has a deadline: a program that does not end in time is killed and
 // the run says so.
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +46,52 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
 // RunSuite with --json and the script; one state for the start, one for each
 // command line and one for the end.
 SuiteRun RunJson(std::vector<std::string> arguments, const std::string& script);
+
+// The program running while a test talks to it: input sent a piece at a
+// time, output awaited, signals sent, its output closed early. Standard
+// output is a pipe, or the file `output` when one is named ("/dev/full").
+// A suite still running when the object goes is killed.
+class LiveSuite {
+ public:
+  explicit LiveSuite(const std::vector<std::string>& arguments, const std::string& output = "",
+                     const SuiteStart& start = {});
+  ~LiveSuite();
+  LiveSuite(const LiveSuite&) = delete;
+  LiveSuite& operator=(const LiveSuite&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  bool Started() const { return pid_ > 0; }
+  // Queues `text` for standard input; it is written while the test waits.
+  void Send(const std::string& text) { input_ += text; }
+  // Waits until standard output holds `text`; false when the deadline
+  // passed or the output ended first.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds deadline = std::chrono::seconds(60));
+  // Waits until standard output holds `count` whole lines.
+  bool WaitForLines(std::size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(60));
+  // Stops reading standard output and closes the pipe, so that the
+  // program's next write fails.
+  void CloseOutput();
+  void Signal(int number);
+  // Writes what is queued, closes standard input (unless kept open, so that
+  // only what the test did ends the program), reads until the program ends
+  // and collects what it printed.
+  enum class Input { Close, KeepOpen };
+  SuiteRun Finish(std::chrono::milliseconds deadline = std::chrono::seconds(60), Input input = Input::Close);
+  const std::string& Out() const { return out_; }
+
+ private:
+  // Writes queued input and reads the outputs until `done` or the outputs
+  // end; false at the deadline.
+  bool Pump(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
+
+  pid_t pid_ = -1;
+  int to_child_ = -1;
+  int from_out_ = -1;
+  int from_err_ = -1;
+  bool input_closed_ = false;
+  std::string input_;
+  std::string out_;
+  std::string err_;
+};
 
 }  // namespace console::testing

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -34,6 +38,43 @@ TEST(SuiteDesktopTest, ReportsTheFirstTreeFrameAndEndsWithTheTreeStillOpen) {
   bool number = false;
   EXPECT_GT(lines.front().mid(15).toLongLong(&number), 0);
   EXPECT_TRUE(number);
+}
+
+// Whether the process has a handler for `number` (its status's SigCgt mask).
+bool Catches(qint64 pid, int number) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigCgt:")) continue;
+    bool read = false;
+    const qulonglong mask = line.mid(7).trimmed().toULongLong(&read, 16);
+    return read && (mask & (1ULL << (number - 1))) != 0;
+  }
+  return false;
+}
+
+TEST(SuiteDesktopTest, AnEndingSignalClosesTheFrameAndEndsTheSuiteAsItsCloseDoes) {
+  QProcess suite;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.remove(QStringLiteral("TAVRIX_REPORT_FIRST_FRAME"));
+  suite.setProcessEnvironment(environment);
+  suite.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-suite"), {QStringLiteral("--gui")});
+  ASSERT_TRUE(suite.waitForStarted(kDeadlineMilliseconds));
+  // Until the suite has its handler, a signal would end it as it ends any
+  // program; each wait for its end in between is a short one.
+  QElapsedTimer waited;
+  waited.start();
+  while (!Catches(suite.processId(), SIGTERM) && waited.elapsed() < kDeadlineMilliseconds) {
+    ASSERT_FALSE(suite.waitForFinished(10)) << "the suite ended by itself";
+  }
+  ASSERT_TRUE(Catches(suite.processId(), SIGTERM));
+  kill(static_cast<pid_t>(suite.processId()), SIGTERM);
+  const bool ended = suite.waitForFinished(kDeadlineMilliseconds);
+  if (!ended) suite.kill();
+  ASSERT_TRUE(ended) << "the suite went on after SIGTERM";
+  EXPECT_EQ(suite.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+  EXPECT_EQ(suite.exitCode(), 128 + SIGTERM) << suite.readAllStandardError().toStdString();
 }
 
 }  // namespace

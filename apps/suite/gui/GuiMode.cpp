@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
 #include "apps/host/Host.h"
 #include "apps/suite/Exit.h"
+#include "apps/suite/Signals.h"
 #include "apps/suite/gui/FirstFrameReport.h"
 #include "apps/suite/gui/FrameWindow.h"
 #include "apps/suite/gui/TeeDisplay.h"
@@ -49,6 +51,16 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
       // exit, not quit: quit first asks every window to close, and a tree
       // window leaves that to its thread, so the suite would go on running.
       QObject::connect(&frame, &FrameWindow::Closed, &app, [] { QCoreApplication::exit(0); });
+      // An ending signal closes the frame as the person would; what follows
+      // is the frame's own end.
+      std::optional<QSocketNotifier> end_signal;
+      if (EndSignalFd() >= 0) {
+        end_signal.emplace(EndSignalFd(), QSocketNotifier::Read);
+        QObject::connect(&*end_signal, &QSocketNotifier::activated, &frame, [&] {
+          end_signal->setEnabled(false);
+          frame.close();
+        });
+      }
       frame.show();
       // Measuring the start: a tree at once, and the suite ends once it has painted.
       std::optional<FirstFrameReport> first_frame;
@@ -60,6 +72,7 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
       app.exec();
       host.Kill();
       ended = hostkit::Shutdown(kept, hostkit::kShutdownDeadline);
+      if (EndSignal() != 0) code = ExitForSignal(EndSignal());
     }
   }
   if (ended == hostkit::Ended::NotAll) {

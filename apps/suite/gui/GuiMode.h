@@ -7,7 +7,7 @@
 // closed. With TAVRIX_REPORT_FIRST_FRAME set (FirstFrameReport.h) it opens
 // a tree at start, reports that tree's first painted frame and ends.
 //
-// RunScreenshot: the console's commands from `in`, as --console runs them
+// RunScreenshot: the console's commands from standard input, as --console runs them
 // (the states go to `out`), with the Qt display on the offscreen platform
 // beside the console's; before the suite ends, the tree window the person
 // would see is saved as a PNG picture in settings.screenshot.
@@ -15,7 +15,6 @@
 // Both on the main thread, once, before anything else made a QApplication.
 // They return the program's exit code.
 
-#include <istream>
 #include <ostream>
 
 #include "apps/suite/Settings.h"
@@ -23,7 +22,6 @@
 namespace suite {
 
 int RunGui(const Settings& settings, int& argc, char** argv);
-int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err, int& argc,
-                  char** argv);
+int RunScreenshot(const Settings& settings, std::ostream& out, std::ostream& err, int& argc, char** argv);
 
 }  // namespace suite

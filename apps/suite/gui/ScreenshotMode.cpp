@@ -89,8 +89,7 @@ class PictureHost final : public hostkit::TreeHost {
 
 }  // namespace
 
-int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out, std::ostream& err, int& argc,
-                  char** argv) {
+int RunScreenshot(const Settings& settings, std::ostream& out, std::ostream& err, int& argc, char** argv) {
   // Off screen, whatever display the machine has.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -104,7 +103,8 @@ int RunScreenshot(const Settings& settings, std::istream& in, std::ostream& out,
   {
     hostkit::Host host(settings);
     PictureHost pictures(host, display, settings.screenshot);
-    code = RunConsoleSession(host, pictures, headless, settings, false, in, out, err, ended);
+    const std::unique_ptr<console::LineSource> input = StandardInput(settings);
+    code = RunConsoleSession(host, pictures, headless, settings, *input, out, err, ended);
     if (code == 0 && !pictures.Error().empty()) {
       err << "tavrix-suite: " << pictures.Error() << '\n';
       code = kExitNoPicture;

@@ -1,0 +1,22 @@
+#pragma once
+// The signals that end the suite as `quit` does: SIGINT (Ctrl-C), SIGTERM and
+// SIGHUP. After WatchEndSignals(), the first of them is recorded
+// (EndSignal()) and makes EndSignalFd() readable, for good: the console's
+// reading of its input and the desktop's event loop watch that descriptor
+// and end the suite in their own way, KILL first. A second one ends the
+// process at once, with 128 + its number, the terminal's settings put back.
+// SIGPIPE is ignored, so that a write into a closed pipe fails and is seen
+// as the failed write it is.
+//
+// WatchEndSignals() once, on the main thread, before anything else; the
+// others from any thread.
+
+namespace suite {
+
+void WatchEndSignals();
+// Readable once an ending signal came; -1 before WatchEndSignals().
+int EndSignalFd();
+// The first ending signal's number; 0 while none came.
+int EndSignal();
+
+}  // namespace suite

@@ -1,0 +1,91 @@
+// How the real program ends when it is stopped from outside: an ending
+// signal ends it as `quit` does (KILL, every thread ended, the last state in
+// JSON mode, exit 128 + the signal's number), a second one at once; a
+// standard output that cannot be written (a full disk, a closed pipe) ends it
+// after KILL with one line on standard error and exit 6.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "StateQueries.h"
+#include "SuiteProcess.h"
+
+namespace console::testing {
+namespace {
+
+const std::vector<std::string> kKills = {"RQ40:KILL",  "KVB40:KILL",   "BERKO:KILL", "WUPA:KILL",
+                                         "ZEPT9:KILL", "PADRENO:KILL", "NUX:KILL"};
+
+TEST(SuiteEnd, EachEndingSignalEndsTheSuiteAsQuitDoes) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(number);
+    // A procedure open beside the tree: the end closes every window.
+    LiveSuite suite({"--json"});
+    suite.Send("press ?Button7\nchoose 3\n");
+    ASSERT_TRUE(suite.WaitForLines(3)) << suite.Out();
+    suite.Signal(number);
+    // Standard input stays open: only the signal ends the program.
+    const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
+    EXPECT_EQ(run.exit_code, 128 + number) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<Json> states = run.States();
+    ASSERT_EQ(states.size(), 4u) << run.out;
+    const Json& last = states.back();
+    EXPECT_TRUE(last["command"].is_null());
+    EXPECT_EQ(CallsEndingWith(last, ":KILL"), kKills);
+    // KILL closed the library's procedure before the host closed the tree.
+    ASSERT_EQ(EventsOf(last, "returned").size(), 1u) << last["events"].dump();
+    EXPECT_EQ(EventsOf(last, "returned")[0]["returned"], "wupa:BrwFMT");
+  }
+}
+
+TEST(SuiteEnd, ASignalInTheTextModePrintsNothingMore) {
+  LiveSuite suite({"--no-open"});
+  suite.Send("help\n");
+  ASSERT_TRUE(suite.WaitForOutput("(also: the end of the input)\n")) << suite.Out();
+  const std::size_t printed = suite.Out().size();
+  suite.Signal(SIGTERM);
+  const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
+  EXPECT_EQ(run.exit_code, 128 + SIGTERM) << run.err;
+  EXPECT_EQ(run.out.substr(printed), "");
+}
+
+TEST(SuiteEnd, ASecondSignalEndsTheSuiteAtOnce) {
+  LiveSuite suite({"--json"});
+  ASSERT_TRUE(suite.WaitForLines(1)) << suite.Out();
+  // Both arrive together once the program runs again: the second one comes
+  // while the first one's end has only begun.
+  suite.Signal(SIGSTOP);
+  suite.Signal(SIGINT);
+  suite.Signal(SIGTERM);
+  suite.Signal(SIGCONT);
+  const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
+  EXPECT_TRUE(run.exit_code == 128 + SIGINT || run.exit_code == 128 + SIGTERM) << run.exit_code;
+  EXPECT_EQ(run.err, "tavrix-suite: a second signal; ending at once\n");
+}
+
+TEST(SuiteEnd, AFullStandardOutputEndsTheSuiteWithExitSix) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--json"}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(arguments.empty() ? "text" : "json");
+    LiveSuite suite(arguments, "/dev/full");
+    suite.Send("wait\nwait\n");
+    const SuiteRun run = suite.Finish();
+    EXPECT_EQ(run.exit_code, 6);
+    EXPECT_EQ(run.err,
+              "tavrix-suite: cannot write to standard output: No space left on device; the suite ended after KILL\n");
+  }
+}
+
+TEST(SuiteEnd, AClosedOutputPipeEndsTheSuiteWithExitSix) {
+  LiveSuite suite({"--json"});
+  ASSERT_TRUE(suite.WaitForLines(1)) << suite.Out();
+  suite.CloseOutput();
+  suite.Send("wait\n");
+  const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
+  EXPECT_EQ(run.exit_code, 6);
+  EXPECT_EQ(run.err, "tavrix-suite: cannot write to standard output: Broken pipe; the suite ended after KILL\n");
+}
+
+}  // namespace
+}  // namespace console::testing
