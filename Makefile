@@ -26,7 +26,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
 # The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
 # run the tests, GoogleTest's source to build for Windows.
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 \
-            googletest nlohmann-json3-dev binutils clang-format
+            googletest nlohmann-json3-dev libcli11-dev binutils clang-format
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20

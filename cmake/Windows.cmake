@@ -6,7 +6,7 @@
 # are those below the host program, and their tests.
 set(TAVRIX_WITH_QT OFF CACHE BOOL "" FORCE)
 set(TAVRIX_WITH_BENCH OFF CACHE BOOL "" FORCE)
-set(TAVRIX_WINDOWS_LAYERS runtime classlib siblings tavrix display/console apps/host tests)
+set(TAVRIX_WINDOWS_LAYERS runtime classlib siblings tavrix display/console apps/host apps/treeconsole apps/suite tests)
 
 # Windows names a DLL without a "lib": tavrt.dll, rq40.dll, tavrix.dll.
 set(CMAKE_SHARED_LIBRARY_PREFIX "")
@@ -44,18 +44,25 @@ foreach(dll libstdc++-6.dll ${tavrix_libgcc} libwinpthread-1.dll)
   list(APPEND TAVRIX_MINGW_RUNTIME "${path}")
 endforeach()
 
-# nlohmann-json is headers only: Debian's, seen through a folder of its own,
-# since the Linux include folder itself has no place on a Windows compile.
-if(NOT TARGET nlohmann_json::nlohmann_json AND EXISTS /usr/include/nlohmann/json.hpp)
-  add_library(nlohmann_json INTERFACE)
-  add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
-  set(tavrix_json_root ${CMAKE_BINARY_DIR}/include/nlohmann_json)
-  if(NOT IS_SYMLINK ${tavrix_json_root}/nlohmann)
-    file(MAKE_DIRECTORY ${tavrix_json_root})
-    file(CREATE_LINK /usr/include/nlohmann ${tavrix_json_root}/nlohmann SYMBOLIC)
+# nlohmann-json and CLI11 are headers only: Debian's, each seen through a
+# folder of its own, since the Linux include folder itself has no place on a
+# Windows compile. Under the names their CMake packages give on Linux.
+function(tavrix_windows_headers_only target folder)
+  if(TARGET ${target}::${target} OR NOT EXISTS /usr/include/${folder})
+    return()
   endif()
-  target_include_directories(nlohmann_json SYSTEM INTERFACE ${tavrix_json_root})
-endif()
+  add_library(${target} INTERFACE)
+  add_library(${target}::${target} ALIAS ${target})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK /usr/include/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} SYSTEM INTERFACE ${root})
+endfunction()
+tavrix_windows_headers_only(nlohmann_json nlohmann)
+tavrix_windows_headers_only(CLI11 CLI)
+set(CLI11_FOUND TRUE)
 
 # GoogleTest built from Debian's source with the cross compiler, under the
 # names its CMake package gives on Linux.

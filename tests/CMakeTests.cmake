@@ -20,12 +20,17 @@ endif()
 # test opens through the kit is the tree that the suite opens.
 if(TARGET hostkit AND TARGET tavrix AND TARGET treeconsole AND TARGET tavrix-suite)
   tavrix_test_program(host hostkit tavrix_module treeconsole console rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
-  target_sources(host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
+  target_sources(host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
   add_dependencies(host_tests tavrix-suite)
 endif()
-if(TARGET console AND NOT WIN32)
-  # The terminal's tests drive the program through a pseudo-terminal (forkpty).
-  tavrix_test_program(console console runtime util)
+if(TARGET console)
+  if(WIN32)
+    tavrix_test_program(console console runtime)
+  else()
+    # The terminal's tests drive the program through a pseudo-terminal (forkpty).
+    tavrix_test_program(console console runtime util)
+  endif()
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)
@@ -68,7 +73,8 @@ if(TARGET tavrix AND TARGET hostkit AND TARGET console)
   # The program's end is tested through the real program, found beside the
   # test program, where the build has it.
   if(TARGET tavrix-suite)
-    target_sources(stress_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
+    target_sources(stress_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
     add_dependencies(stress_tests tavrix-suite)
   else()
     get_target_property(stress_sources stress_tests SOURCES)

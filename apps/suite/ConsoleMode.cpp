@@ -1,6 +1,10 @@
 #include "apps/suite/ConsoleMode.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -10,25 +14,33 @@
 #include "apps/suite/Exit.h"
 #include "apps/suite/Signals.h"
 #include "apps/treeconsole/TreeConsole.h"
+#if defined(_WIN32)
+#include "display/console/HandleLineReader.h"
+#else
 #include "display/console/EditLineReader.h"
 #include "display/console/FdLineReader.h"
+#endif
 #include "runtime/display/Display.h"
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
-namespace {
 
-constexpr char kPrompt[] = "> ";
-
-}  // namespace
-
+#if defined(_WIN32)
+// No line editing of ours: a console edits its line itself (and keeps its
+// history) before the line reaches the program.
+std::unique_ptr<console::LineSource> StandardInput(const Settings&) {
+  return std::make_unique<console::HandleLineReader>(GetStdHandle(STD_INPUT_HANDLE), EndSignalEvent());
+}
+#else
 std::unique_ptr<console::LineSource> StandardInput(const Settings& settings) {
+  constexpr char kPrompt[] = "> ";
   if (settings.format == treeconsole::OutputFormat::Text && isatty(STDIN_FILENO) != 0) {
     std::FILE* shown = isatty(STDOUT_FILENO) != 0 ? stdout : isatty(STDERR_FILENO) != 0 ? stderr : nullptr;
     if (shown != nullptr) return std::make_unique<console::EditLineReader>(stdin, shown, EndSignalFd(), kPrompt);
   }
   return std::make_unique<console::FdLineReader>(STDIN_FILENO, EndSignalFd());
 }
+#endif
 
 int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
                       const Settings& settings, console::LineSource& input, std::ostream& out, std::ostream& err,

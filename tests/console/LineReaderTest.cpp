@@ -1,7 +1,9 @@
 #include "display/console/LineReader.h"
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,9 @@
 #include <future>
 #include <sstream>
 
+#if !defined(_WIN32)
 #include "display/console/FdLineReader.h"
+#endif
 #include "display/console/Utf8.h"
 
 namespace console {
@@ -38,6 +42,7 @@ TEST(LineReader, KeepsOnlyTheStartOfAnOverlongLineButReadsItToItsEnd) {
   EXPECT_FALSE(reader.Next());
 }
 
+#if !defined(_WIN32)
 // A pipe whose ends close with the test.
 struct Pipe {
   Pipe() { EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0); }
@@ -94,6 +99,8 @@ TEST(FdLineReader, AWakeEndsAReadThatWaitsForInput) {
   EXPECT_FALSE(next.get());
   EXPECT_TRUE(reader.Interrupted());
 }
+
+#endif
 
 TEST(Utf8, CountsAndReplacesIllFormedParts) {
   const struct {
