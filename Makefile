@@ -106,7 +106,7 @@ define wine_session
 	status=0; $(1) || status=$$?; $(WINE_ENV) wineserver -k </dev/null >/dev/null 2>&1; exit $$status
 endef
 
-test-windows: windows
+test-windows: windows build-test
 	cmake -DOBJDUMP=i686-w64-mingw32-objdump -DMODULE=build/windows32/bin/tavrix.dll "-DEXPECT=INIT|KILL|TreeApp" \
 	  -P tests/support/CheckModuleExports.cmake
 	cmake -DNM=i686-w64-mingw32-nm -DOBJDUMP=i686-w64-mingw32-objdump \

@@ -36,6 +36,9 @@ if(TARGET console)
   if(TARGET tavrix-suite)
     add_dependencies(console_tests tavrix-suite)
   endif()
+  if(TARGET planted_module)
+    add_dependencies(console_tests planted_module)
+  endif()
   # What the program is to say of itself, the docs whose examples it runs, and
   # whether it was built with the desktop.
   target_compile_definitions(console_tests PRIVATE TAVRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -81,4 +84,14 @@ if(TARGET tavrix AND TARGET hostkit AND TARGET console)
     list(FILTER stress_sources EXCLUDE REGEX "/SuiteShutdownTest\\.cpp$")
     set_target_properties(stress_tests PROPERTIES SOURCES "${stress_sources}")
   endif()
+endif()
+# Windows: one scripted session through the Linux program (the `test`
+# preset's, which `make test-windows` builds first) and through this one
+# under Wine prints the same lines.
+if(WIN32 AND TARGET tavrix-suite)
+  set(TAVRIX_LINUX_SUITE ${PROJECT_SOURCE_DIR}/build/test/bin/tavrix-suite
+    CACHE FILEPATH "The Linux program whose session the Windows one is compared with")
+  add_test(NAME SameSession.LinuxAndWindowsPrintTheSameLines
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/same-session ${TAVRIX_LINUX_SUITE} ${TAVRIX_WINE_LOADER}
+      $<TARGET_FILE:tavrix-suite> ${PROJECT_SOURCE_DIR}/tests/console/session.txt)
 endif()
