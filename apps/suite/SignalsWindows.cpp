@@ -49,6 +49,10 @@ void WatchEndSignals() {
   if (ended != nullptr) return;
   ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (ended == nullptr) return;
+  // Ctrl+C ends the suite even where the program that started it had it
+  // ignored (which a child inherits, and a program started in a group of its
+  // own begins with), as SIGINT does on Linux.
+  SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 

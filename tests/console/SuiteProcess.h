@@ -48,10 +48,14 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
 
 #if defined(_WIN32)
 // Windows: the copy of the suite at `program` in place of the one beside the
-// test, started in the current folder `folder` when one is named.
+// test, started in the current folder `folder` when one is named. With a
+// `console_event` (CTRL_C_EVENT, CTRL_BREAK_EVENT), the program shares the
+// test's console, its standard input stays open, and the event is sent once
+// the program has printed its first line.
 struct SuiteCopy {
   std::string program;
   std::string folder;
+  int console_event = -1;
 };
 SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input, const SuiteStart& start,
                   const SuiteCopy& copy, std::chrono::milliseconds deadline = std::chrono::seconds(60));

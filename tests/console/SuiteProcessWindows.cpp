@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "SuiteProcess.h"
@@ -64,14 +66,24 @@ std::wstring Environment(const std::vector<std::string>& changes) {
   return block;
 }
 
-// What one pipe brings, read by a thread until it ends; `into` is read once
-// that thread has been joined.
-void Collect(HANDLE from, std::string& into) {
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(from, buffer, sizeof buffer, &got, nullptr) && got > 0) into.append(buffer, got);
-  CloseHandle(from);
-}
+// What the program's two outputs bring, each read by a thread of its own
+// until it ends.
+struct Outputs {
+  std::mutex lock;
+  std::condition_variable grew;
+  std::string out, err;  // guarded by lock
+
+  void Collect(HANDLE from, std::string Outputs::*into) {
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(from, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      std::lock_guard<std::mutex> guard(lock);
+      (this->*into).append(buffer, got);
+      grew.notify_all();
+    }
+    CloseHandle(from);
+  }
+};
 
 }  // namespace
 
@@ -120,30 +132,37 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(Wide(program).c_str(), command.data(), nullptr, nullptr, TRUE,
-                                      CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, environment.data(),
-                                      folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  // A group of its own, for Ctrl+Break to be sent to it alone; but not for
+  // Ctrl+C, which reaches every process of the console, and under Wine none
+  // in another group.
+  const DWORD group = copy.console_event == CTRL_C_EVENT ? 0 : CREATE_NEW_PROCESS_GROUP;
+  const BOOL started =
+      CreateProcessW(Wide(program).c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT | group,
+                     environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &process);
   const DWORD start_error = GetLastError();
   CloseHandle(in_read);
   CloseHandle(out_write);
   CloseHandle(err_write);
-  std::string out, err;
-  std::thread out_reader(Collect, out_read, std::ref(out));
-  std::thread err_reader(Collect, err_read, std::ref(err));
+  Outputs outputs;
+  std::thread out_reader([&] { outputs.Collect(out_read, &Outputs::out); });
+  std::thread err_reader([&] { outputs.Collect(err_read, &Outputs::err); });
   // The input is written on a thread of its own, so that a program that
-  // stops reading cannot stop the test.
-  std::thread writer([in_write, &input] {
+  // stops reading cannot stop the test. It stays open while a console event
+  // is to end the program.
+  const bool keep_open = copy.console_event >= 0;
+  std::thread writer([in_write, &input, keep_open] {
     std::size_t written = 0;
     DWORD n = 0;
     while (written < input.size() &&
            WriteFile(in_write, input.data() + written, static_cast<DWORD>(input.size() - written), &n, nullptr)) {
       written += n;
     }
-    CloseHandle(in_write);
+    if (!keep_open) CloseHandle(in_write);
   });
   if (!started) {
     ADD_FAILURE() << "cannot start " << program << ": error " << start_error;
     writer.join();
+    if (keep_open) CloseHandle(in_write);
     out_reader.join();
     err_reader.join();
     return run;
@@ -154,6 +173,20 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
     return std::max<long long>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
   };
+  if (keep_open) {
+    // Once the program has printed its first line, it is reading its input.
+    {
+      std::unique_lock<std::mutex> guard(outputs.lock);
+      outputs.grew.wait_until(guard, until, [&] { return outputs.out.find('\n') != std::string::npos; });
+    }
+    const DWORD event = static_cast<DWORD>(copy.console_event);
+    // Ctrl+C cannot be sent to one group alone: it goes to every process of
+    // the console, and the test itself ignores it meanwhile.
+    if (event == CTRL_C_EVENT) SetConsoleCtrlHandler(nullptr, TRUE);
+    if (!GenerateConsoleCtrlEvent(event, event == CTRL_C_EVENT ? 0 : process.dwProcessId)) {
+      ADD_FAILURE() << "GenerateConsoleCtrlEvent failed: " << GetLastError();
+    }
+  }
   run.timed_out = WaitForSingleObject(process.hProcess, static_cast<DWORD>(left())) != WAIT_OBJECT_0;
   if (run.timed_out) TerminateProcess(process.hProcess, 1);
   DWORD code = 0;
@@ -161,10 +194,12 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
   writer.join();
+  if (keep_open) CloseHandle(in_write);
   out_reader.join();
   err_reader.join();
-  run.out = std::move(out);
-  run.err = std::move(err);
+  if (keep_open && copy.console_event == CTRL_C_EVENT) SetConsoleCtrlHandler(nullptr, FALSE);
+  run.out = std::move(outputs.out);
+  run.err = std::move(outputs.err);
   if (run.timed_out) {
     ADD_FAILURE() << "tavrix-suite did not end within " << deadline.count() << " ms; it printed:\n"
                   << run.out.substr(0, 2000) << "\n"

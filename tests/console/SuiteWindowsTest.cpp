@@ -111,6 +111,46 @@ TEST(SuiteWindows, NamesOutsideTheCodePageCrossTheCommandLineAndThePipes) {
   EXPECT_NE(euro.err.find("--user: holds characters that ISO 8859-1 cannot hold"), std::string::npos) << euro.err;
 }
 
+// The console's Ctrl+C and Ctrl+Break end the suite as SIGINT and SIGTERM do
+// on Linux: KILL, the last state, exit 130 and 143.
+void ExpectEndedBy(int event, int code) {
+  SuiteCopy copy;
+  copy.console_event = event;
+  const SuiteRun run = RunSuite({"--json"}, "", SuiteStart{}, copy);
+  EXPECT_EQ(run.exit_code, code) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 2u) << run.out;
+  EXPECT_EQ(CallsEndingWith(states[1], ":KILL"),
+            (std::vector<std::string>{"RQ40:KILL", "KVB40:KILL", "BERKO:KILL", "WUPA:KILL", "ZEPT9:KILL",
+                                      "PADRENO:KILL", "NUX:KILL"}));
+  EXPECT_TRUE(states[1]["command"].is_null());
+  EXPECT_EQ(run.err, "");
+}
+
+// A console of the test's own, which the suite shares: a program under Wine
+// starts with none that events can be sent through.
+class SuiteConsoleEvents : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole()) << GetLastError();
+  }
+  static BOOL WINAPI Swallow(DWORD) { return TRUE; }
+};
+
+TEST_F(SuiteConsoleEvents, CtrlCEndsTheSuiteAsSigintDoes) { ExpectEndedBy(CTRL_C_EVENT, 130); }
+
+TEST_F(SuiteConsoleEvents, CtrlBreakEndsTheSuiteAsSigtermDoes) {
+  // Wine 8 sends Ctrl+C through a console but not Ctrl+Break.
+  SetConsoleCtrlHandler(Swallow, TRUE);
+  const bool sent = GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) != 0;
+  const DWORD error = GetLastError();
+  Sleep(100);
+  SetConsoleCtrlHandler(Swallow, FALSE);
+  if (!sent) GTEST_SKIP() << "this system sends no Ctrl+Break through a console (error " << error << ")";
+  ExpectEndedBy(CTRL_BREAK_EVENT, 143);
+}
+
 }  // namespace
 }  // namespace console::testing
 
