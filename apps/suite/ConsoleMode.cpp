@@ -8,11 +8,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "apps/host/Host.h"
 #include "apps/suite/Exit.h"
 #include "apps/suite/Signals.h"
+#include "apps/suite/StandardStreams.h"
 #include "apps/treeconsole/TreeConsole.h"
 #if defined(_WIN32)
 #include "display/console/HandleLineReader.h"
@@ -26,10 +28,36 @@
 namespace suite {
 
 #if defined(_WIN32)
+namespace {
+
+// A person at a console sees where to type, as the line editor shows it on
+// Linux.
+class Prompted final : public console::LineSource {
+ public:
+  Prompted(std::unique_ptr<console::LineSource> source, std::ostream& out) : source_(std::move(source)), out_(out) {}
+  std::optional<console::InputLine> Next() override {
+    out_ << "> " << std::flush;
+    return source_->Next();
+  }
+  bool Interrupted() const override { return source_->Interrupted(); }
+
+ private:
+  std::unique_ptr<console::LineSource> source_;
+  std::ostream& out_;
+};
+
+}  // namespace
+
 // No line editing of ours: a console edits its line itself (and keeps its
 // history) before the line reaches the program.
-std::unique_ptr<console::LineSource> StandardInput(const Settings&) {
-  return std::make_unique<console::HandleLineReader>(GetStdHandle(STD_INPUT_HANDLE), EndSignalEvent());
+std::unique_ptr<console::LineSource> StandardInput(const Settings& settings) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  auto reader = std::make_unique<console::HandleLineReader>(input, EndSignalEvent());
+  if (settings.format == treeconsole::OutputFormat::Text && IsConsole(STD_INPUT_HANDLE) &&
+      IsConsole(STD_OUTPUT_HANDLE)) {
+    return std::make_unique<Prompted>(std::move(reader), std::cout);
+  }
+  return reader;
 }
 #else
 std::unique_ptr<console::LineSource> StandardInput(const Settings& settings) {

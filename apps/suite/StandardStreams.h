@@ -20,5 +20,9 @@ namespace suite {
 
 void PrepareStandardStreams();
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
+#if defined(_WIN32)
+// Whether a standard handle (STD_INPUT_HANDLE, ...) is a console.
+bool IsConsole(unsigned long which);
+#endif
 
 }  // namespace suite

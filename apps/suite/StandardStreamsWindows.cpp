@@ -74,14 +74,9 @@ class ConsoleBuffer final : public std::streambuf {
   char buffer_[4096];
 };
 
-bool IsConsole(HANDLE handle) {
-  DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
-}
-
 void Prepare(DWORD which, std::FILE* file, std::ostream& stream) {
   const HANDLE handle = GetStdHandle(which);
-  if (IsConsole(handle)) {
+  if (IsConsole(which)) {
     static ConsoleBuffer* buffers[2] = {};
     ConsoleBuffer*& buffer = buffers[which == STD_OUTPUT_HANDLE ? 0 : 1];
     buffer = new ConsoleBuffer(handle);  // for the process's life, as the stream is
@@ -92,6 +87,12 @@ void Prepare(DWORD which, std::FILE* file, std::ostream& stream) {
 }
 
 }  // namespace
+
+bool IsConsole(unsigned long which) {
+  const HANDLE handle = GetStdHandle(which);
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
 
 void PrepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
