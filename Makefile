@@ -2,11 +2,18 @@
 #   make run    build and start the suite (desktop window where a display answers,
 #               text console otherwise); extra options go in ARGS="...", and the
 #               console's commands may come on standard input
-#   make test   the whole test suite: Debug, ASan+UBSan and TSan builds, and every
-#               fuzz target for 20 seconds; warnings are errors in these builds
-#               (the test presets), never in the one `make run` builds
+#   make test   the whole test suite: Debug, ASan+UBSan and TSan builds, every
+#               fuzz target for 20 seconds, and the Windows builds and tests
+#               (test-windows); warnings are errors in these builds (the test
+#               presets), never in the one `make run` builds
 #   make bench  the benchmarks in a Release build
 #   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
+#   make windows       the Windows build, 64 and 32 bits (build/windows/bin/,
+#                      build/windows32/bin/), cross-compiled with MinGW-w64
+#   make test-windows  the 64-bit Windows tests under Wine, and the export table
+#                      of the 32-bit build; part of `make test`
+#   make test-windows32  the 32-bit Windows tests, under a Wine with its 32-bit
+#                      half (wine32, of the i386 architecture: not installed here)
 
 # Debian's names without a compiler's version where Debian has them (clang,
 # libclang-rt-dev, clang-format follow the release's default compiler), so that
@@ -16,15 +23,21 @@
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
             clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev
+# The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
+# run the tests, GoogleTest's source to build for Windows.
+PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 \
+            googletest nlohmann-json3-dev libcli11-dev binutils clang-format
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20
 CTEST_ARGS ?=
 
-.PHONY: setup run test test-debug test-asan test-tsan test-fuzz bench fuzz build-% clean
+.PHONY: setup setup-windows run test test-debug test-asan test-tsan test-fuzz test-windows test-windows32 \
+        windows bench fuzz build-% clean
 
-setup:
-	@missing=""; for p in $(PACKAGES); do \
+# install(packages): installs those of the packages that are missing.
+define install
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -32,6 +45,13 @@ setup:
 	  export DEBIAN_FRONTEND=noninteractive; \
 	  apt-get update -qq </dev/null && apt-get install -y -qq --no-install-recommends $$missing </dev/null; \
 	fi
+endef
+
+setup:
+	$(call install,$(PACKAGES))
+
+setup-windows:
+	$(call install,$(PACKAGES_WINDOWS))
 
 build-%: setup
 	cmake --preset $* >/dev/null
@@ -54,7 +74,50 @@ test-tsan: build-tsan
 test-fuzz: setup
 	JOBS=$(JOBS) ./fuzz/run 20
 
-test: test-debug test-asan test-tsan test-fuzz
+test: test-debug test-asan test-tsan test-fuzz test-windows
+
+# Both Windows builds; the 32-bit one builds its DLLs and programs, not its
+# tests (test-windows32 builds those, in build/windows32-test/).
+windows: setup-windows
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+	cmake --preset windows32 >/dev/null
+	cmake --build --preset windows32 -j $(JOBS)
+
+# Wine's prefix is made once under build/ (a few seconds); its server is
+# started before ctest and kept alive between the tests, so that each test
+# program starts in tens of milliseconds instead of seconds, and ended after.
+# The server's output goes to a file, so that it holds none of the caller's
+# pipes open. No display: Wine's null graphics driver; a crash ends the
+# program at once instead of starting Wine's debugger.
+WINDOWS_DLLS := tavrt tavos tavcl rq40 kvb40 berko wupa zept9 padreno gostu nux tavrix
+WINE_ENV := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINE64 := /usr/lib/wine/wine64
+define wine_session
+	@if [ ! -f build/wine/.made ]; then \
+	  mkdir -p build && rm -rf build/wine && \
+	  $(WINE_ENV) $(WINE64) wineboot -i </dev/null >build/wine-made.log 2>&1 && \
+	  $(WINE_ENV) $(WINE64) reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >>build/wine-made.log 2>&1 && \
+	  $(WINE_ENV) $(WINE64) reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+	    </dev/null >>build/wine-made.log 2>&1 && \
+	  $(WINE_ENV) wineserver -w && touch build/wine/.made; \
+	fi
+	$(WINE_ENV) wineserver -p60 </dev/null >build/wineserver.log 2>&1 || true
+	status=0; $(1) || status=$$?; $(WINE_ENV) wineserver -k </dev/null >/dev/null 2>&1; exit $$status
+endef
+
+test-windows: windows build-test
+	cmake -DOBJDUMP=i686-w64-mingw32-objdump -DMODULE=build/windows32/bin/tavrix.dll "-DEXPECT=INIT|KILL|TreeApp" \
+	  -P tests/support/CheckModuleExports.cmake
+	cmake -DNM=i686-w64-mingw32-nm -DOBJDUMP=i686-w64-mingw32-objdump \
+	  "-DLIBRARIES=$(subst $(eval) ,|,$(foreach d,$(WINDOWS_DLLS),build/windows32/bin/$(d).dll))" \
+	  -DBINARIES=build/windows32/bin -P tests/support/CheckAutoImports.cmake
+	$(call wine_session,ctest --preset windows -j $(JOBS) $(CTEST_ARGS))
+
+test-windows32: setup-windows
+	cmake --preset windows32-test >/dev/null
+	cmake --build --preset windows32-test -j $(JOBS)
+	$(call wine_session,ctest --preset windows32-test -j $(JOBS) $(CTEST_ARGS))
 
 bench: build-release
 	./build/release/bin/tavrix-bench

@@ -15,13 +15,14 @@
 #include <string>
 #include <string_view>
 
+#include "classlib/Export.h"
 #include "classlib/Level.h"
 
 namespace classlib {
 
 class ErrorStatusClass;
 
-class ErrorClass {
+class TAVCL_API ErrorClass {
  public:
   ErrorClass();
   ~ErrorClass();

@@ -10,15 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "classlib/Export.h"
+
 namespace classlib {
 
-struct ErrorRecord {
+struct TAVCL_API ErrorRecord {
   int code = 0;  // 0: no error recorded
   std::string text;
   std::string procedure;  // the error manager's procedure name at the time
 };
 
-class ErrorStatusClass {
+class TAVCL_API ErrorStatusClass {
  public:
   ErrorStatusClass() = default;
   ErrorStatusClass(const ErrorStatusClass&) = delete;

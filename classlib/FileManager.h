@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "classlib/Export.h"
+
 namespace classlib {
 
 class ErrorClass;
 
-class FileManager {
+class TAVCL_API FileManager {
  public:
   FileManager() = default;
   explicit FileManager(std::string_view label) : label_(label) {}

@@ -17,9 +17,11 @@
 #include <atomic>
 #include <string_view>
 
+#include "classlib/Export.h"
+
 namespace classlib {
 
-class FuzzyClass {
+class TAVCL_API FuzzyClass {
  public:
   // Option numbers. A value other than 0 turns an option on.
   static constexpr int kIgnoreCase = 1;  // letters compare without case, Latin-1 letters included

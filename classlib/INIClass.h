@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "classlib/Export.h"
+
 namespace classlib {
 
-class INIClass {
+class TAVCL_API INIClass {
  public:
   INIClass();
   ~INIClass();

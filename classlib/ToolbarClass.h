@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "classlib/Export.h"
 #include "classlib/Level.h"
 
 namespace runtime {
@@ -19,9 +20,9 @@ class Window;
 
 namespace classlib {
 
-class ToolbarClass {
+class TAVCL_API ToolbarClass {
  public:
-  struct Button {
+  struct TAVCL_API Button {
     int control = 0;
     int key = 0;
   };

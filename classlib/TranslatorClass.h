@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "classlib/Export.h"
+
 namespace classlib {
 
-class TranslatorClass {
+class TAVCL_API TranslatorClass {
  public:
   TranslatorClass();
   ~TranslatorClass();

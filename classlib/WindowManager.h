@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "classlib/Export.h"
 #include "classlib/Level.h"
 #include "runtime/thread/Thread.h"
 
@@ -48,7 +49,7 @@ class ErrorClass;
 class ToolbarClass;
 class TranslatorClass;
 
-class WindowManager {
+class TAVCL_API WindowManager {
  public:
   WindowManager();
   virtual ~WindowManager();

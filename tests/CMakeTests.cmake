@@ -13,23 +13,31 @@ if(TARGET rq40 AND TARGET kvb40)
 endif()
 if(TARGET tavrix AND TARGET hostkit)
   # The module's tests open their trees through the host kit, as the suite does.
-  tavrix_test_program(tavrix tavrix hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
+  tavrix_test_program(tavrix tavrix_module hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
   tavrix_refuses_starts(tavrix_tests)
 endif()
 # The host kit, and through the module and the real program: a tree that a
 # test opens through the kit is the tree that the suite opens.
 if(TARGET hostkit AND TARGET tavrix AND TARGET treeconsole AND TARGET tavrix-suite)
-  tavrix_test_program(host hostkit tavrix treeconsole console rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
-  target_sources(host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
+  tavrix_test_program(host hostkit tavrix_module treeconsole console rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
+  target_sources(host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
   add_dependencies(host_tests tavrix-suite)
 endif()
 if(TARGET console)
-  # The terminal's tests drive the program through a pseudo-terminal (forkpty).
-  tavrix_test_program(console console runtime util)
+  if(WIN32)
+    tavrix_test_program(console console runtime)
+  else()
+    # The terminal's tests drive the program through a pseudo-terminal (forkpty).
+    tavrix_test_program(console console runtime util)
+  endif()
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)
     add_dependencies(console_tests tavrix-suite)
+  endif()
+  if(TARGET planted_module)
+    add_dependencies(console_tests planted_module)
   endif()
   # What the program is to say of itself, the docs whose examples it runs, and
   # whether it was built with the desktop.
@@ -43,7 +51,7 @@ if(TARGET qtdisplay)
   # Qt's platform accessibility is switched on in the tests that record what a
   # screen reader hears; that switch is only in Qt's private headers.
   set(qt_test_libraries qtdisplay Qt6::Test Qt6::GuiPrivate runtime)
-  foreach(library suitegui hostkit tavrix rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
+  foreach(library suitegui hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib)
     if(TARGET ${library})
       list(APPEND qt_test_libraries ${library})
     endif()
@@ -56,17 +64,34 @@ endif()
 # interleaving has more chances to show; the tests know how many times
 # (TAVRIX_STRESS_REPEAT) and share what they count in thread starts among the
 # repetitions. Fault and property tests are deterministic and run once.
-if(TARGET tavrix AND TARGET hostkit AND TARGET console AND TARGET tavrix-suite)
+if(TARGET tavrix AND TARGET hostkit AND TARGET console)
   set(stress_repeat 1)
   if(TAVRIX_SANITIZER STREQUAL "thread")
     set(stress_repeat 5)
   endif()
-  tavrix_test_program(stress tavrix hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime console
+  tavrix_test_program(stress tavrix_module hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime console
     EXTRA_ARGS --gtest_repeat=${stress_repeat} FOR "Stress*")
   target_compile_definitions(stress_tests PRIVATE TAVRIX_STRESS_REPEAT=${stress_repeat})
   tavrix_refuses_starts(stress_tests)
   # The program's end is tested through the real program, found beside the
-  # test program.
-  target_sources(stress_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp)
-  add_dependencies(stress_tests tavrix-suite)
+  # test program, where the build has it.
+  if(TARGET tavrix-suite)
+    target_sources(stress_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
+    add_dependencies(stress_tests tavrix-suite)
+  else()
+    get_target_property(stress_sources stress_tests SOURCES)
+    list(FILTER stress_sources EXCLUDE REGEX "/SuiteShutdownTest\\.cpp$")
+    set_target_properties(stress_tests PROPERTIES SOURCES "${stress_sources}")
+  endif()
+endif()
+# Windows: one scripted session through the Linux program (the `test`
+# preset's, which `make test-windows` builds first) and through this one
+# under Wine prints the same lines.
+if(WIN32 AND TARGET tavrix-suite)
+  set(TAVRIX_LINUX_SUITE ${PROJECT_SOURCE_DIR}/build/test/bin/tavrix-suite
+    CACHE FILEPATH "The Linux program whose session the Windows one is compared with")
+  add_test(NAME SameSession.LinuxAndWindowsPrintTheSameLines
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/same-session ${TAVRIX_LINUX_SUITE} ${TAVRIX_WINE_LOADER}
+      $<TARGET_FILE:tavrix-suite> ${PROJECT_SOURCE_DIR}/tests/console/session.txt)
 endif()

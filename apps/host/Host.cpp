@@ -1,6 +1,10 @@
 #include "apps/host/Host.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -16,10 +20,32 @@
 namespace hostkit {
 namespace {
 
+#if defined(_WIN32)
+constexpr const char* kModuleFile = "tavrix.dll";
+#else
 constexpr const char* kModuleFile = "libtavrix.so";
+#endif
 
 }  // namespace
 
+#if defined(_WIN32)
+// The module beside the program, by its full path: a DLL named so in the
+// current folder or on PATH is never the one loaded.
+std::string ModulePath() {
+  std::wstring program(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0) return kModuleFile;
+    if (length < program.size()) {
+      program.resize(length);
+      break;
+    }
+    program.resize(program.size() * 2);
+  }
+  const std::u8string path = (std::filesystem::path(program).parent_path() / kModuleFile).u8string();
+  return std::string(path.begin(), path.end());  // UTF-8
+}
+#else
 std::string ModulePath() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -30,6 +56,7 @@ std::string ModulePath() {
   }
   return (folder.parent_path() / "lib" / kModuleFile).string();
 }
+#endif
 
 void ApplySettings(const Settings& settings) {
   rq40::KVB.USUARIO = settings.user;
@@ -88,11 +115,44 @@ Host::~Host() {
   runtime::SetProcedureFailureReporter({});
   errors_.Kill();
   // The module stays loaded when a thread of it may still run.
+#if defined(_WIN32)
+  if (loaded_ != nullptr && runtime::LiveThreads().empty()) FreeLibrary(static_cast<HMODULE>(loaded_));
+#else
   if (loaded_ != nullptr && runtime::LiveThreads().empty()) dlclose(loaded_);
+#endif
 }
 
 void Host::ApplySettings() { hostkit::ApplySettings(settings_); }
 
+#if defined(_WIN32)
+bool Host::LoadModule(std::string& error) {
+  const std::string path = ModulePath();
+  // The module's own folder is searched for the DLLs it links (the runtime,
+  // the siblings), and no other folder but the system's.
+  const std::u8string utf8(path.begin(), path.end());
+  HMODULE module = LoadLibraryExW(std::filesystem::path(utf8).c_str(), nullptr,
+                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  if (module == nullptr) {
+    error = "cannot load the module " + path + ": error " + std::to_string(GetLastError());
+    return false;
+  }
+  // Pinned, as the library is on Linux (-z nodelete): once loaded it stays,
+  // whatever FreeLibrary says, since the runtime keeps the names of its
+  // procedures and a procedure of it may still run.
+  HMODULE pinned = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                     reinterpret_cast<LPCWSTR>(GetProcAddress(module, "TreeApp")), &pinned);
+  loaded_ = module;
+  module_.init = reinterpret_cast<InitEntry>(reinterpret_cast<void*>(GetProcAddress(module, "INIT")));
+  module_.kill = reinterpret_cast<KillEntry>(reinterpret_cast<void*>(GetProcAddress(module, "KILL")));
+  module_.tree_app = reinterpret_cast<TreeAppEntry>(reinterpret_cast<void*>(GetProcAddress(module, "TreeApp")));
+  if (module_.init == nullptr || module_.kill == nullptr || module_.tree_app == nullptr) {
+    error = "the module " + path + " does not export INIT, KILL and TreeApp";
+    return false;
+  }
+  return true;
+}
+#else
 bool Host::LoadModule(std::string& error) {
   const std::string path = ModulePath();
   loaded_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -110,6 +170,8 @@ bool Host::LoadModule(std::string& error) {
   }
   return true;
 }
+
+#endif
 
 void Host::UseModule(const ModuleEntries& entries) { module_ = entries; }
 

@@ -8,12 +8,13 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "tavrix/module/Export.h"
 
 namespace hostkit {
 
-using InitEntry = void (*)(classlib::ErrorClass*, classlib::INIClass*);
-using KillEntry = void (*)();
-using TreeAppEntry = void (*)();
+using InitEntry = void(TAVRIX_CALL*)(classlib::ErrorClass*, classlib::INIClass*);
+using KillEntry = void(TAVRIX_CALL*)();
+using TreeAppEntry = void(TAVRIX_CALL*)();
 
 struct ModuleEntries {
   InitEntry init = nullptr;

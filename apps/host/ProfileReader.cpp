@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#if defined(_WIN32)
+#include <filesystem>
+#endif
 
 #include "display/console/Utf8.h"
 #include "runtime/text/Text.h"
@@ -26,6 +29,32 @@ const char* NotAProfile(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
   return "is not a file";
 }
+
+// Read as bytes: Windows would otherwise read a file as text, dropping the
+// CR of each line end and ending the file at a Ctrl+Z.
+#if defined(_WIN32)
+constexpr int kOpenFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+#endif
+
+#if defined(_WIN32)
+// Windows takes a name in UTF-16: its narrow calls would read the UTF-8 path
+// in the code page of the moment, which cannot hold every name.
+using FileStatus = struct _stat64;
+std::wstring Wide(const std::string& path) {
+  const std::u8string utf8(path.begin(), path.end());
+  return std::filesystem::path(utf8).wstring();
+}
+int StatPath(const std::string& path, FileStatus& status) { return _wstat64(Wide(path).c_str(), &status); }
+int StatOpen(int fd, FileStatus& status) { return _fstat64(fd, &status); }
+int OpenPath(const std::string& path) { return _wopen(Wide(path).c_str(), kOpenFlags); }
+#else
+using FileStatus = struct stat;
+int StatPath(const std::string& path, FileStatus& status) { return ::stat(path.c_str(), &status); }
+int StatOpen(int fd, FileStatus& status) { return ::fstat(fd, &status); }
+int OpenPath(const std::string& path) { return ::open(path.c_str(), kOpenFlags); }
+#endif
 
 }  // namespace
 
@@ -87,16 +116,16 @@ ProfileResult ReadProfileFile(const std::string& path) {
   const auto refuse = [&](std::string reason) { return ProfileError{path, 0, std::move(reason)}; };
   const auto unreadable = [&] { return refuse(std::string("cannot be read: ") + std::strerror(errno)); };
   // Looked at before it is opened, as opening a device may already do something.
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return unreadable();
+  FileStatus status{};
+  if (StatPath(path, status) != 0) return unreadable();
   if (const char* kind = NotAProfile(status.st_mode)) return refuse(kind);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = OpenPath(path);
   if (fd < 0) return unreadable();
   const auto done = [fd](ProfileResult result) {
     ::close(fd);
     return result;
   };
-  if (::fstat(fd, &status) != 0) return done(unreadable());
+  if (StatOpen(fd, status) != 0) return done(unreadable());
   if (const char* kind = NotAProfile(status.st_mode)) return done(refuse(kind));
   const std::string too_long = "is longer than " + std::to_string(kMaxProfileBytes) + " bytes (1 MiB)";
   if (S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) > kMaxProfileBytes) {

@@ -1,34 +1,74 @@
 #include "apps/suite/ConsoleMode.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "apps/host/Host.h"
 #include "apps/suite/Exit.h"
 #include "apps/suite/Signals.h"
+#include "apps/suite/StandardStreams.h"
 #include "apps/treeconsole/TreeConsole.h"
+#if defined(_WIN32)
+#include "display/console/HandleLineReader.h"
+#else
 #include "display/console/EditLineReader.h"
 #include "display/console/FdLineReader.h"
+#endif
 #include "runtime/display/Display.h"
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
+
+#if defined(_WIN32)
 namespace {
 
-constexpr char kPrompt[] = "> ";
+// A person at a console sees where to type, as the line editor shows it on
+// Linux.
+class Prompted final : public console::LineSource {
+ public:
+  Prompted(std::unique_ptr<console::LineSource> source, std::ostream& out) : source_(std::move(source)), out_(out) {}
+  std::optional<console::InputLine> Next() override {
+    out_ << "> " << std::flush;
+    return source_->Next();
+  }
+  bool Interrupted() const override { return source_->Interrupted(); }
+
+ private:
+  std::unique_ptr<console::LineSource> source_;
+  std::ostream& out_;
+};
 
 }  // namespace
 
+// No line editing of ours: a console edits its line itself (and keeps its
+// history) before the line reaches the program.
 std::unique_ptr<console::LineSource> StandardInput(const Settings& settings) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  auto reader = std::make_unique<console::HandleLineReader>(input, EndSignalEvent());
+  if (settings.format == treeconsole::OutputFormat::Text && IsConsole(STD_INPUT_HANDLE) &&
+      IsConsole(STD_OUTPUT_HANDLE)) {
+    return std::make_unique<Prompted>(std::move(reader), std::cout);
+  }
+  return reader;
+}
+#else
+std::unique_ptr<console::LineSource> StandardInput(const Settings& settings) {
+  constexpr char kPrompt[] = "> ";
   if (settings.format == treeconsole::OutputFormat::Text && isatty(STDIN_FILENO) != 0) {
     std::FILE* shown = isatty(STDOUT_FILENO) != 0 ? stdout : isatty(STDERR_FILENO) != 0 ? stderr : nullptr;
     if (shown != nullptr) return std::make_unique<console::EditLineReader>(stdin, shown, EndSignalFd(), kPrompt);
   }
   return std::make_unique<console::FdLineReader>(STDIN_FILENO, EndSignalFd());
 }
+#endif
 
 int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime::HeadlessDisplay& display,
                       const Settings& settings, console::LineSource& input, std::ostream& out, std::ostream& err,

@@ -14,6 +14,8 @@ namespace suite {
 namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The numbers the suite's exit codes are made of, on every system.
+static_assert(SIGHUP == kSignalHangUp && SIGINT == kSignalInterrupt && SIGTERM == kSignalTerminate);
 
 std::atomic<int> first_signal{0};
 int wake_pipe[2] = {-1, -1};

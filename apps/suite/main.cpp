@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "apps/suite/ConsoleMode.h"
 #include "apps/suite/Exit.h"
 #include "apps/suite/Options.h"
 #include "apps/suite/Signals.h"
+#include "apps/suite/StandardStreams.h"
 #include "runtime/thread/Thread.h"
 #if TAVRIX_SUITE_GUI
 #include "apps/suite/gui/DesktopProbe.h"
@@ -17,6 +19,12 @@
 #endif
 
 namespace {
+
+#if TAVRIX_SUITE_GUI
+[[maybe_unused]] constexpr bool kHasDesktop = true;
+#else
+[[maybe_unused]] constexpr bool kHasDesktop = false;
+#endif
 
 #if !TAVRIX_SUITE_GUI
 std::optional<std::string> DesktopUnreachable() { return std::string("this build has no desktop display"); }
@@ -31,7 +39,11 @@ using suite::DesktopUnreachable;
 std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings, std::ostream& err) {
   switch (settings.display) {
     case suite::DisplayMode::Default: {
+#if defined(_WIN32)
+      const bool named = kHasDesktop;  // Windows always has its desktop
+#else
       const bool named = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+#endif
       if (!named || settings.format == treeconsole::OutputFormat::Json) return suite::DisplayMode::Console;
       if (const auto why = DesktopUnreachable()) {
         err << "tavrix-suite: " << *why << "; using the console\n";
@@ -54,11 +66,16 @@ std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings,
 }  // namespace
 
 int main(int argc, char** argv) {
+  suite::PrepareStandardStreams();
   // Before any thread starts, so that an ending signal always finds its handler.
   suite::WatchEndSignals();
   // Thread 1 is the suite's main thread: it receives the tree's notifications.
   runtime::AdoptMainThread();
-  auto parsed = suite::ParseOptions(argc, argv);
+  const std::vector<std::string> arguments = suite::Utf8Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  pointers.push_back(nullptr);
+  auto parsed = suite::ParseOptions(static_cast<int>(arguments.size()), pointers.data());
   if (const auto* exit = std::get_if<suite::OptionsExit>(&parsed)) {
     (exit->code == suite::kExitNormal ? std::cout : std::cerr) << exit->text;
     return exit->code;

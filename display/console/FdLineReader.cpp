@@ -3,9 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace console {
 namespace {
@@ -21,9 +19,12 @@ bool Readable(int fd) {
 }
 
 FdLineReader::FdLineReader(int fd, int wake, std::size_t max_bytes)
-    : fd_(fd), wake_(wake), max_bytes_(max_bytes), buffer_(kChunk) {}
+    : ChunkLineReader(max_bytes), fd_(fd), wake_(wake) {}
 
-FdLineReader::Fill FdLineReader::Refill() {
+bool FdLineReader::StopAsked() const { return Readable(wake_); }
+
+ChunkLineReader::Fill FdLineReader::Refill(std::vector<char>& chunk) {
+  chunk.resize(kChunk);
   for (;;) {
     pollfd watched[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
     const int count = poll(watched, wake_ >= 0 ? 2 : 1, -1);
@@ -34,53 +35,14 @@ FdLineReader::Fill FdLineReader::Refill() {
     // A stop asked for wins over input that is waiting.
     if (wake_ >= 0 && watched[1].revents != 0) return Fill::Woken;
     if (watched[0].revents == 0) continue;
-    const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = read(fd_, chunk.data(), chunk.size());
     if (n > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(n);
+      chunk.resize(static_cast<std::size_t>(n));
       return Fill::Data;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     return Fill::End;
   }
-}
-
-std::optional<InputLine> FdLineReader::Next() {
-  if (interrupted_ || Readable(wake_)) {
-    interrupted_ = true;
-    return std::nullopt;
-  }
-  InputLine line;
-  bool any = false;
-  for (;;) {
-    if (begin_ == end_) {
-      if (ended_) break;
-      const Fill fill = Refill();
-      if (fill == Fill::Woken) {
-        interrupted_ = true;
-        return std::nullopt;
-      }
-      if (fill == Fill::End) {
-        ended_ = true;
-        break;
-      }
-    }
-    const char* start = buffer_.data() + begin_;
-    const std::size_t left = end_ - begin_;
-    const void* newline = std::memchr(start, '\n', left);
-    const std::size_t take = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : left;
-    any = true;
-    const std::size_t room = max_bytes_ - std::min(max_bytes_, line.text.size());
-    line.text.append(start, std::min(take, room));
-    line.length += take;
-    begin_ += take;
-    if (newline) {
-      ++begin_;
-      break;
-    }
-  }
-  if (!any) return std::nullopt;
-  return line;
 }
 
 }  // namespace console

@@ -8,35 +8,25 @@
 // descriptor.
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
-#include "display/console/LineSource.h"
+#include "display/console/ChunkLineReader.h"
 
 namespace console {
 
 // Whether `fd` is readable now (false for -1).
 bool Readable(int fd);
 
-class FdLineReader final : public LineSource {
+class FdLineReader final : public ChunkLineReader {
  public:
   FdLineReader(int fd, int wake, std::size_t max_bytes = kDefaultMaxBytes);
 
-  std::optional<InputLine> Next() override;
-  bool Interrupted() const override { return interrupted_; }
-
  private:
-  enum class Fill { Data, End, Woken };
-  Fill Refill();
+  Fill Refill(std::vector<char>& chunk) override;
+  bool StopAsked() const override;
 
   int fd_;
   int wake_;
-  std::size_t max_bytes_;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // what is left unread in buffer_
-  std::size_t end_ = 0;
-  bool ended_ = false;
-  bool interrupted_ = false;
 };
 
 }  // namespace console

@@ -8,8 +8,10 @@
 
 #include <string_view>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
-[[noreturn]] void Fatal(std::string_view what);
+[[noreturn]] TAVRT_API void Fatal(std::string_view what);
 
 }  // namespace runtime

@@ -19,11 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 enum class Align { Left, Right, Centre, Decimal };
 
-struct ListColumn {
+struct TAVRT_API ListColumn {
   int width = 0;
   Align align = Align::Left;
   int indent = 0;
@@ -40,18 +42,18 @@ struct ListColumn {
   int colour_field = -1, icon_field = -1, tree_field = -1, style_field = -1;
 };
 
-struct ListFormat {
+struct TAVRT_API ListFormat {
   std::vector<ListColumn> columns;
   bool HasTree() const;
   const ListColumn* TreeColumn() const;
 };
 
-struct ListFormatError {
+struct TAVRT_API ListFormatError {
   std::size_t position = 0;  // 0-based offset in the format string
   std::string reason;
 };
 
 // Parses a whole format string; an error names where and why it failed.
-std::optional<ListFormat> ParseListFormat(std::string_view format, ListFormatError* error = nullptr);
+TAVRT_API std::optional<ListFormat> ParseListFormat(std::string_view format, ListFormatError* error = nullptr);
 
 }  // namespace runtime

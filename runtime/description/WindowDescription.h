@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/description/ListFormat.h"
 
 namespace runtime {
@@ -17,7 +18,7 @@ namespace runtime {
 using Colour = std::int32_t;
 inline constexpr Colour kNoColour = -1;
 
-struct Font {
+struct TAVRT_API Font {
   std::string face;
   int points = 8;
   int weight = 400;  // 400 normal, 700 bold
@@ -28,14 +29,14 @@ enum class ControlKind { Button, Entry, Check, List, DropList, Sheet, Tab, Promp
 
 // A place in dialog units; a missing width or height takes the platform's
 // default size for the control's kind.
-struct Place {
+struct TAVRT_API Place {
   int x = 0;
   int y = 0;
   std::optional<int> width;
   std::optional<int> height;
 };
 
-struct ControlDescription {
+struct TAVRT_API ControlDescription {
   int number = 0;    // 1-based, in the order of the description
   std::string name;  // "?LIST1"
   ControlKind kind = ControlKind::Button;
@@ -60,7 +61,7 @@ struct ControlDescription {
   std::string accessible_name;
 };
 
-struct WindowDescription {
+struct TAVRT_API WindowDescription {
   std::string name;         // "TAVRIX$TAVRI001"
   std::string window_name;  // "P1$WINDOW"
   std::string title;

@@ -12,13 +12,14 @@
 
 #include <memory>
 
+#include "runtime/base/Export.h"
 #include "runtime/display/MessageBox.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/thread/Input.h"
 
 namespace runtime {
 
-class Display {
+class TAVRT_API Display {
  public:
   virtual ~Display() = default;
   virtual void WindowOpened(std::shared_ptr<const WindowSnapshot> snapshot) = 0;
@@ -30,14 +31,14 @@ class Display {
 
 // The process's display; nullptr for none. Set it before the first window
 // opens and keep it alive until the last one has closed.
-void SetDisplay(Display* display);
-Display* CurrentDisplay();
+TAVRT_API void SetDisplay(Display* display);
+TAVRT_API Display* CurrentDisplay();
 
 // From any thread: queue the person's input for `window`; dropped when the
 // window has gone. Returns false when the window is not known (any more).
-bool PostInput(std::uint64_t window, Input input);
+TAVRT_API bool PostInput(std::uint64_t window, Input input);
 // From any thread: answer an open message box; false when it is not open.
 // The window's thread counts as busy again before this returns.
-bool AnswerMessage(MessageId id, Button button);
+TAVRT_API bool AnswerMessage(MessageId id, Button button);
 
 }  // namespace runtime

@@ -16,17 +16,18 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/display/HeadlessDisplay.h"
 
 namespace runtime {
 
 // The outcome of an action: empty when done, else why it was refused.
-struct Refusal {
+struct TAVRT_API Refusal {
   std::string reason;
 };
 using ActionResult = std::optional<Refusal>;
 
-class Driver {
+class TAVRT_API Driver {
  public:
   explicit Driver(HeadlessDisplay& display);
 

@@ -9,11 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/display/Display.h"
 
 namespace runtime {
 
-class HeadlessDisplay final : public Display {
+class TAVRT_API HeadlessDisplay final : public Display {
  public:
   HeadlessDisplay();
   ~HeadlessDisplay() override;

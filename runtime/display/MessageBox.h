@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/Thread.h"
 
 namespace runtime {
@@ -27,7 +28,7 @@ enum class MessageIcon { None, Exclamation, Information, Question, Error };
 
 using MessageId = std::uint64_t;
 
-struct MessageRequest {
+struct TAVRT_API MessageRequest {
   MessageId id = 0;
   std::uint64_t window = 0;  // the window it stands over; 0 for none
   ThreadNumber thread = kNoThread;
@@ -41,10 +42,10 @@ struct MessageRequest {
 
 // What a box closed without pressing a button answers: Cancel when offered,
 // else No, else the default button, else the first button offered.
-Button ClosedAnswer(const MessageRequest& request);
+TAVRT_API Button ClosedAnswer(const MessageRequest& request);
 
 // Lower-case names: "exclamation", "yes", ... ; "none" for None.
-const char* Name(MessageIcon icon);
-const char* Name(Button button);
+TAVRT_API const char* Name(MessageIcon icon);
+TAVRT_API const char* Name(Button button);
 
 }  // namespace runtime

@@ -4,14 +4,15 @@
 
 #include <optional>
 
+#include "runtime/base/Export.h"
 #include "runtime/display/MessageBox.h"
 #include "runtime/thread/Message.h"
 
 namespace runtime::detail {
 
-MessageId NextMessageId();
-void OpenMessage(MessageId id, ModalTicket ticket);
-void CloseMessage(MessageId id);
-std::optional<ModalTicket> MessageTicket(MessageId id);
+TAVRT_API MessageId NextMessageId();
+TAVRT_API void OpenMessage(MessageId id, ModalTicket ticket);
+TAVRT_API void CloseMessage(MessageId id);
+TAVRT_API std::optional<ModalTicket> MessageTicket(MessageId id);
 
 }  // namespace runtime::detail

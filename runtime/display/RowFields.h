@@ -18,16 +18,17 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/queue/FieldValue.h"
 #include "runtime/queue/RecordLayout.h"
 
 namespace runtime {
 
-class RowFields {
+class TAVRT_API RowFields {
  public:
   // The records of one build of a list's rows, back to back, and the layout
   // they are read through. Made once by the list's owner thread, then only read.
-  struct Records {
+  struct TAVRT_API Records {
     std::shared_ptr<const RecordLayout> layout;
     std::size_t record_size = 0;
     std::vector<std::byte> bytes;  // record_size bytes per row, in row order
@@ -39,7 +40,7 @@ class RowFields {
   // A field's name (valid while any copy of this RowFields lives) and value.
   using Field = std::pair<std::string_view, FieldValue>;
 
-  class Iterator {
+  class TAVRT_API Iterator {
    public:
     using iterator_category = std::input_iterator_tag;
     using value_type = Field;

@@ -10,11 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/display/MessageBox.h"
 
 namespace runtime {
 
-class ShownMessages {
+class TAVRT_API ShownMessages {
  public:
   // A box that is open already keeps its place.
   void Open(std::shared_ptr<const MessageRequest> request);

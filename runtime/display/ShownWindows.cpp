@@ -103,7 +103,7 @@ std::vector<std::shared_ptr<const WindowSnapshot>> ShownWindows::All() const {
     // Every shard at once, so that the list is one moment's: a window that
     // closed is never shown next to one opened after it. Other members hold
     // one window shard at most, so taking them all in order cannot deadlock.
-    std::array<std::unique_lock<std::mutex>, kShards> locks;
+    std::array<std::unique_lock<detail::Lock>, kShards> locks;
     for (std::size_t i = 0; i < kShards; ++i) locks[i] = std::unique_lock(windows_[i].mutex);
     for (const WindowShard& shard : windows_) {
       for (const auto& [id, shown] : shard.windows) ordered.emplace_back(shown.order, shown.snapshot);

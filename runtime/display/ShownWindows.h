@@ -18,11 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/base/Export.h"
+#include "runtime/base/Lock.h"
 #include "runtime/display/Snapshot.h"
 
 namespace runtime {
 
-class ShownWindows {
+class TAVRT_API ShownWindows {
  public:
   // A window that is open already keeps its place in the opening order.
   void Open(std::shared_ptr<const WindowSnapshot> snapshot);
@@ -39,20 +41,20 @@ class ShownWindows {
  private:
   static constexpr std::size_t kShards = 64;
 
-  struct Shown {
+  struct TAVRT_API Shown {
     std::shared_ptr<const WindowSnapshot> snapshot;
     std::uint64_t order = 0;  // place in the opening order
     ThreadNumber thread = kNoThread;
   };
   struct alignas(64) WindowShard {
-    mutable std::mutex mutex;
+    mutable detail::Lock mutex;
     std::unordered_map<std::uint64_t, Shown> windows;  // guarded by mutex
   };
   // A thread's open windows as (order, id), oldest first; a thread seldom
   // has more than a few.
   using Stack = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
   struct alignas(64) ThreadShard {
-    mutable std::mutex mutex;
+    mutable detail::Lock mutex;
     std::unordered_map<ThreadNumber, Stack> threads;  // guarded by mutex
   };
 

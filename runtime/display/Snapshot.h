@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/description/WindowDescription.h"
 #include "runtime/display/RowFields.h"
 #include "runtime/queue/RecordLayout.h"
@@ -17,7 +18,7 @@
 
 namespace runtime {
 
-struct RowSnapshot {
+struct TAVRT_API RowSnapshot {
   std::int32_t record = 0;  // position in the bound queue, from 1
   std::string text;         // the first column's text, after its picture
   std::int32_t level = 1;   // the tree level with its sign; 1 in a list without tree
@@ -31,7 +32,7 @@ struct RowSnapshot {
   RowFields fields;
 };
 
-struct ControlSnapshot {
+struct TAVRT_API ControlSnapshot {
   int number = 0;
   std::string name;
   ControlKind kind = ControlKind::Button;
@@ -55,7 +56,7 @@ struct ControlSnapshot {
   std::map<int, std::int64_t> attributes;                // runtime attributes that were set
 };
 
-struct WindowSnapshot {
+struct TAVRT_API WindowSnapshot {
   std::uint64_t id = 0;
   ThreadNumber thread = kNoThread;
   std::uint64_t version = 0;  // grows with every snapshot of the window

@@ -5,13 +5,14 @@
 
 #include <optional>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/Message.h"
 
 namespace runtime::detail {
 
-WindowId NextWindowId();
-void RegisterWindow(WindowId window, ThreadNumber thread);
-void UnregisterWindow(WindowId window);
-std::optional<ThreadNumber> WindowThread(WindowId window);
+TAVRT_API WindowId NextWindowId();
+TAVRT_API void RegisterWindow(WindowId window, ThreadNumber thread);
+TAVRT_API void UnregisterWindow(WindowId window);
+TAVRT_API std::optional<ThreadNumber> WindowThread(WindowId window);
 
 }  // namespace runtime::detail

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 enum class FieldType {
@@ -19,7 +21,7 @@ enum class FieldType {
   Real,    // double
 };
 
-struct FieldInfo {
+struct TAVRT_API FieldInfo {
   std::string name;
   std::size_t offset = 0;
   std::size_t size = 0;

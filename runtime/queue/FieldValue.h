@@ -12,6 +12,7 @@
 #include <string>
 #include <variant>
 
+#include "runtime/base/Export.h"
 #include "runtime/queue/FieldInfo.h"
 
 namespace runtime {
@@ -22,7 +23,7 @@ using FieldValue = std::variant<std::int64_t, double, std::string>;
 
 // A Text field gives all its bytes, padding included; a CText field the text
 // up to its zero byte.
-FieldValue ReadField(const std::byte* record, const FieldInfo& field);
+TAVRT_API FieldValue ReadField(const std::byte* record, const FieldInfo& field);
 
 // Writes a value of any kind into any field:
 // - texts are cut to the field (a CText field keeps room for its zero byte)
@@ -34,14 +35,14 @@ FieldValue ReadField(const std::byte* record, const FieldInfo& field);
 //   gives 0;
 // - a value too large or too small for an integer field is clamped to the
 //   field's range, a REAL is truncated toward zero first, and NaN gives 0.
-void WriteField(std::byte* record, const FieldInfo& field, const FieldValue& value);
+TAVRT_API void WriteField(std::byte* record, const FieldInfo& field, const FieldValue& value);
 
 // The order used to sort a queue by a field and to find a record by a key:
 // texts as fixed fields compare (trailing blanks ignored, bytes unsigned),
 // numbers by value; a REAL NaN sorts after every number and equals only NaN.
-std::weak_ordering CompareField(const std::byte* a, const std::byte* b, const FieldInfo& field);
+TAVRT_API std::weak_ordering CompareField(const std::byte* a, const std::byte* b, const FieldInfo& field);
 
 // The size a field of a number type must have; 0 for the text types.
-std::size_t NumberFieldSize(FieldType type);
+TAVRT_API std::size_t NumberFieldSize(FieldType type);
 
 }  // namespace runtime

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/queue/ErrorCode.h"
 #include "runtime/queue/FieldInfo.h"
 #include "runtime/queue/FieldValue.h"
@@ -30,7 +31,7 @@ namespace runtime {
 
 class RecordLayout;
 
-class QueueBase {
+class TAVRT_API QueueBase {
  public:
   virtual ~QueueBase();
 

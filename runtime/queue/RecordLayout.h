@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/queue/FieldInfo.h"
 #include "runtime/queue/FieldValue.h"
 #include "runtime/queue/MemberOffset.h"
@@ -72,7 +73,7 @@ RecordField<R> Field(std::string_view name, M R::*member) {
   return RecordField<R>{FieldInfoOf(name, member)};
 }
 
-class RecordLayout {
+class TAVRT_API RecordLayout {
  public:
   RecordLayout() = default;
   // Stops the program when a field does not lie inside the record or a

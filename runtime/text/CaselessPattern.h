@@ -15,17 +15,18 @@
 #include <cstddef>
 #include <string_view>
 
+#include "runtime/base/Export.h"
 #include "runtime/text/CaseTable.h"
 
 namespace runtime {
 
 // Clip(text).size(), found several bytes at a time.
-std::size_t ClippedSize(std::string_view text);
+TAVRT_API std::size_t ClippedSize(std::string_view text);
 
 // InString(upper, Upper(text), 1, 1) for an `upper` already in upper case:
 // the 1-based place of its first occurrence in the text taken in upper case,
 // 0 when there is none, and always for an empty `upper`.
-std::size_t FindUpperIn(std::string_view upper, std::string_view text);
+TAVRT_API std::size_t FindUpperIn(std::string_view upper, std::string_view text);
 
 template <std::size_t N>
 class CaselessPattern {

@@ -14,11 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 inline constexpr char kReplacementChar = '?';
 
-struct Latin1Result {
+struct TAVRT_API Latin1Result {
   std::string text;
   // '?' written for an ill-formed sequence or a character above U+00FF, among
   // the characters taken into `text`.
@@ -34,14 +36,14 @@ struct Latin1Result {
 // still fit it counts as one, every other stray byte as one. So "\xE2\x82"
 // (truncated) gives one '?', "\xC0\xAF" (overlong) two, "\xED\xA0\x80"
 // (a surrogate) three, "\xF4\x90\x80\x80" (above U+10FFFF) four.
-Latin1Result Utf8ToLatin1(std::string_view utf8, std::size_t max_bytes = std::string_view::npos);
+TAVRT_API Latin1Result Utf8ToLatin1(std::string_view utf8, std::size_t max_bytes = std::string_view::npos);
 
 // Every byte becomes its character U+0000..U+00FF, encoded in UTF-8.
-std::string Latin1ToUtf8(std::string_view latin1);
+TAVRT_API std::string Latin1ToUtf8(std::string_view latin1);
 
 // Whether a character (or every character of a text) has a Latin-1 byte. A
 // display refuses other characters at the keyboard instead of storing '?'.
 constexpr bool IsLatin1Representable(char32_t c) { return c <= 0xFF; }
-bool IsLatin1Representable(std::u32string_view text);
+TAVRT_API bool IsLatin1Representable(std::u32string_view text);
 
 }  // namespace runtime

@@ -17,13 +17,15 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 enum class PictureKind { Text, Number };
 enum class NumberFill { Blank, Zero };
 enum class NumberSign { Unsigned, Signed };
 
-struct Picture {
+struct TAVRT_API Picture {
   PictureKind kind = PictureKind::Text;
   std::size_t width = 0;  // always at least 1 in a parsed picture
   NumberFill fill = NumberFill::Blank;
@@ -35,14 +37,14 @@ struct Picture {
 // The widest picture we accept; a larger width is surely a typing error.
 inline constexpr std::size_t kMaxPictureWidth = 65535;
 
-std::optional<Picture> ParsePicture(std::string_view picture);
+TAVRT_API std::optional<Picture> ParsePicture(std::string_view picture);
 
 // The value in the picture's width. A picture that is not a number picture
 // (or not a picture at all) gives the plain decimal value.
-std::string FormatNumber(long long value, const Picture& picture);
-std::string FormatNumber(long long value, std::string_view picture);
+TAVRT_API std::string FormatNumber(long long value, const Picture& picture);
+TAVRT_API std::string FormatNumber(long long value, std::string_view picture);
 
 // The text cut to the picture's width; a shorter text is not padded.
-std::string FormatText(std::string_view text, const Picture& picture);
+TAVRT_API std::string FormatText(std::string_view text, const Picture& picture);
 
 }  // namespace runtime

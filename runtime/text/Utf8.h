@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 // One step of decoding at the start of a text: a well-formed character, or
@@ -16,13 +18,13 @@ namespace runtime {
 // continuation bytes that still fit it, is one part; every other stray byte
 // is one part. Overlong forms, surrogates and values above U+10FFFF are
 // ill-formed.
-struct Utf8Step {
+struct TAVRT_API Utf8Step {
   char32_t code_point = 0;  // the character, when well_formed
   std::size_t length = 1;   // bytes taken, at least 1
   bool well_formed = false;
 };
 
 // The step at the start of `text`, which must not be empty.
-Utf8Step DecodeUtf8(std::string_view text);
+TAVRT_API Utf8Step DecodeUtf8(std::string_view text);
 
 }  // namespace runtime

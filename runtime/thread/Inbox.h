@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/WakeWord.h"
 
@@ -46,7 +47,7 @@ enum class Pushed {
   Dropped,  // closed: the message was not taken
 };
 
-class Inbox {
+class TAVRT_API Inbox {
  public:
   explicit Inbox(CountsBusy counts = CountsBusy::No);
   ~Inbox();
@@ -116,7 +117,7 @@ class Inbox {
     // Stamp(position, kind) once the message at `position` is written.
     std::atomic<std::uint32_t> stamp{0};
   };
-  struct Block {
+  struct TAVRT_API Block {
     Slot slots[kSlots];
     std::atomic<Block*> next{nullptr};
   };
@@ -153,7 +154,7 @@ class Inbox {
   static std::uint64_t PositionOf(std::uint64_t tail) { return tail >> kFlagBits; }
   static std::uint32_t OffsetOf(std::uint64_t position) { return static_cast<std::uint32_t>(position % kLap); }
   // A claimed slot, or none when the inbox is closed.
-  struct Claim {
+  struct TAVRT_API Claim {
     Slot* slot;
     std::uint64_t position;
     Pushed pushed;

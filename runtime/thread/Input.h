@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 enum class InputKind {
@@ -19,7 +21,7 @@ enum class InputKind {
   Focus,         // the keyboard focus moved to `control` (a click, Tab, a mnemonic)
 };
 
-struct Input {
+struct TAVRT_API Input {
   InputKind kind = InputKind::Accept;
   int control = 0;
   std::string value;  // ISO 8859-1

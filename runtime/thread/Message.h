@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/Input.h"
 #include "runtime/thread/Thread.h"
 
@@ -16,19 +17,19 @@ namespace runtime {
 
 using WindowId = std::uint64_t;
 
-struct EventMessage {
+struct TAVRT_API EventMessage {
   int event = 0;
   int control = 0;
   ThreadNumber from = kNoThread;
 };
 
-struct NotifyMessage {
+struct TAVRT_API NotifyMessage {
   std::uint32_t code = 0;
   std::int32_t parameter = 0;
   ThreadNumber from = kNoThread;
 };
 
-struct InputMessage {
+struct TAVRT_API InputMessage {
   WindowId window = 0;
   Input input;
 };
@@ -37,9 +38,9 @@ using Message = std::variant<EventMessage, NotifyMessage, InputMessage>;
 
 // For the calling thread's own loop. WaitMessage() blocks until a message is
 // there; while it waits with an empty inbox the thread counts as idle.
-Message WaitMessage();
-std::optional<Message> TryMessage();
-std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout);
+TAVRT_API Message WaitMessage();
+TAVRT_API std::optional<Message> TryMessage();
+TAVRT_API std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout);
 
 // For a thread whose own loop is not the runtime's (a GUI thread that is a
 // runtime thread too): `waker` is called after every message queued for the
@@ -48,24 +49,24 @@ std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout);
 // waker must return quickly and must not post to this thread. Calls are
 // serialised; an empty function removes the waker, and once that returns no
 // call of the old one is running or will start.
-void SetInboxWaker(std::function<void()> waker);
+TAVRT_API void SetInboxWaker(std::function<void()> waker);
 
 // Queues input from a display for `window` on `thread`. Used by
 // runtime::PostInput, which knows the window's thread.
-void PostInputTo(ThreadNumber thread, WindowId window, Input input);
+TAVRT_API void PostInputTo(ThreadNumber thread, WindowId window, Input input);
 
 // Modal waits (a message box): the calling thread blocks and counts as idle
 // until Answer() is called for the same ticket from another thread.
-struct ModalTicket {
+struct TAVRT_API ModalTicket {
   ThreadNumber thread = kNoThread;
   std::uint64_t id = 0;
 };
-ModalTicket BeginModal();
+TAVRT_API ModalTicket BeginModal();
 // Blocks the calling thread until the ticket is answered; returns the answer.
-int WaitModal(const ModalTicket& ticket);
+TAVRT_API int WaitModal(const ModalTicket& ticket);
 // From any thread; false when the ticket is unknown or already answered. The
 // waiting thread counts as busy again before this returns, so a WaitIdle()
 // that follows waits for it to act on the answer.
-bool AnswerModal(const ModalTicket& ticket, int answer);
+TAVRT_API bool AnswerModal(const ModalTicket& ticket, int answer);
 
 }  // namespace runtime

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 enum class PerThreadBuild {
@@ -22,10 +24,10 @@ enum class PerThreadBuild {
 namespace detail {
 using SlotConstruct = void* (*)();
 using SlotDestroy = void (*)(void*);
-std::size_t RegisterSlot(SlotConstruct construct, SlotDestroy destroy, PerThreadBuild build);
-void UnregisterSlot(std::size_t slot);
+TAVRT_API std::size_t RegisterSlot(SlotConstruct construct, SlotDestroy destroy, PerThreadBuild build);
+TAVRT_API void UnregisterSlot(std::size_t slot);
 // The calling thread's copy for `slot`, built on first use.
-void* SlotValue(std::size_t slot);
+TAVRT_API void* SlotValue(std::size_t slot);
 }  // namespace detail
 
 template <class T>

@@ -3,12 +3,13 @@
 
 #include <string_view>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/Thread.h"
 
 namespace runtime::detail {
 
 // On the ending thread: to the installed reporter, or one line on standard
 // error when there is none.
-void ReportProcedureFailure(std::string_view procedure, ThreadNumber thread, std::string_view exception);
+TAVRT_API void ReportProcedureFailure(std::string_view procedure, ThreadNumber thread, std::string_view exception);
 
 }  // namespace runtime::detail

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "runtime/base/Export.h"
+
 namespace runtime::detail {
 
-class ProcedureNames {
+class TAVRT_API ProcedureNames {
  public:
   static ProcedureNames& Get();
 

@@ -14,11 +14,12 @@
 #include <memory>
 #include <utility>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/ThreadRecord.h"
 
 namespace runtime::detail {
 
-class RecordCache {
+class TAVRT_API RecordCache {
  public:
   // `before` sees the receiver's record (null when there is none) once it is
   // found and before the message is pushed: a trace made there comes ahead of
@@ -47,11 +48,11 @@ class RecordCache {
 
  private:
   static constexpr std::size_t kEntries = 8;
-  struct Entry {
+  struct TAVRT_API Entry {
     ThreadNumber number = kNoThread;
     std::shared_ptr<ThreadRecord> record;
   };
-  struct Delivering {
+  struct TAVRT_API Delivering {
     explicit Delivering(bool& flag) : flag(flag) { flag = true; }
     ~Delivering() { flag = false; }
     bool& flag;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/Thread.h"
 
 namespace runtime::detail {
@@ -15,10 +16,10 @@ namespace runtime::detail {
 enum class Fate { Delivered, Dropped };
 
 // `thread` is kNoThread for a start that failed.
-void TraceStart(std::string_view name, ThreadNumber thread, std::size_t stack_bytes,
-                const std::optional<std::string>& parameter, ThreadNumber from);
-void TracePost(int event, int control, ThreadNumber to, ThreadNumber from, Fate fate);
-void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, ThreadNumber from, Fate fate);
-void TraceReturned(std::string_view name, ThreadNumber thread, const std::optional<std::string>& exception);
+TAVRT_API void TraceStart(std::string_view name, ThreadNumber thread, std::size_t stack_bytes,
+                          const std::optional<std::string>& parameter, ThreadNumber from);
+TAVRT_API void TracePost(int event, int control, ThreadNumber to, ThreadNumber from, Fate fate);
+TAVRT_API void TraceNotify(std::uint32_t code, std::int32_t parameter, ThreadNumber to, ThreadNumber from, Fate fate);
+TAVRT_API void TraceReturned(std::string_view name, ThreadNumber thread, const std::optional<std::string>& exception);
 
 }  // namespace runtime::detail

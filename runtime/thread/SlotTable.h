@@ -9,18 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/PerThread.h"
 
 namespace runtime::detail {
 
-struct Slot {
+struct TAVRT_API Slot {
   SlotConstruct construct = nullptr;
   SlotDestroy destroy = nullptr;
   PerThreadBuild build = PerThreadBuild::AtThreadStart;
   bool retired = false;  // its PerThread is gone
 };
 
-class SlotTable {
+class TAVRT_API SlotTable {
  public:
   static SlotTable& Get();
 

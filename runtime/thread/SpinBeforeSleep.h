@@ -9,13 +9,15 @@
 
 #include <chrono>
 
+#include "runtime/base/Export.h"
+
 namespace runtime::detail {
 
 inline constexpr std::chrono::nanoseconds kDefaultSpinBeforeSleep{5000};
 
-std::chrono::nanoseconds SpinBeforeSleep();
+TAVRT_API std::chrono::nanoseconds SpinBeforeSleep();
 // For benchmarks that measure a wake-up from sleep: zero never spins.
-void SetSpinBeforeSleep(std::chrono::nanoseconds spin);
+TAVRT_API void SetSpinBeforeSleep(std::chrono::nanoseconds spin);
 
 // One step of a busy wait: tells the processor that this thread is spinning.
 inline void CpuRelax() {

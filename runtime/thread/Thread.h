@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 using ThreadNumber = std::int32_t;
@@ -34,20 +36,20 @@ using TextProcedure = void (*)(const char* text);
 
 // Gives an entry point the name under which traces report its starts
 // ("Berko:BrwARH"). Libraries name their procedures when they are loaded.
-void NameProcedure(Procedure procedure, std::string_view name);
-void NameProcedure(TextProcedure procedure, std::string_view name);
-std::string ProcedureName(Procedure procedure);
-std::string ProcedureName(TextProcedure procedure);
+TAVRT_API void NameProcedure(Procedure procedure, std::string_view name);
+TAVRT_API void NameProcedure(TextProcedure procedure, std::string_view name);
+TAVRT_API std::string ProcedureName(Procedure procedure);
+TAVRT_API std::string ProcedureName(TextProcedure procedure);
 
 // Runs a procedure on a new thread and returns the new thread's number at once,
 // without waiting for the procedure. The stack request is honoured but never
 // below StackFloor(). Returns kNoThread when the thread could not be started;
 // nothing of it then exists.
-ThreadNumber Start(Procedure procedure, std::size_t stack_bytes);
-ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string_view text);
+TAVRT_API ThreadNumber Start(Procedure procedure, std::size_t stack_bytes);
+TAVRT_API ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string_view text);
 // The general form behind both: `name` and `parameter` are what traces report.
-ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_t stack_bytes,
-                   std::optional<std::string> parameter = std::nullopt);
+TAVRT_API ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_t stack_bytes,
+                             std::optional<std::string> parameter = std::nullopt);
 
 // A started procedure that ends by an exception is always reported, whether
 // or not anything traces: its thread ends and the process goes on. The
@@ -64,40 +66,40 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
 // returns, no call of the previous reporter is running or will start. A
 // reporter must be thread-safe, must not throw and must not install
 // reporters itself.
-struct ProcedureFailure {
+struct TAVRT_API ProcedureFailure {
   std::string_view procedure;
   ThreadNumber thread = kNoThread;
   std::string_view exception;
 };
 using ProcedureFailureReporter = std::function<void(const ProcedureFailure& failure)>;
-void SetProcedureFailureReporter(ProcedureFailureReporter reporter);
+TAVRT_API void SetProcedureFailureReporter(ProcedureFailureReporter reporter);
 
 // The smallest stack a started thread gets, whatever it asked for. Larger in
 // sanitizer builds, whose instrumentation needs the room.
-std::size_t StackFloor();
+TAVRT_API std::size_t StackFloor();
 
 // The calling thread's number; adopts a thread the runtime does not know yet.
-ThreadNumber ThisThread();
+TAVRT_API ThreadNumber ThisThread();
 // Makes the calling thread thread 1. Must be the first call into the runtime
 // of the process, or come from the thread that already is thread 1.
-void AdoptMainThread();
+TAVRT_API void AdoptMainThread();
 
 // Queues event `event` for the windows of `thread`, addressed to control
 // `control` (0: the window itself). Returns at once.
-void Post(int event, int control, ThreadNumber thread);
+TAVRT_API void Post(int event, int control, ThreadNumber thread);
 // Queues notification `code` with `parameter` for `thread`. Returns at once.
-void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t parameter);
+TAVRT_API void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t parameter);
 
 // Lifetime of started threads, for hosts and tests.
-bool IsAlive(ThreadNumber thread);
-std::vector<ThreadNumber> LiveThreads();  // started threads whose procedure has not ended
-bool WaitEnded(ThreadNumber thread, std::chrono::milliseconds deadline);
-bool WaitAllEnded(std::chrono::milliseconds deadline);
+TAVRT_API bool IsAlive(ThreadNumber thread);
+TAVRT_API std::vector<ThreadNumber> LiveThreads();  // started threads whose procedure has not ended
+TAVRT_API bool WaitEnded(ThreadNumber thread, std::chrono::milliseconds deadline);
+TAVRT_API bool WaitAllEnded(std::chrono::milliseconds deadline);
 
 // True once every started thread that is alive is idle: blocked waiting for
 // its inbox with the inbox empty, or blocked in a modal message. Adopted
 // threads (the caller's own) never count. Returns false when the deadline
 // passes first. Anything posted before the call is taken into account.
-bool WaitIdle(std::chrono::milliseconds deadline);
+TAVRT_API bool WaitIdle(std::chrono::milliseconds deadline);
 
 }  // namespace runtime

@@ -19,9 +19,11 @@
 #include <set>
 #include <vector>
 
+#include "runtime/base/Export.h"
+
 namespace runtime::detail {
 
-class ThreadCensus {
+class TAVRT_API ThreadCensus {
  public:
   static ThreadCensus& Get();
 

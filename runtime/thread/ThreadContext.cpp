@@ -1,5 +1,9 @@
 #include "runtime/thread/ThreadContext.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -9,6 +13,95 @@
 #include "runtime/thread/ThreadRegistry.h"
 
 namespace runtime::detail {
+
+namespace {
+
+// What ends an adopted thread's context when that OS thread exits: its values
+// are destroyed while the thread is still known, then the thread ends.
+void EndAdopted(std::unique_ptr<ThreadContext> context) {
+  context->DestroyValues();
+  ThreadNumber number = context->Number();
+  context->Record().End();
+  ThreadRegistry::Get().Remove(number);
+  ThreadContext::Install(nullptr);
+  context.reset();
+}
+
+struct OrphanList {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<ThreadContext>> contexts;  // guarded by mutex
+};
+
+OrphanList& Orphans() {
+  static OrphanList* orphans = new OrphanList();
+  return *orphans;
+}
+
+// A context made for a thread that is past its end (see Adopt()), kept until
+// the process ends.
+ThreadContext& KeepOrphan(std::unique_ptr<ThreadContext> context) {
+  ThreadContext& kept = *context;
+  std::lock_guard lock(Orphans().mutex);
+  Orphans().contexts.push_back(std::move(context));
+  return kept;
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+
+// The compiler's thread_local is emulated on Windows, in storage that the
+// thread library frees at a thread's end, possibly before the destructors of
+// thread_local objects run on it. So the context is kept in the system's own
+// thread-local storage, and an adopted thread's context in a fiber-local
+// slot, whose callback the system runs when the thread exits.
+namespace {
+
+DWORD ContextSlot() {
+  static const DWORD slot = [] {
+    DWORD allocated = TlsAlloc();
+    if (allocated == TLS_OUT_OF_INDEXES) Fatal("no thread-local storage left for the runtime");
+    return allocated;
+  }();
+  return slot;
+}
+
+// Set once a thread's adopted context has ended, for calls from later
+// thread-exit code on it.
+DWORD GoneSlot() {
+  static const DWORD slot = [] {
+    DWORD allocated = TlsAlloc();
+    if (allocated == TLS_OUT_OF_INDEXES) Fatal("no thread-local storage left for the runtime");
+    return allocated;
+  }();
+  return slot;
+}
+
+void WINAPI EndAdoptedThread(void* raw) {
+  EndAdopted(std::unique_ptr<ThreadContext>(static_cast<ThreadContext*>(raw)));
+  TlsSetValue(GoneSlot(), reinterpret_cast<void*>(1));
+}
+
+DWORD AdoptedSlot() {
+  static const DWORD slot = [] {
+    DWORD allocated = FlsAlloc(&EndAdoptedThread);
+    if (allocated == FLS_OUT_OF_INDEXES) Fatal("no fiber-local storage left for the runtime");
+    return allocated;
+  }();
+  return slot;
+}
+
+bool Gone() { return TlsGetValue(GoneSlot()) != nullptr; }
+
+void Own(std::unique_ptr<ThreadContext> context) { FlsSetValue(AdoptedSlot(), context.release()); }
+
+}  // namespace
+
+ThreadContext* ThreadContext::CurrentOrNull() { return static_cast<ThreadContext*>(TlsGetValue(ContextSlot())); }
+
+void ThreadContext::Install(ThreadContext* context) { TlsSetValue(ContextSlot(), context); }
+
+#else
 
 constinit thread_local ThreadContext* ThreadContext::current_ = nullptr;
 
@@ -22,12 +115,7 @@ struct AdoptedContext {
 
   ~AdoptedContext() {
     if (!context) return;
-    context->DestroyValues();
-    ThreadNumber number = context->Number();
-    context->Record().End();
-    ThreadRegistry::Get().Remove(number);
-    ThreadContext::Install(nullptr);
-    context.reset();
+    EndAdopted(std::move(context));
     gone = true;
   }
 
@@ -38,18 +126,17 @@ struct AdoptedContext {
 
 constinit thread_local bool AdoptedContext::gone = false;
 
-struct OrphanList {
-  std::mutex mutex;
-  std::vector<std::unique_ptr<ThreadContext>> contexts;  // guarded by mutex
-};
-
-OrphanList& Orphans() {
-  static OrphanList* orphans = new OrphanList();
-  return *orphans;
-}
 thread_local AdoptedContext adopted;
 
+bool Gone() { return AdoptedContext::gone; }
+
+void Own(std::unique_ptr<ThreadContext> context) { adopted.context = std::move(context); }
+
 }  // namespace
+
+void ThreadContext::Install(ThreadContext* context) { current_ = context; }
+
+#endif
 
 ThreadContext::ThreadContext(std::shared_ptr<ThreadRecord> record)
     : record_(std::move(record)), number_(record_->Number()) {}
@@ -64,8 +151,8 @@ ThreadContext& ThreadContext::AdoptCurrent() {
 }
 
 void ThreadContext::AdoptAsMain() {
-  if (current_ != nullptr) {
-    if (current_->Number() != kMainThread) {
+  if (CurrentOrNull() != nullptr) {
+    if (CurrentOrNull()->Number() != kMainThread) {
       Fatal("AdoptMainThread() on a thread that already has another number");
     }
     return;
@@ -76,24 +163,20 @@ void ThreadContext::AdoptAsMain() {
   Adopt(kMainThread);
 }
 
-void ThreadContext::Install(ThreadContext* context) { current_ = context; }
-
 ThreadContext& ThreadContext::Adopt(ThreadNumber number) {
   auto record = std::make_shared<ThreadRecord>(number, Origin::Adopted, std::string());
   ThreadRegistry::Get().Add(record);
   auto context = std::make_unique<ThreadContext>(std::move(record));
-  if (AdoptedContext::gone) {
+  ThreadContext& adopted_context = *context;
+  Install(&adopted_context);
+  if (Gone()) {
     // The thread is past the destruction of its thread_local objects, so
     // nothing on it can own a new context any more; it is kept until the
     // process ends.
-    current_ = context.get();
-    std::lock_guard lock(Orphans().mutex);
-    Orphans().contexts.push_back(std::move(context));
-    return *current_;
+    return KeepOrphan(std::move(context));
   }
-  adopted.context = std::move(context);
-  current_ = adopted.context.get();
-  return *current_;
+  Own(std::move(context));
+  return adopted_context;
 }
 
 void* ThreadContext::BuildValue(std::size_t slot) {

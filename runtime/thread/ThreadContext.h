@@ -1,23 +1,26 @@
 #pragma once
 // What the runtime keeps for the calling thread: its record and its
-// per-thread values. Reaching it is one thread_local pointer read; a thread
-// the runtime does not know yet is adopted on its first call.
+// per-thread values. Reaching it is one thread_local pointer read (on
+// Windows, one read of the system's thread-local storage); a thread the
+// runtime does not know yet is adopted on its first call.
 //
 // A started thread's context lives on that thread's stack for the whole of its
-// procedure. An adopted thread's context is owned by a thread_local and
-// destroyed when that OS thread exits. Only the owner thread touches a
+// procedure. An adopted thread's context is owned by a thread_local (on
+// Windows, a fiber-local slot of the system's) and destroyed when that OS
+// thread exits. Only the owner thread touches a
 // context, so nothing in it needs a lock.
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/RecordCache.h"
 #include "runtime/thread/ThreadRecord.h"
 
 namespace runtime::detail {
 
-class ThreadContext {
+class TAVRT_API ThreadContext {
  public:
   explicit ThreadContext(std::shared_ptr<ThreadRecord> record);
   ~ThreadContext();
@@ -26,11 +29,15 @@ class ThreadContext {
 
   // The calling thread's context, adopting the thread when it is new.
   static ThreadContext& Current() {
-    ThreadContext* context = current_;
+    ThreadContext* context = CurrentOrNull();
     return context != nullptr ? *context : AdoptCurrent();
   }
   // The calling thread's context, or null; never adopts.
+#if defined(_WIN32)
+  static ThreadContext* CurrentOrNull();
+#else
   static ThreadContext* CurrentOrNull() { return current_; }
+#endif
   // Makes the calling thread thread 1 (see AdoptMainThread()).
   static void AdoptAsMain();
   // A started thread installs its own context for the time of its procedure.
@@ -54,10 +61,14 @@ class ThreadContext {
   static ThreadContext& AdoptCurrent();
   static ThreadContext& Adopt(ThreadNumber number);
 
+#if !defined(_WIN32)
   // Dynamic TLS, as every thread-local of the runtime: the runtime may be
   // opened with dlopen after the process started, when static TLS may have no
-  // room left (see runtime/CMakeLists.txt for what keeps the read cheap).
+  // room left (see runtime/CMakeLists.txt for what keeps the read cheap). On
+  // Windows the context is in the system's thread-local storage instead
+  // (ThreadContext.cpp).
   static constinit thread_local ThreadContext* current_;
+#endif
 
   std::shared_ptr<ThreadRecord> record_;
   const ThreadNumber number_;

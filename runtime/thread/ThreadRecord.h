@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "runtime/base/Export.h"
 #include "runtime/thread/Inbox.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/ThreadState.h"
@@ -29,7 +30,7 @@ namespace runtime::detail {
 enum class Origin { Started, Adopted };
 enum class Delivery { Queued, Dropped };
 
-class ThreadRecord {
+class TAVRT_API ThreadRecord {
  public:
   // Started threads begin Starting (and busy in the census, which Start()
   // registers); adopted ones begin Running and are never counted.

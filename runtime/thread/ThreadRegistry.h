@@ -15,11 +15,13 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "runtime/base/Export.h"
+#include "runtime/base/Lock.h"
 #include "runtime/thread/ThreadRecord.h"
 
 namespace runtime::detail {
 
-class ThreadRegistry {
+class TAVRT_API ThreadRegistry {
  public:
   static ThreadRegistry& Get();
 
@@ -38,7 +40,7 @@ class ThreadRegistry {
 
   static constexpr std::size_t kShards = 64;
   struct alignas(64) Shard {
-    mutable std::mutex mutex;
+    mutable Lock mutex;
     std::unordered_map<ThreadNumber, std::shared_ptr<ThreadRecord>> records;  // guarded by mutex
   };
   Shard& ShardOf(ThreadNumber number) const { return shards_[static_cast<std::uint32_t>(number) % kShards]; }

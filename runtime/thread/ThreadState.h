@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "runtime/base/Export.h"
+
 namespace runtime::detail {
 
 enum class ThreadState : std::uint8_t {
@@ -17,9 +19,9 @@ enum class ThreadState : std::uint8_t {
 
 enum class Activity { Busy, Idle, Gone };
 
-const char* Name(ThreadState state);
-Activity ActivityOf(ThreadState state);
+TAVRT_API const char* Name(ThreadState state);
+TAVRT_API Activity ActivityOf(ThreadState state);
 // Stops the process when `from` -> `to` is not a move the machine allows.
-void CheckTransition(std::int32_t thread, ThreadState from, ThreadState to);
+TAVRT_API void CheckTransition(std::int32_t thread, ThreadState from, ThreadState to);
 
 }  // namespace runtime::detail

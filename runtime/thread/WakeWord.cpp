@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#elif defined(_WIN32)
+#include <windows.h>
+
+#include <synchapi.h>
 #endif
 
 namespace runtime::detail {
@@ -41,6 +45,33 @@ bool WakeWord::WaitUntil(std::uint32_t expected, std::chrono::steady_clock::time
 }
 
 void WakeWord::WakeOne() { Futex(word_, FUTEX_WAKE_PRIVATE, 1, nullptr); }
+
+#elif defined(_WIN32)
+
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free,
+              "the system waits on the word itself");
+
+// WaitOnAddress compares the word with `expected` and sleeps while they are
+// equal, as a futex does. (std::atomic::wait is no substitute here: the
+// standard library of MinGW waits through a pool of its own that can miss a
+// wake.)
+void WakeWord::Wait(std::uint32_t expected) {
+  WaitOnAddress(reinterpret_cast<volatile void*>(&word_), &expected, sizeof expected, INFINITE);
+}
+
+bool WakeWord::WaitUntil(std::uint32_t expected, std::chrono::steady_clock::time_point deadline) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= deadline) return false;
+  // Whole milliseconds, rounded up so that a timeout means the deadline has
+  // passed; INFINITE itself is never asked for.
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+  const DWORD timeout = left >= static_cast<long long>(INFINITE) ? INFINITE - 1 : static_cast<DWORD>(left);
+  if (WaitOnAddress(reinterpret_cast<volatile void*>(&word_), &expected, sizeof expected, timeout)) return true;
+  return GetLastError() != ERROR_TIMEOUT;
+}
+
+void WakeWord::WakeOne() { WakeByAddressSingle(reinterpret_cast<void*>(&word_)); }
 
 #else
 

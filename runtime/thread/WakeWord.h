@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit word that one thread sleeps on until another thread changes it and
-// wakes it: the operating system's wait on an address (a futex on Linux). It
+// wakes it: the operating system's wait on an address (a futex on Linux,
+// WaitOnAddress on Windows). It
 // is the only place where the inbox asks the system to block or wake a
 // thread, so that another system needs only this file pair.
 //
@@ -10,14 +11,16 @@
 #include <chrono>
 #include <cstdint>
 
-#if !defined(__linux__)
+#if !defined(__linux__) && !defined(_WIN32)
 #include <condition_variable>
 #include <mutex>
 #endif
 
+#include "runtime/base/Export.h"
+
 namespace runtime::detail {
 
-class WakeWord {
+class TAVRT_API WakeWord {
  public:
   std::uint32_t Load() const { return word_.load(std::memory_order_acquire); }
   void Store(std::uint32_t value) { word_.store(value, std::memory_order_release); }
@@ -35,7 +38,7 @@ class WakeWord {
 
  private:
   std::atomic<std::uint32_t> word_{0};
-#if !defined(__linux__)
+#if !defined(__linux__) && !defined(_WIN32)
   std::mutex mutex_;  // orders a wake after a sleeper's test of the word
   std::condition_variable changed_;
 #endif

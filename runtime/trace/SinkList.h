@@ -10,11 +10,12 @@
 #include <mutex>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/trace/Trace.h"
 
 namespace runtime::trace {
 
-class SinkList {
+class TAVRT_API SinkList {
  public:
   static SinkList& Get();
 
@@ -23,7 +24,7 @@ class SinkList {
   bool Any() const { return count_.load(std::memory_order_relaxed) > 0; }
   void Call(const TraceEvent& event);
 
-  struct Entry {
+  struct TAVRT_API Entry {
     explicit Entry(TraceSink* s) : sink(s) {}
     TraceSink* const sink;
     std::atomic<int> calls{0};         // threads inside sink->OnTrace() right now

@@ -23,13 +23,15 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 class TraceValue;
 using TraceList = std::vector<TraceValue>;
 using TraceObject = std::vector<std::pair<std::string, TraceValue>>;
 
-class TraceValue {
+class TAVRT_API TraceValue {
  public:
   using Variant = std::variant<std::monostate, bool, std::int64_t, double, std::string,
                                std::shared_ptr<const TraceList>, std::shared_ptr<const TraceObject>>;
@@ -54,22 +56,22 @@ class TraceValue {
   Variant value_;
 };
 
-struct TraceEvent {
+struct TAVRT_API TraceEvent {
   std::string kind;  // "start", "post", "notify", "message", "returned", "hide", "attribute", "call"
   TraceObject fields;
   const TraceValue& operator[](std::string_view name) const;
 };
 
-class TraceSink {
+class TAVRT_API TraceSink {
  public:
   virtual ~TraceSink() = default;
   virtual void OnTrace(const TraceEvent& event) = 0;
 };
 
-void AddTraceSink(TraceSink* sink);
-void RemoveTraceSink(TraceSink* sink);  // returns once no call into the sink is running
+TAVRT_API void AddTraceSink(TraceSink* sink);
+TAVRT_API void RemoveTraceSink(TraceSink* sink);  // returns once no call into the sink is running
 // Cheap test before building an event: false while no sink is installed.
-bool Tracing();
-void Trace(const TraceEvent& event);
+TAVRT_API bool Tracing();
+TAVRT_API void Trace(const TraceEvent& event);
 
 }  // namespace runtime

@@ -8,27 +8,28 @@
 #include <cstdint>
 #include <variant>
 
+#include "runtime/base/Export.h"
 #include "runtime/queue/Queue.h"
 #include "runtime/text/String.h"
 
 namespace runtime {
 
-struct TextBinding {
+struct TAVRT_API TextBinding {
   char* data = nullptr;
   std::size_t size = 0;
   bool zero_terminated = false;  // CString rather than String
 };
-struct ByteBinding {
+struct TAVRT_API ByteBinding {
   std::uint8_t* value = nullptr;
 };
-struct LongBinding {
+struct TAVRT_API LongBinding {
   std::int32_t* value = nullptr;
 };
-struct QueueBinding {
+struct TAVRT_API QueueBinding {
   QueueBase* queue = nullptr;
 };
 
-class Binding {
+class TAVRT_API Binding {
  public:
   using Variant = std::variant<std::monostate, TextBinding, ByteBinding, LongBinding, QueueBinding>;
   Binding() = default;

@@ -8,6 +8,7 @@
 //
 // A window without x or y in its description is placed at 0, 0.
 
+#include "runtime/base/Export.h"
 #include "runtime/description/WindowDescription.h"
 
 namespace runtime {
@@ -15,18 +16,18 @@ namespace runtime {
 inline constexpr int kDefaultWindowX = 0;
 inline constexpr int kDefaultWindowY = 0;
 
-struct Size {
+struct TAVRT_API Size {
   int width = 0;
   int height = 0;
 };
 
-Size DefaultSize(ControlKind kind);
+TAVRT_API Size DefaultSize(ControlKind kind);
 
 // The control's place with the defaults resolved. A tab with no place of its
 // own lies on its sheet.
-struct ResolvedPlace {
+struct TAVRT_API ResolvedPlace {
   int x = 0, y = 0, width = 0, height = 0;
 };
-ResolvedPlace ResolvePlace(const WindowDescription& window, const ControlDescription& control);
+TAVRT_API ResolvedPlace ResolvePlace(const WindowDescription& window, const ControlDescription& control);
 
 }  // namespace runtime

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/base/Export.h"
+
 namespace runtime::key {
 
 inline constexpr int kShift = 0x100;
@@ -44,13 +46,13 @@ constexpr bool IsMouseKey(int code) { return code >= 1 && code <= kLastMouseKey;
 
 // "alt+f11", "ctrl+shift+a", "enter", "mouseleft2" ... in any letter case;
 // nullopt for a name the runtime does not know.
-std::optional<int> FromName(std::string_view name);
+TAVRT_API std::optional<int> FromName(std::string_view name);
 // The canonical lower-case name of a code ("alt+f11").
-std::string Name(int code);
+TAVRT_API std::string Name(int code);
 
 // The key that presses a control captioned `caption`: Alt with the letter or
 // digit after its lone "&" ("&Expandir Todo" answers alt+e; "&&" is an
 // ampersand of its own); nullopt when the caption marks none a keyboard has.
-std::optional<int> MnemonicKey(std::string_view caption);
+TAVRT_API std::optional<int> MnemonicKey(std::string_view caption);
 
 }  // namespace runtime::key

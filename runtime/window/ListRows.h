@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/description/ListFormat.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/queue/QueueBase.h"
@@ -25,7 +26,7 @@ namespace runtime {
 
 // The rows of one list, kept from one snapshot of its window to the next so
 // that a publish pays only for what changed.
-class ListRows {
+class TAVRT_API ListRows {
  public:
   // The rows of the queue that `copy` copies (none when it is null) through
   // `format`, which must stay the same for the life of this object. While
@@ -44,9 +45,9 @@ class ListRows {
 };
 
 // The rows of `queue` through `format`, built from nothing.
-std::vector<RowSnapshot> BuildRows(const QueueBase& queue, const ListFormat& format);
+TAVRT_API std::vector<RowSnapshot> BuildRows(const QueueBase& queue, const ListFormat& format);
 
 // Sets `shown` and `has_children` of rows whose `level` is set.
-void MarkTree(std::vector<RowSnapshot>& rows);
+TAVRT_API void MarkTree(std::vector<RowSnapshot>& rows);
 
 }  // namespace runtime

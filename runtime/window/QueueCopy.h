@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/base/Export.h"
 #include "runtime/display/RowFields.h"
 #include "runtime/queue/QueueBase.h"
 
 namespace runtime {
 
-class QueueCopy {
+class TAVRT_API QueueCopy {
  public:
   explicit QueueCopy(const QueueBase& queue) : queue_(&queue) {}
 

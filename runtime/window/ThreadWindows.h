@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "runtime/base/Export.h"
+
 namespace runtime {
 
 class Window;
@@ -11,7 +13,7 @@ class Window;
 namespace detail {
 
 // The calling thread's open windows, oldest first.
-std::vector<Window*>& ThreadWindows();
+TAVRT_API std::vector<Window*>& ThreadWindows();
 
 }  // namespace detail
 }  // namespace runtime

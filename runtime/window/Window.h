@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/description/WindowDescription.h"
 #include "runtime/display/MessageBox.h"
 #include "runtime/thread/Message.h"
@@ -29,14 +30,14 @@ namespace runtime {
 
 struct WindowSnapshot;
 
-struct Position {
+struct TAVRT_API Position {
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
 };
 
-class Window {
+class TAVRT_API Window {
  public:
   // Opens `description` on the calling thread with each listed control bound
   // to its variable. The description must outlive the window.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/base/Export.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/text/Picture.h"
 #include "runtime/window/ListRows.h"
@@ -18,7 +19,7 @@
 
 namespace runtime {
 
-struct ControlState {
+struct TAVRT_API ControlState {
   const ControlDescription* description = nullptr;
   Binding binding;
   std::optional<ListFormat> format;  // lists
@@ -40,7 +41,7 @@ struct ControlState {
   QueueBase* Queue() const;
 };
 
-struct Window::Private {
+struct TAVRT_API Window::Private {
   const WindowDescription& description;
   WindowId id = 0;
   ThreadNumber owner = kNoThread;

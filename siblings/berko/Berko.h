@@ -5,13 +5,14 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "siblings/berko/Export.h"
 
 namespace berko {
-void BrwARH();  // "Berko:BrwARH"
-void Adm070();  // "Adm070"
-void Adm010();  // "Adm010"
-void BrwVSV();  // "Berko:BrwVSV"
-void BrwBAT();  // "Berko:BrwBAT"
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+BERKO_API void BrwARH();  // "Berko:BrwARH"
+BERKO_API void Adm070();  // "Adm070"
+BERKO_API void Adm010();  // "Adm010"
+BERKO_API void BrwVSV();  // "Berko:BrwVSV"
+BERKO_API void BrwBAT();  // "Berko:BrwBAT"
+BERKO_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+BERKO_API void KILL();
 }  // namespace berko

@@ -6,13 +6,14 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "siblings/gostu/Export.h"
 
 namespace gostu {
 // The window's own button "Ocultar" hides it; event 0x400 shows it again and
 // sets its runtime attribute kBroughtForward to 1.
 inline constexpr int kComeForward = 0x400;
 inline constexpr int kBroughtForward = 0x7C97;
-void TreeApp();  // "Gostu:TreeApp"
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+GOSTU_API void TreeApp();  // "Gostu:TreeApp"
+GOSTU_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+GOSTU_API void KILL();
 }  // namespace gostu

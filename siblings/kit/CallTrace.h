@@ -6,7 +6,7 @@
 // nothing. Build the arguments only when runtime::Tracing() says someone
 // listens. Any thread.
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,11 +15,20 @@
 
 namespace siblingkit {
 
-// The text that stands for an object handed by pointer: "ErrorClass@0x1f2e".
+// The text that stands for an object handed by pointer: "ErrorClass@0x1f2e",
+// the same form on every system (printf's %p is not).
 inline std::string PointerText(std::string_view kind, const void* pointer) {
-  char address[2 + 2 * sizeof(void*) + 1];
-  std::snprintf(address, sizeof address, "%p", pointer);
-  return std::string(kind) + "@" + address;
+  std::uintptr_t value = reinterpret_cast<std::uintptr_t>(pointer);
+  char digits[2 * sizeof value];
+  std::size_t count = 0;
+  do {
+    digits[count++] = "0123456789abcdef"[value % 16];
+    value /= 16;
+  } while (value != 0);
+  std::string text(kind);
+  text += "@0x";
+  while (count > 0) text += digits[--count];
+  return text;
 }
 
 // Null for a null pointer, else PointerText.

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "siblings/kvb40/Export.h"
 #include "siblings/kvb40/Kvb40.h"
 
 namespace kvb40 {
 
-class AnswerStore {
+class KVB40_API AnswerStore {
  public:
   static AnswerStore& Instance();
 
@@ -29,6 +30,6 @@ class AnswerStore {
 };
 
 // How keys and control names compare: without trailing blanks, in upper case.
-std::string Key(std::string_view text);
+KVB40_API std::string Key(std::string_view text);
 
 }  // namespace kvb40

@@ -18,64 +18,65 @@
 #include "runtime/queue/Queue.h"
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
+#include "siblings/kvb40/Export.h"
 
 namespace kvb40 {
 
-struct KVBQUEUECTLRecord {
+struct KVB40_API KVBQUEUECTLRecord {
   runtime::String<41> NOMBRECONTROL;
 };
 static_assert(sizeof(KVBQUEUECTLRecord) == 41);
 
-struct KVBQUEUECMPRecord {
+struct KVB40_API KVBQUEUECMPRecord {
   runtime::String<41> NOMBRECAMPO;
   runtime::String<41> ARCHIVO;
 };
 static_assert(sizeof(KVBQUEUECMPRecord) == 82);
 
 // The records' fields by name, for readers that know the queues only by them.
-const runtime::RecordLayout& KVBQUEUECTLLayout();
-const runtime::RecordLayout& KVBQUEUECMPLayout();
+KVB40_API const runtime::RecordLayout& KVBQUEUECTLLayout();
+KVB40_API const runtime::RecordLayout& KVBQUEUECMPLayout();
 
 using KVBQUEUECTLQueue = runtime::Queue<KVBQUEUECTLRecord>;
 using KVBQUEUECMPQueue = runtime::Queue<KVBQUEUECMPRecord>;
 
 // What the services answer. Keys are compared without trailing blanks and in
 // upper case.
-struct Answers {
+struct KVB40_API Answers {
   std::optional<std::set<std::string>> allow;   // nullopt: every key is granted
   std::set<std::string> deny;                   // refused whatever `allow` says
   std::string read_rights = "0";                // what LEERSPR answers
   std::map<std::string, std::string> controls;  // control name -> LEERSCC's two characters
 };
-void Configure(Answers answers);
-Answers CurrentAnswers();
+KVB40_API void Configure(Answers answers);
+KVB40_API Answers CurrentAnswers();
 
 // Not 0 when `user` may run `procedure` in `application`.
-std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure);
+KVB40_API std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure);
 // Whether control-level rights are to be read for the procedure ("1": yes).
-std::string LEERSPR(std::string_view application, std::string_view procedure);
+KVB40_API std::string LEERSPR(std::string_view application, std::string_view procedure);
 // The two characters SCCNOEJEC and SCCVER for one control and group.
-std::string LEERSCC(std::string_view application, std::string_view procedure, std::string_view control,
-                    std::string_view group, std::optional<std::uint8_t> option = std::nullopt);
+KVB40_API std::string LEERSCC(std::string_view application, std::string_view procedure, std::string_view control,
+                              std::string_view group, std::optional<std::uint8_t> option = std::nullopt);
 // Hands a procedure's file-safe key to the file service, which records the
 // request; the result, the name of the procedure's document file
 // ("TavRIX_TreeApp.RTF"), is informative.
-std::string O_TRAERTF(std::string_view file_key, std::string_view application, std::string_view module,
-                      std::string_view procedure);
-struct FileRequest {
+KVB40_API std::string O_TRAERTF(std::string_view file_key, std::string_view application, std::string_view module,
+                                std::string_view procedure);
+struct KVB40_API FileRequest {
   std::string file_key, application, module, procedure;  // as passed
   bool operator==(const FileRequest&) const = default;
 };
-std::vector<FileRequest> FileRequests();  // every request so far, oldest first
+KVB40_API std::vector<FileRequest> FileRequests();  // every request so far, oldest first
 // The security definition of the procedure in KVB:PROCESO over the listed
 // controls and fields: a window on the calling thread, titled with the
 // procedure and listing the controls and then the fields ("CAMPO (ARCHIVO)");
 // returns when the person closes it. Reads records of the two layouts above
 // and changes neither queue.
-void KVB045(runtime::QueueBase& controls, runtime::QueueBase& fields);
+KVB40_API void KVB045(runtime::QueueBase& controls, runtime::QueueBase& fields);
 
 // KILL asks the security definitions still open to close.
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+KVB40_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+KVB40_API void KILL();
 
 }  // namespace kvb40

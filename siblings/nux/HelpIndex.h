@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "runtime/queue/QueueBase.h"
+#include "siblings/nux/Export.h"
 
 namespace nux {
 
-std::string BuildHelpIndex(std::string_view title, const runtime::QueueBase& menu);
+NUX_API std::string BuildHelpIndex(std::string_view title, const runtime::QueueBase& menu);
 
 }  // namespace nux

@@ -7,11 +7,12 @@
 #include <cstdint>
 
 #include "runtime/text/String.h"
+#include "siblings/nux/Export.h"
 
 namespace nux {
 
 #pragma pack(push, 1)
-struct HelpMenuRecord {
+struct NUX_API HelpMenuRecord {
   runtime::String<100> TEXTO;
   std::int32_t NORMALFG = 0;
   std::int32_t NORMALBG = 0;

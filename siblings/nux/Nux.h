@@ -11,16 +11,17 @@
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
 #include "runtime/queue/QueueBase.h"
+#include "siblings/nux/Export.h"
 
 namespace nux {
-void BrwTHY(const char* text);     // "Nux:BrwTHY"
-void TreeAyuda(const char* text);  // "Nux:TreeAyuda"
+NUX_API void BrwTHY(const char* text);     // "Nux:BrwTHY"
+NUX_API void TreeAyuda(const char* text);  // "Nux:TreeAyuda"
 // The index has the title on its first line, then one line for each entry:
 // its ORDEN, a blank, two blanks more for each level below the top, and its
 // text ("001 Administracion", "002   Politicas"); separator lines are left
 // out. A queue whose records are not 443 bytes gives the title alone.
-void GenAyuda(std::string_view title, std::string_view procedure, runtime::QueueBase& menu);  // "Nux:GenAyuda"
-std::string LastIndex();  // the index GenAyuda made last, on any thread; empty before
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+NUX_API void GenAyuda(std::string_view title, std::string_view procedure, runtime::QueueBase& menu);  // "Nux:GenAyuda"
+NUX_API std::string LastIndex();  // the index GenAyuda made last, on any thread; empty before
+NUX_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+NUX_API void KILL();
 }  // namespace nux

@@ -3,12 +3,13 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "siblings/padreno/Export.h"
 
 namespace dreno {
-void BrwRMU();  // "Dreno:BrwRMU"
+PADRENO_API void BrwRMU();  // "Dreno:BrwRMU"
 }  // namespace dreno
 
 namespace padreno {
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+PADRENO_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+PADRENO_API void KILL();
 }  // namespace padreno

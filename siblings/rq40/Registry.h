@@ -14,10 +14,11 @@
 #include "runtime/queue/Queue.h"
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
+#include "siblings/rq40/Export.h"
 
 namespace rq40 {
 
-struct QVARIARecord {
+struct RQ40_API QVARIARecord {
   runtime::CString<256> NOMBRE;
   runtime::CString<61> PROCEDIMIENTO;
   std::int32_t HILO = 0;
@@ -33,13 +34,13 @@ static_assert(sizeof(QVARIARecord) == 336);
 
 // NOMBRE, PROCEDIMIENTO, HILO, VALOR: fields 1 to 4, for sorting and keyed
 // look-up by field number and for readers that know the queue only by it.
-const runtime::RecordLayout& QVARIALayout();
+RQ40_API const runtime::RecordLayout& QVARIALayout();
 
 using QVARIAQueue = runtime::Queue<QVARIARecord>;
 
-class Registry {
+class RQ40_API Registry {
  public:
-  class Lock {
+  class RQ40_API Lock {
    public:
     QVARIAQueue& operator*() const { return *queue_; }
     QVARIAQueue* operator->() const { return queue_; }

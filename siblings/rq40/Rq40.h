@@ -16,12 +16,13 @@
 #include "classlib/INIClass.h"
 #include "runtime/text/String.h"
 #include "runtime/thread/Thread.h"
+#include "siblings/rq40/Export.h"
 #include "siblings/rq40/Registry.h"
 #include "siblings/rq40/Shared.h"
 
 namespace rq40 {
 
-struct KVBGroup {
+struct RQ40_API KVBGroup {
   Shared<runtime::CString<31>> USUARIO;  // zero-terminated
   Shared<runtime::String<12>> APLICACION;
   Shared<runtime::String<4>> GRUPO;
@@ -34,13 +35,13 @@ struct KVBGroup {
   Shared<runtime::String<60>> CNFOPCION;
 };
 
-struct GLOGroup {
+struct RQ40_API GLOGroup {
   Shared<runtime::String<1>> BOTON;
   Registry QVARIA;
 };
 
-extern KVBGroup KVB;
-extern GLOGroup GLO;
+extern RQ40_API KVBGroup KVB;
+extern RQ40_API GLOGroup GLO;
 
 // A per-thread value that reads and writes like a plain variable on the
 // calling thread. Another thread may read it through ValuesOf(), so every
@@ -60,27 +61,31 @@ class PerThreadValue {
   int which_;
 };
 
-extern PerThreadValue<std::uint8_t> GLOBALREQUEST;
-extern PerThreadValue<std::uint8_t> GLOBALRESPONSE;
-extern PerThreadValue<std::int32_t> VCRREQUEST;
+// Instantiated in the library, for the values below.
+extern template class RQ40_API PerThreadValue<std::uint8_t>;
+extern template class RQ40_API PerThreadValue<std::int32_t>;
+
+extern RQ40_API PerThreadValue<std::uint8_t> GLOBALREQUEST;
+extern RQ40_API PerThreadValue<std::uint8_t> GLOBALRESPONSE;
+extern RQ40_API PerThreadValue<std::int32_t> VCRREQUEST;
 
 // The per-thread values of another thread, read safely; nullopt when that
 // thread has no values (not started, ended, or, for a thread that was running
 // before this library was loaded, not yet touched).
-struct ThreadValues {
+struct RQ40_API ThreadValues {
   std::uint8_t GLOBALREQUEST = 0;
   std::uint8_t GLOBALRESPONSE = 0;
   std::int32_t VCRREQUEST = 0;
 };
-std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread);
+RQ40_API std::optional<ThreadValues> ValuesOf(runtime::ThreadNumber thread);
 
 // The managers of the suite's 345 data files, one set per thread, built on
 // that thread's first call.
 inline constexpr std::size_t kFileManagers = 345;
-std::array<classlib::FileManager, kFileManagers>& FileManagers();  // the calling thread's
-const char* FileLabel(std::size_t index);                          // three or four letters; nullptr past the end
+RQ40_API std::array<classlib::FileManager, kFileManagers>& FileManagers();  // the calling thread's
+RQ40_API const char* FileLabel(std::size_t index);  // three or four letters; nullptr past the end
 
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+RQ40_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+RQ40_API void KILL();
 
 }  // namespace rq40

@@ -4,10 +4,11 @@
 // report through it. Any thread.
 
 #include "classlib/ErrorClass.h"
+#include "siblings/rq40/Export.h"
 
 namespace rq40 {
 
-void SetSuiteErrors(classlib::ErrorClass* errors);  // not owned; nullptr: none
-classlib::ErrorClass* SuiteErrors();
+RQ40_API void SetSuiteErrors(classlib::ErrorClass* errors);  // not owned; nullptr: none
+RQ40_API classlib::ErrorClass* SuiteErrors();
 
 }  // namespace rq40

@@ -3,10 +3,11 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "siblings/wupa/Export.h"
 
 namespace wupa {
-void BrwFMT();      // "wupa:BrwFMT"
-void WinCreaFMT();  // "wupa:WinCreaFMT"
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+WUPA_API void BrwFMT();      // "wupa:BrwFMT"
+WUPA_API void WinCreaFMT();  // "wupa:WinCreaFMT"
+WUPA_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+WUPA_API void KILL();
 }  // namespace wupa

@@ -3,11 +3,12 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "siblings/zept9/Export.h"
 
 namespace zept9 {
-void BrwTRC();  // "Zept9:BrwTRC"
-void BrwDTR();  // "Zept9:BrwDTR"
-void BrwEPR();  // "Zept9:BrwEPR"
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
+ZEPT9_API void BrwTRC();  // "Zept9:BrwTRC"
+ZEPT9_API void BrwDTR();  // "Zept9:BrwDTR"
+ZEPT9_API void BrwEPR();  // "Zept9:BrwEPR"
+ZEPT9_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+ZEPT9_API void KILL();
 }  // namespace zept9

@@ -2,7 +2,7 @@
 // running procedures, and woken when it already runs.
 
 #include <algorithm>
-#include <latch>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -44,11 +44,14 @@ void TreeWindow::StartPolicyTree() {
     // The tree begins only once its record is in the registry: a tree that
     // ended at once would otherwise take its record out before it was put
     // in, and the record left behind would block the tree for the session.
-    auto recorded = std::make_shared<std::latch>(1);
+    // (A promise rather than a std::latch: MinGW's standard library waits on
+    // an atomic through a pool of its own that can miss the wake.)
+    std::promise<void> recorded;
+    std::shared_future<void> in_registry = recorded.get_future().share();
     state_.LastThread = runtime::Start(
         runtime::ProcedureName(gostu::TreeApp),
-        [recorded] {
-          recorded->wait();
+        [in_registry] {
+          in_registry.wait();
           gostu::TreeApp();
         },
         kProcedureStack);
@@ -56,7 +59,7 @@ void TreeWindow::StartPolicyTree() {
     // policies tree for the rest of the session, and waking it would do
     // nothing.
     if (state_.LastThread != runtime::kNoThread) AddRunningProcedure();
-    recorded->count_down();
+    recorded.set_value();
   } else {
     WakeRunningProcedure();
   }

@@ -13,6 +13,6 @@ tavrix::ModuleFrame& Frame() {
 
 }  // namespace
 
-extern "C" void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { Frame().Init(errors, ini); }
+extern "C" void TAVRIX_CALL INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { Frame().Init(errors, ini); }
 
-extern "C" void KILL() { Frame().Kill(); }
+extern "C" void TAVRIX_CALL KILL() { Frame().Kill(); }

@@ -6,9 +6,10 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "tavrix/module/Export.h"
 
 extern "C" {
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
-void KILL();
-void TreeApp();
+TAVRIX_API void TAVRIX_CALL INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
+TAVRIX_API void TAVRIX_CALL KILL();
+TAVRIX_API void TAVRIX_CALL TreeApp();
 }

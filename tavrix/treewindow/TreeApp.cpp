@@ -5,4 +5,4 @@
 
 #include "tavrix/module/Exports.h"
 
-extern "C" void TreeApp() { tavrix::RunTreeWindow<tavrix::TreeWindow>(); }
+extern "C" void TAVRIX_CALL TreeApp() { tavrix::RunTreeWindow<tavrix::TreeWindow>(); }

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <future>
-#include <latch>
 #include <vector>
 
 #include "runtime/thread/Thread.h"
+#include "tests/support/Latch.h"
 
 namespace classlib {
 namespace {
@@ -25,7 +25,7 @@ TEST(ErrorStatusClass, EachThreadHasItsOwn) {
   EXPECT_EQ(&ErrorStatusClass::ThisThread(), &mine);
 
   // All threads are alive at once, so no one's object can be another's reused.
-  std::latch recorded(kThreads);
+  testsupport::Latch recorded(kThreads);
   std::vector<std::promise<Seen>> promises(kThreads);
   std::vector<std::future<Seen>> futures;
   for (auto& promise : promises) futures.push_back(promise.get_future());

@@ -1,15 +1,25 @@
 #include "display/console/LineReader.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
+#if defined(_WIN32)
+#include "display/console/HandleLineReader.h"
+#else
 #include "display/console/FdLineReader.h"
+#endif
 #include "display/console/Utf8.h"
 
 namespace console {
@@ -38,7 +48,38 @@ TEST(LineReader, KeepsOnlyTheStartOfAnOverlongLineButReadsItToItsEnd) {
   EXPECT_FALSE(reader.Next());
 }
 
-// A pipe whose ends close with the test.
+// The input of a descriptor (Linux) or of a handle (Windows): a pipe whose
+// ends close with the test, and the wake-up that tells the reader to stop.
+#if defined(_WIN32)
+using Reader = HandleLineReader;
+struct Pipe {
+  Pipe() { EXPECT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0)); }
+  ~Pipe() {
+    CloseWriting();
+    CloseHandle(read_end);
+  }
+  void Write(const std::string& text) const {
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(write_end, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+    ASSERT_EQ(written, text.size());
+  }
+  void CloseWriting() {
+    if (write_end != nullptr) CloseHandle(write_end);
+    write_end = nullptr;
+  }
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+};
+struct Wake {
+  ~Wake() { CloseHandle(event); }
+  void Set() const { SetEvent(event); }
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+std::unique_ptr<Reader> ReaderOf(const Pipe& input, const Wake* wake, std::size_t max_bytes) {
+  return std::make_unique<Reader>(input.read_end, wake ? wake->event : nullptr, max_bytes);
+}
+#else
+using Reader = FdLineReader;
 struct Pipe {
   Pipe() { EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0); }
   ~Pipe() {
@@ -54,45 +95,58 @@ struct Pipe {
   }
   int ends[2] = {-1, -1};
 };
-
-TEST(FdLineReader, CutsADescriptorsInputAsTheStreamReaderCutsAStream) {
-  const std::string input = std::string("one\n\0two\n\n", 10) + std::string(5000, 'x') + "\nlast";
+struct Wake {
+  void Set() const { pipe.Write("!"); }
   Pipe pipe;
-  pipe.Write(input);
-  pipe.CloseWriting();
-  FdLineReader from_fd(pipe.ends[0], -1, 1000);
+};
+std::unique_ptr<Reader> ReaderOf(const Pipe& input, const Wake* wake, std::size_t max_bytes) {
+  return std::make_unique<Reader>(input.ends[0], wake ? wake->pipe.ends[0] : -1, max_bytes);
+}
+#endif
+
+TEST(InputLineReader, CutsAPipesInputAsTheStreamReaderCutsAStream) {
+  const std::string input = std::string("one\n\0two\n\n", 10) + std::string(70000, 'x') + "\nlast";
+  Pipe pipe;
+  std::thread writer([&] {
+    pipe.Write(input);
+    pipe.CloseWriting();
+  });
+  const std::unique_ptr<Reader> from_pipe = ReaderOf(pipe, nullptr, 1000);
   std::istringstream stream(input);
   LineReader from_stream(stream, 1000);
   for (;;) {
-    const auto read = from_fd.Next();
+    const auto read = from_pipe->Next();
     const auto expected = from_stream.Next();
     ASSERT_EQ(read.has_value(), expected.has_value());
     if (!read) break;
     EXPECT_EQ(read->text, expected->text);
     EXPECT_EQ(read->length, expected->length);
   }
-  EXPECT_FALSE(from_fd.Interrupted()) << "it ended with its input";
+  writer.join();
+  EXPECT_FALSE(from_pipe->Interrupted()) << "it ended with its input";
 }
 
-TEST(FdLineReader, AWakeEndsTheReadingAtOnceEvenWithLinesWaiting) {
-  Pipe input, wake;
+TEST(InputLineReader, AWakeEndsTheReadingAtOnceEvenWithLinesWaiting) {
+  Pipe input;
+  Wake wake;
   input.Write("first\nsecond\n");
-  FdLineReader reader(input.ends[0], wake.ends[0]);
-  ASSERT_EQ(reader.Next()->text, "first");
-  wake.Write("!");
-  EXPECT_FALSE(reader.Next()) << "a line was handed out after the wake";
-  EXPECT_TRUE(reader.Interrupted());
+  const std::unique_ptr<Reader> reader = ReaderOf(input, &wake, LineSource::kDefaultMaxBytes);
+  ASSERT_EQ(reader->Next()->text, "first");
+  wake.Set();
+  EXPECT_FALSE(reader->Next()) << "a line was handed out after the wake";
+  EXPECT_TRUE(reader->Interrupted());
 }
 
-TEST(FdLineReader, AWakeEndsAReadThatWaitsForInput) {
-  Pipe input, wake;
-  FdLineReader reader(input.ends[0], wake.ends[0]);
-  auto next = std::async(std::launch::async, [&] { return reader.Next(); });
+TEST(InputLineReader, AWakeEndsAReadThatWaitsForInput) {
+  Pipe input;
+  Wake wake;
+  const std::unique_ptr<Reader> reader = ReaderOf(input, &wake, LineSource::kDefaultMaxBytes);
+  auto next = std::async(std::launch::async, [&] { return reader->Next(); });
   // Nothing comes, and the writing end stays open: only the wake ends it.
-  wake.Write("!");
+  wake.Set();
   ASSERT_EQ(next.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the wake did not end the read";
   EXPECT_FALSE(next.get());
-  EXPECT_TRUE(reader.Interrupted());
+  EXPECT_TRUE(reader->Interrupted());
 }
 
 TEST(Utf8, CountsAndReplacesIllFormedParts) {

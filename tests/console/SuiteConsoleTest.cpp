@@ -418,6 +418,8 @@ TEST(SuiteConsole, TextModeDrawsTheTreeWindow) {
   }
 }
 
+// Through a shell: Linux only (Windows: SuiteWindowsTest.cpp).
+#if !defined(_WIN32)
 // A suite copied away from the build finds no module beside it: it says
 // which file it looked for and ends with exit 1, having started nothing.
 TEST(SuiteConsole, WithoutItsModuleTheSuiteSaysSoAndExitsOne) {
@@ -431,6 +433,7 @@ TEST(SuiteConsole, WithoutItsModuleTheSuiteSaysSoAndExitsOne) {
   EXPECT_NE(run.err.find("libtavrix.so"), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
 }
+#endif
 
 }  // namespace
 }  // namespace console::testing

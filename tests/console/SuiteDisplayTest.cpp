@@ -5,6 +5,9 @@
 // display name at which nothing answers and no QT_QPA_PLATFORM, as on a
 // machine whose display has gone.
 
+// Linux: X and Wayland displays.
+#if !defined(_WIN32)
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -184,3 +187,5 @@ TEST(SuiteDisplay, AModeOnTheCommandLineReplacesTheProfiles) {
 
 }  // namespace
 }  // namespace console::testing
+
+#endif

@@ -4,6 +4,9 @@
 // standard output that cannot be written (a full disk, a closed pipe) ends it
 // after KILL with one line on standard error and exit 6.
 
+// Linux: Windows ends the suite by its console's events (SuiteWindowsTest.cpp).
+#if !defined(_WIN32)
+
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -89,3 +92,5 @@ TEST(SuiteEnd, AClosedOutputPipeEndsTheSuiteWithExitSix) {
 
 }  // namespace
 }  // namespace console::testing
+
+#endif

@@ -112,6 +112,8 @@ TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
   EXPECT_NE(missing.err.find("no-such.profile: cannot be read"), std::string::npos) << missing.err;
 }
 
+// Through a shell, with its devices and its `<(...)`: Linux only.
+#if !defined(_WIN32)
 // A profile is read from a regular file or a pipe, and at most 1 MiB of it:
 // anything else is refused as a whole, before the program runs, and a pipe
 // that never ends is refused as soon as it passed that size.
@@ -145,6 +147,8 @@ TEST(SuiteOptions, AProfileFromAPipeIsReadAsFromAFile) {
   ASSERT_EQ(states.size(), 2u) << run.out;
   EXPECT_EQ(states[0]["shared"]["KVB:USUARIO"], "Ana");
 }
+
+#endif
 
 // The profile of docs/console.md ("A profile file holds" and the block after
 // it), run as written: it gives what the page says it gives.

@@ -1,5 +1,10 @@
 #include "SuiteProcess.h"
 
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,25 +13,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 extern char** environ;
+#endif
 
 namespace console::testing {
-namespace {
-
-void Close(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
-}  // namespace
 
 std::vector<std::string> SuiteRun::Lines() const {
   std::vector<std::string> lines;
@@ -46,6 +41,28 @@ std::vector<Json> SuiteRun::States() const {
   }
   return states;
 }
+
+SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input,
+                  std::chrono::milliseconds deadline) {
+  return RunSuite(arguments, input, SuiteStart{}, deadline);
+}
+
+SuiteRun RunJson(std::vector<std::string> arguments, const std::string& script) {
+  arguments.insert(arguments.begin(), "--json");
+  return RunSuite(arguments, script);
+}
+
+// Windows starts the program in SuiteProcessWindows.cpp.
+#if !defined(_WIN32)
+
+namespace {
+
+void Close(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
 
 std::string SuitePath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrix-suite").string();
@@ -241,11 +258,6 @@ SuiteRun LiveSuite::Finish(std::chrono::milliseconds deadline, Input input) {
   return run;
 }
 
-SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input,
-                  std::chrono::milliseconds deadline) {
-  return RunSuite(arguments, input, SuiteStart{}, deadline);
-}
-
 SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input, const SuiteStart& start,
                   std::chrono::milliseconds deadline) {
   LiveSuite suite(arguments, "", start);
@@ -254,9 +266,6 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
   return suite.Finish(deadline);
 }
 
-SuiteRun RunJson(std::vector<std::string> arguments, const std::string& script) {
-  arguments.insert(arguments.begin(), "--json");
-  return RunSuite(arguments, script);
-}
+#endif
 
 }  // namespace console::testing

@@ -4,7 +4,9 @@
 // Every run has a deadline: a program that does not end in time is killed and
 // the run says so.
 
+#if !defined(_WIN32)
 #include <sys/types.h>
+#endif
 
 #include <chrono>
 #include <functional>
@@ -32,7 +34,8 @@ std::string SuitePath();
 // environment without DISPLAY and WAYLAND_DISPLAY, then `environment`:
 // "NAME=VALUE" sets a variable, "NAME" removes it. With a `shell` command
 // line, bash runs that line with the program as "$0" and the arguments as
-// "$@", as a person's shell would start it (`exec "$0" "$@" --profile <(...)`).
+// "$@", as a person's shell would start it (`exec "$0" "$@" --profile <(...)`;
+// not on Windows).
 struct SuiteStart {
   std::vector<std::string> environment;
   std::string shell;
@@ -43,10 +46,26 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
 SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input, const SuiteStart& start,
                   std::chrono::milliseconds deadline = std::chrono::seconds(60));
 
+#if defined(_WIN32)
+// Windows: the copy of the suite at `program` in place of the one beside the
+// test, started in the current folder `folder` when one is named. With a
+// `console_event` (CTRL_C_EVENT, CTRL_BREAK_EVENT), the program shares the
+// test's console, its standard input stays open, and the event is sent once
+// the program has printed its first line.
+struct SuiteCopy {
+  std::string program;
+  std::string folder;
+  int console_event = -1;
+};
+SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& input, const SuiteStart& start,
+                  const SuiteCopy& copy, std::chrono::milliseconds deadline = std::chrono::seconds(60));
+#endif
+
 // RunSuite with --json and the script; one state for the start, one for each
 // command line and one for the end.
 SuiteRun RunJson(std::vector<std::string> arguments, const std::string& script);
 
+#if !defined(_WIN32)
 // The program running while a test talks to it: input sent a piece at a
 // time, output awaited, signals sent, its output closed early. Standard
 // output is a pipe, or the file `output` when one is named ("/dev/full").
@@ -93,5 +112,7 @@ class LiveSuite {
   std::string out_;
   std::string err_;
 };
+
+#endif
 
 }  // namespace console::testing

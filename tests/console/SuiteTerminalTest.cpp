@@ -3,6 +3,9 @@
 // as `quit` does and leaves the terminal as it found it; input from a pipe is
 // taken as it comes, editing keys and all.
 
+// Linux: Windows has no pseudo-terminal, and no line editing of ours.
+#if !defined(_WIN32)
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -158,3 +161,5 @@ TEST(SuiteTerminal, PipedInputIsTakenAsItComes) {
 
 }  // namespace
 }  // namespace console::testing
+
+#endif

@@ -143,6 +143,8 @@ TEST(ProfileReader, ReadsAFileUpToTheLimitsAndRefusesOnePastThem) {
   std::remove(path.c_str());
 }
 
+// Named pipes and devices of Linux.
+#if !defined(_WIN32)
 TEST(ProfileReader, ReadsANamedPipeAndRefusesFoldersAndDevices) {
   const std::string fifo = ::testing::TempDir() + std::to_string(::getpid()) + "-profile_reader_test.fifo";
   std::remove(fifo.c_str());
@@ -173,6 +175,7 @@ TEST(ProfileReader, ReadsANamedPipeAndRefusesFoldersAndDevices) {
     EXPECT_EQ(error->Text(), path + ": " + says);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace hostkit

@@ -258,6 +258,15 @@ TEST_F(WindowState, CurrentIsTheWindowOpenedLastOnTheThread) {
 
 using WindowDeathTest = WindowState;
 
+// A number in a death test's pattern: GoogleTest matches its own simple
+// expressions on Windows, which have \d but no brackets, and POSIX ones
+// elsewhere, which have brackets but no \d.
+#if defined(_WIN32)
+#define TAVRIX_NUMBER "\\d+"
+#else
+#define TAVRIX_NUMBER "[0-9]+"
+#endif
+
 TEST_F(WindowDeathTest, AnotherThreadTouchingTheWindowStopsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
@@ -266,7 +275,8 @@ TEST_F(WindowDeathTest, AnotherThreadTouchingTheWindowStopsTheProcess) {
         std::thread other([&window] { window.Select(kTree, 1); });
         other.join();
       },
-      "Window::Select called on thread [0-9]+, but window [0-9]+ \\(\"TEST\\$WINDOW\"\\) belongs to thread");
+      "Window::Select called on thread " TAVRIX_NUMBER ", but window " TAVRIX_NUMBER
+      " \\(\"TEST\\$WINDOW\"\\) belongs to thread");
 }
 
 TEST_F(WindowDeathTest, BrokenDescriptionsAndUnknownControlsStopTheProcess) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@
 #include "siblings/zept9/Zept9.h"
 
 namespace {
+
+// The same text on every system, whatever its printf makes of a pointer, so
+// that a script reads the same trace on Linux and on Windows.
+TEST(CallTrace, APointerIsItsKindAndItsAddressInHex) {
+  EXPECT_EQ(siblingkit::PointerText("ErrorClass", reinterpret_cast<const void*>(std::uintptr_t{0x1f2e})),
+            "ErrorClass@0x1f2e");
+  EXPECT_EQ(siblingkit::PointerText("INIClass", reinterpret_cast<const void*>(std::uintptr_t{0xfedcba98})),
+            "INIClass@0xfedcba98");
+}
 
 struct Library {
   const char* name;

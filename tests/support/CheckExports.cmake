@@ -1,16 +1,27 @@
 # Fails when a product library exports a name that only tests may have.
 #   cmake -DNM=<nm> -DLIBRARIES=<folder> -DTESTING=<folder> -DNAMES=<a;b;...> -P CheckExports.cmake
+#   cmake -DOBJDUMP=<objdump> -DCXXFILT=<c++filt> -DSKIP=<regex> ... (DLLs)
 # Every shared library right inside LIBRARIES is a product library and must
 # export none of NAMES; a name matches whole (Watch does not match Watcher).
 # The libraries in TESTING must export at least one of them between them, so
 # that a scan that finds nothing means the names are absent, not that the scan
-# is broken.
+# is broken. With OBJDUMP the libraries are DLLs, whose export table it reads
+# (PeExports.cmake); a DLL whose file name matches SKIP (the MinGW runtime's)
+# is not ours.
+
+include(${CMAKE_CURRENT_LIST_DIR}/PeExports.cmake)
 
 function(exported_names library out)
-  execute_process(COMMAND ${NM} -D --defined-only -C ${library}
-    OUTPUT_VARIABLE symbols ERROR_VARIABLE problem RESULT_VARIABLE status)
+  if(OBJDUMP)
+    pe_exports(${OBJDUMP} ${library} names)
+    execute_process(COMMAND ${CXXFILT} ${names} OUTPUT_VARIABLE symbols ERROR_VARIABLE problem
+      RESULT_VARIABLE status)
+  else()
+    execute_process(COMMAND ${NM} -D --defined-only -C ${library}
+      OUTPUT_VARIABLE symbols ERROR_VARIABLE problem RESULT_VARIABLE status)
+  endif()
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${NM} failed on ${library}: ${problem}")
+    message(FATAL_ERROR "${NM}${CXXFILT} failed on ${library}: ${problem}")
   endif()
   set(found "")
   foreach(name IN LISTS NAMES)
@@ -24,6 +35,9 @@ endfunction()
 
 file(GLOB products LIST_DIRECTORIES false ${LIBRARIES}/*.so ${LIBRARIES}/*.so.* ${LIBRARIES}/*.dll)
 file(GLOB testing LIST_DIRECTORIES false ${TESTING}/*.so ${TESTING}/*.so.* ${TESTING}/*.dll)
+if(SKIP)
+  list(FILTER products EXCLUDE REGEX "${SKIP}")
+endif()
 if(NOT products OR NOT testing)
   message(FATAL_ERROR "no libraries in ${LIBRARIES} or ${TESTING}")
 endif()

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
 #include <thread>
 
 #include "TreeFixture.h"
 #include "classlib/ErrorStatusClass.h"
 #include "tavrix/module/ModuleFrame.h"
 #include "tavrix/module/ModuleServices.h"
+#include "tests/support/Latch.h"
 
 namespace tavrix::test {
 namespace {
@@ -147,7 +147,7 @@ TEST_F(ModuleFrameTest, SimultaneousCallsDoTheWorkOnce) {
   constexpr int kThreads = 8;
   for (const bool init : {true, false}) {
     SCOPED_TRACE(init ? "INIT" : "KILL");
-    std::latch start(kThreads);
+    testsupport::Latch start(kThreads);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&] {
