@@ -1,6 +1,7 @@
 // O_VERIFI, LEERSPR and LEERSCC: the access check and the control-level
 // rights, answered from the configured answers or from the security database.
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -21,7 +22,9 @@ struct Source {
   std::mutex mutex;
   std::shared_ptr<SecurityDatabase> database;        // guarded by mutex; nullptr: the answers
   std::function<void(const std::string&)> reporter;  // guarded by mutex
-  std::string last_reported;                         // guarded by mutex
+  // Whether the file is failing: its first failure is reported, the next
+  // ones only once it has answered again.
+  std::atomic<bool> failing{false};
 };
 
 Source& TheSource() {
@@ -35,13 +38,17 @@ std::shared_ptr<SecurityDatabase> Database() {
   return source.database;
 }
 
-void Report(const std::string& error) {
+// After each question to the database: `error` empty when it answered.
+void Answered(const std::string& error) {
   Source& source = TheSource();
+  if (error.empty()) {
+    if (source.failing.load(std::memory_order_relaxed)) source.failing.store(false);
+    return;
+  }
+  if (source.failing.exchange(true)) return;
   std::function<void(const std::string&)> reporter;
   {
     std::lock_guard lock(source.mutex);
-    if (error == source.last_reported) return;
-    source.last_reported = error;
     reporter = source.reporter;
   }
   if (reporter) reporter(error + "; answered as refused");
@@ -66,7 +73,7 @@ std::optional<std::string> UseSecurityDatabase(const std::string& path) {
   Source& source = TheSource();
   std::lock_guard lock(source.mutex);
   source.database = std::move(database);
-  source.last_reported.clear();
+  source.failing.store(false);
   return std::nullopt;
 }
 
@@ -76,7 +83,6 @@ void SetStoreErrorReporter(std::function<void(const std::string&)> report) {
   Source& source = TheSource();
   std::lock_guard lock(source.mutex);
   source.reporter = std::move(report);
-  source.last_reported.clear();
 }
 
 std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure) {
@@ -84,7 +90,7 @@ std::uint8_t O_VERIFI(const char* user, std::string_view application, std::strin
   if (const auto database = Database()) {
     std::string error;
     granted = database->Granted(user == nullptr ? "" : user, application, procedure, error) ? 1 : 0;
-    if (!error.empty()) Report(error);
+    Answered(error);
   } else {
     granted = AnswerStore::Instance().Grants(procedure) ? 1 : 0;
   }
@@ -99,10 +105,8 @@ std::string LEERSPR(std::string_view application, std::string_view procedure) {
   if (const auto database = Database()) {
     std::string error;
     rights = database->ReadRights(application, procedure, error).value_or("0");
-    if (!error.empty()) {
-      Report(error);
-      rights = kRefusedReadRights;
-    }
+    Answered(error);
+    if (!error.empty()) rights = kRefusedReadRights;
   } else {
     rights = AnswerStore::Instance().ReadRights();
   }
@@ -116,10 +120,8 @@ std::string LEERSCC(std::string_view application, std::string_view procedure, st
   if (const auto database = Database()) {
     std::string error;
     rights = database->ControlRights(application, procedure, control, group, error).value_or("");
-    if (!error.empty()) {
-      Report(error);
-      rights = kRefusedControlRights;
-    }
+    Answered(error);
+    if (!error.empty()) rights = kRefusedControlRights;
     rights.resize(kRightsSize, ' ');
   } else {
     rights = AnswerStore::Instance().ControlRights(control);

@@ -67,8 +67,8 @@ KVB40_API std::shared_ptr<SecurityDatabase> CurrentSecurityDatabase();
 // With a database, a question that the file could not answer is answered as
 // refused: O_VERIFI 0, LEERSPR "1" and LEERSCC "1 " (the rights are read and
 // the control is hidden), so that a failing file never shows what it may not
-// have granted. `report` hears each such failure (the same one once until
-// another comes), on the asking thread; empty: nobody does.
+// have granted. `report` hears the first failure, and the next only once the
+// file has answered again, on the asking thread; empty: nobody does.
 KVB40_API void SetStoreErrorReporter(std::function<void(const std::string&)> report);
 
 // Not 0 when `user` may run `procedure` in `application`.

@@ -289,13 +289,19 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
 
   std::string read_error;
   const std::optional<std::string> version = connection->One("PRAGMA user_version", {}, read_error);
+  // Why the file cannot be read as a database at all.
+  const auto unreadable = [&connection, &path] {
+    const bool corrupt = (sqlite3_errcode(connection->db) & 0xFF) == SQLITE_CORRUPT;
+    return path + (corrupt ? ": is corrupt (" : ": is not a security database (") + sqlite3_errmsg(connection->db) +
+           ")";
+  };
   if (!read_error.empty() || !version) {
-    error = path + ": is not a security database (" + sqlite3_errmsg(connection->db) + ")";
+    error = unreadable();
     return nullptr;
   }
   const std::optional<std::string> objects = connection->One("SELECT count(*) FROM sqlite_schema", {}, read_error);
   if (!read_error.empty() || !objects) {
-    error = path + ": is not a security database (" + sqlite3_errmsg(connection->db) + ")";
+    error = unreadable();
     return nullptr;
   }
   if (*version == "0" && *objects == "0") {

@@ -101,11 +101,13 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
 
   // The shared values, every one by its name, texts with their padding.
   const Json& shared = start["shared"];
-  for (const char* name : {"KVB:USUARIO", "KVB:APLICACION", "KVB:GRUPO", "KVB:PROCESO", "KVB:A_ADI", "KVB:A_MOD",
-                           "KVB:A_BOR", "KVB:A_VERONLY", "KVB:OCULTAARBOL", "KVB:CNFOPCION", "GLO:BOTON"}) {
+  for (const char* name :
+       {"KVB:USUARIO", "KVB:APLICACION", "KVB:GRUPO", "KVB:PROCESO", "KVB:A_ADI", "KVB:A_MOD", "KVB:A_BOR",
+        "KVB:A_VERONLY", "KVB:OCULTAARBOL", "KVB:CNFOPCION", "GLO:BOTON", "GLO:ACENTOS"}) {
     EXPECT_TRUE(shared.contains(name)) << name;
   }
   EXPECT_EQ(shared["KVB:A_ADI"], 1);
+  EXPECT_EQ(shared["GLO:ACENTOS"], 0) << "accents are kept unless asked";
   EXPECT_EQ(shared["KVB:APLICACION"].get<std::string>().size(), 12u);
   EXPECT_TRUE(start["registry"].is_array());
 
@@ -116,10 +118,10 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
 }
 
 TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
-  const SuiteRun run =
-      RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process", "Berko:BrwARH",
-               "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0", "--suite-version", "7.1"},
-              "quit\n");
+  const SuiteRun run = RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process",
+                                "Berko:BrwARH", "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0",
+                                "--suite-version", "7.1", "--search-accents", "IGNORE"},
+                               "quit\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
   ASSERT_EQ(states.size(), 2u);
@@ -132,6 +134,7 @@ TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
   EXPECT_EQ(shared["KVB:OCULTAARBOL"], "1");
   EXPECT_EQ(shared["KVB:CNFOPCION"].get<std::string>().substr(0, 4), "7.1 ");
   EXPECT_EQ(shared["GLO:BOTON"], "S");
+  EXPECT_EQ(shared["GLO:ACENTOS"], 1);
   // The tree keeps the procedure in hand and then names itself.
   EXPECT_EQ(shared["KVB:PROCESO"], "TavRIX:TreeApp           ");
   EXPECT_EQ(states[1]["command"], "quit");
