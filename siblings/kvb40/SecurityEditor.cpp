@@ -66,7 +66,8 @@ void SecurityEditor::Load(const std::string& group) {
 
 void SecurityEditor::ShowGroup(std::string_view group) {
   group_ = Key(group);
-  if (!stored_.contains(group_)) Load(group_);
+  // What the file holds now: another suite may have saved since.
+  Load(group_);
 }
 
 std::vector<SecurityEditor::Row> SecurityEditor::Rows() const {

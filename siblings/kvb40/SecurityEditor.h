@@ -69,7 +69,8 @@ class KVB40_API SecurityEditor {
 
   Storage Storing() const;
   const std::string& Group() const { return group_; }
-  // Shows the rights of another group; the changes of every group are kept.
+  // Shows the rights of another group as they are stored now; the changes
+  // of every group are kept.
   void ShowGroup(std::string_view group);
   std::vector<Row> Rows() const;
   std::size_t Pending() const { return pending_.size(); }

@@ -384,9 +384,8 @@ class AccessProperty : public tavrix::test::LaunchFixture {
 void AccessProperty::Run(Store store) {
   std::unique_ptr<kvb40::SecurityDatabase> database;
   if (store == Store::Database) {
-    database_path_ = (std::filesystem::temp_directory_path() /
-                      ("tavrix-access-" + std::to_string(::getpid()) + "-" + std::to_string(runtime::ThisThread()) +
-                       ".db"))
+    database_path_ = (std::filesystem::temp_directory_path() / ("tavrix-access-" + std::to_string(::getpid()) + "-" +
+                                                                std::to_string(runtime::ThisThread()) + ".db"))
                          .string();
     std::filesystem::remove(database_path_);
     std::string error;
