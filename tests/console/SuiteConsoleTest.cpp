@@ -276,7 +276,7 @@ TEST(SuiteConsole, NoOpenStartsWithoutATreeAndOpenAddsOne) {
 }
 
 TEST(SuiteConsole, WindowsListsEveryOpenWindowButTheTreesAndEveryMessageBox) {
-  const SuiteRun run = RunJson({}, "press ?Button7\nchoose 3\nkey alt+f12\nanswer yes\npress ?close\n");
+  const SuiteRun run = RunJson({}, "press ?Button7\nchoose 3\nkey alt+f12\nanswer yes\npress ?cancelar\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
   ASSERT_EQ(states.size(), 7u) << run.out;
@@ -315,10 +315,13 @@ TEST(SuiteConsole, WindowsListsEveryOpenWindowButTheTreesAndEveryMessageBox) {
   EXPECT_EQ(security["thread"], tree_thread);
   EXPECT_EQ(security["title"], "TavRIX:TreeApp");
   ASSERT_EQ(security["rows"].size(), 5u);
-  EXPECT_EQ(security["rows"][0], Json({{"record", 1}, {"level", 1}, {"text", "?Button1"}, {"shown", true}}));
+  EXPECT_EQ(security["rows"][0],
+            Json({{"record", 1}, {"level", 1}, {"text", "?Button1                    normal"}, {"shown", true}}));
+  EXPECT_EQ(security["security"]["rights"][0],
+            Json({{"control", "?Button1"}, {"right", "normal"}, {"value", "  "}, {"changed", false}}));
   EXPECT_NE(security["id"], question["over"]) << "a window of its own";
 
-  // Its close button is pressed as the buttons of the tree are.
+  // Its cancel button is pressed as the buttons of the tree are.
   EXPECT_FALSE(states[5].contains("error")) << states[5]["error"];
   ASSERT_EQ(states[5]["windows"].size(), 1u);
   EXPECT_EQ(states[5]["windows"][0]["name"], "WUPA$BRWFMT");
@@ -335,9 +338,10 @@ TEST(SuiteConsole, HelpListsEveryCommandOnALineOfItsOwn) {
   ASSERT_TRUE(help.is_array()) << states[1].dump();
   std::vector<std::string> words;
   for (const Json& line : help) words.push_back(line.get<std::string>().substr(0, line.get<std::string>().find(' ')));
-  EXPECT_EQ(words, (std::vector<std::string>{"open", "use", "highlight", "choose", "pick", "find", "exact", "press",
-                                             "fold", "unfold", "key", "answer", "resize", "post", "close", "show",
-                                             "wait", "help", "quit"}));
+  EXPECT_EQ(words,
+            (std::vector<std::string>{"open",  "use",    "highlight", "choose", "pick",   "find", "exact", "press",
+                                      "fold",  "unfold", "key",       "answer", "resize", "post", "close", "show",
+                                      "right", "save",   "cancel",    "wait",   "help",   "quit"}));
   EXPECT_FALSE(states[1].contains("error"));
   EXPECT_TRUE(states[1]["tree"].is_object()) << "the state is there as after every command";
   EXPECT_FALSE(states[0].contains("help"));
