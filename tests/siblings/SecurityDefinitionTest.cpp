@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ class SecurityDefinitionTest : public ::testing::Test {
     rq40::KVB.PROCESO = kProcedure;
     rq40::KVB.APLICACION = "NOMINA";
     rq40::KVB.GRUPO = "ADM";
-    folder_ = fs::temp_directory_path() / ("tavrix-kvb045-" + std::to_string(::getpid()) + "-" +
+    folder_ = fs::temp_directory_path() / ("tavrix-kvb045-" + std::to_string(std::random_device()()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);

@@ -384,9 +384,10 @@ class AccessProperty : public tavrix::test::LaunchFixture {
 void AccessProperty::Run(Store store) {
   std::unique_ptr<kvb40::SecurityDatabase> database;
   if (store == Store::Database) {
-    database_path_ = (std::filesystem::temp_directory_path() / ("tavrix-access-" + std::to_string(::getpid()) + "-" +
-                                                                std::to_string(runtime::ThisThread()) + ".db"))
-                         .string();
+    database_path_ =
+        (std::filesystem::temp_directory_path() / ("tavrix-access-" + std::to_string(std::random_device()()) + "-" +
+                                                   std::to_string(runtime::ThisThread()) + ".db"))
+            .string();
     std::filesystem::remove(database_path_);
     std::string error;
     database = kvb40::SecurityDatabase::Create(database_path_, error);
