@@ -201,9 +201,10 @@ class SecurityWindow {
   void Fill() {
     rows_.Free();
     for (const SecurityEditor::Row& row : editor_.Rows()) {
+      // "?Button4: oculto": no column to line up, which a display's font
+      // would not keep.
       std::string shown = row.file.empty() ? row.name : row.name + " (" + row.file + ")";
-      shown.resize(std::max<std::size_t>(shown.size() + 1, 28), ' ');
-      shown += ShownRight(row.rights);
+      shown += ": " + ShownRight(row.rights);
       if (row.changed) shown += " *";
       SecurityRightRow& record = rows_.Buffer();
       record.TEXTO = shown;

@@ -142,7 +142,9 @@ std::string SecurityEditor::Status() const {
     if (saved_->changes == 0) return "Nada que guardar";
     std::string text = "Guardado: " + Changes(saved_->changes);
     if (saved_->read_rights_set) {
-      text += "; la lectura de derechos de " + procedure_ + " pasa a \"1\", sin ella no se leerian";
+      // The procedure is the window's title; the line stays short enough to
+      // be read whole.
+      text += "; la lectura de derechos pasa a \"1\"";
     }
     return text;
   }

@@ -315,8 +315,7 @@ TEST(SuiteConsole, WindowsListsEveryOpenWindowButTheTreesAndEveryMessageBox) {
   EXPECT_EQ(security["thread"], tree_thread);
   EXPECT_EQ(security["title"], "TavRIX:TreeApp");
   ASSERT_EQ(security["rows"].size(), 5u);
-  EXPECT_EQ(security["rows"][0],
-            Json({{"record", 1}, {"level", 1}, {"text", "?Button1                    normal"}, {"shown", true}}));
+  EXPECT_EQ(security["rows"][0], Json({{"record", 1}, {"level", 1}, {"text", "?Button1: normal"}, {"shown", true}}));
   EXPECT_EQ(security["security"]["rights"][0],
             Json({{"control", "?Button1"}, {"right", "normal"}, {"value", "  "}, {"changed", false}}));
   EXPECT_NE(security["id"], question["over"]) << "a window of its own";

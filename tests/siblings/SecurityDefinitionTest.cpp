@@ -161,9 +161,7 @@ TEST_F(SecurityDefinitionTest, WithoutADatabaseItShowsTheRightsAndChangesNone) {
   ASSERT_NE(list, nullptr);
   std::vector<std::string> texts;
   for (const runtime::RowSnapshot& row : *list->rows) texts.push_back(row.text);
-  EXPECT_EQ(texts,
-            (std::vector<std::string>{"?Button4                    deshabilitado", "?loc:find                   \"2X\"",
-                                      "NOMBRE (EMP)                normal"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"?Button4: deshabilitado", "?loc:find: \"2X\"", "NOMBRE (EMP): normal"}));
   const kvb40::SecurityDefinitionView view = View();
   EXPECT_FALSE(view.editable);
   EXPECT_EQ(view.group, "ADM");
@@ -216,7 +214,7 @@ TEST_F(SecurityDefinitionTest, SavesTheChangesOfEveryGroupInOneGoAndSwitchesTheR
   EXPECT_EQ(kvb40::LEERSPR("NOMINA", kProcedure), "1") << "saved rights are read from now on";
   const std::string status = View().status;
   EXPECT_NE(status.find("Guardado: 3 cambios"), std::string::npos) << status;
-  EXPECT_NE(status.find("la lectura de derechos de TavRIX:TreeApp pasa a \"1\""), std::string::npos) << status;
+  EXPECT_EQ(status, "Guardado: 3 cambios; la lectura de derechos pasa a \"1\"");
   EXPECT_EQ(Rows(),
             (std::vector<Seen>{{"?Button4", "  ", false}, {"?loc:find", "1D", false}, {"NOMBRE/EMP", "  ", false}}));
   // The next tree reads them.
