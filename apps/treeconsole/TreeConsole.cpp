@@ -58,7 +58,7 @@ constexpr std::array<HelpLine, 22> kHelp{{
     {CommandKind::Close, "close", "close the tree window, or first the window in front of it"},
     {CommandKind::Show, "show", "show the hidden trees again (event 99999 to every tree's thread)"},
     {CommandKind::Right, "right CONTROL normal|hidden|disabled [GROUP]",
-     "in the security definition: set a control's right for the user's group or GROUP"},
+     "set a control's right in the security definition (the user's group, or GROUP)"},
     {CommandKind::Save, "save", "in the security definition: save the rights changed"},
     {CommandKind::Cancel, "cancel", "in the security definition: close it, saving nothing"},
     {CommandKind::Wait, "wait", "only wait until every thread is idle and print the state"},

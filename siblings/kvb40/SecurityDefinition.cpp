@@ -4,6 +4,8 @@
 #include "siblings/kvb40/SecurityDefinition.h"
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
