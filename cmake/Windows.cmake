@@ -6,7 +6,7 @@
 # are those below the host program, and their tests.
 set(TAVRIX_WITH_QT OFF CACHE BOOL "" FORCE)
 set(TAVRIX_WITH_BENCH OFF CACHE BOOL "" FORCE)
-set(TAVRIX_WINDOWS_LAYERS runtime classlib siblings tavrix display/console apps/host tests)
+set(TAVRIX_WINDOWS_LAYERS runtime classlib siblings tavrix display/console display/win32 apps/host tests)
 
 # Windows names a DLL without a "lib": tavrt.dll, rq40.dll, tavrix.dll.
 set(CMAKE_SHARED_LIBRARY_PREFIX "")
