@@ -76,3 +76,11 @@ if(TARGET tavrix AND TARGET hostkit AND TARGET console)
     set_target_properties(stress_tests PROPERTIES SOURCES "${stress_sources}")
   endif()
 endif()
+if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
+  # The native display's tests drive the real common controls under Wine with
+  # their own messages, on the tree window of the module, opened through the
+  # host kit as the suite opens it. The suite's tee display is one header.
+  tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
+    runtime)
+  tavrix_headers(win32_tests apps/suite/gui/TeeDisplay.h)
+endif()

@@ -278,15 +278,29 @@ void ListView::SetSelected(std::int32_t record, bool scroll, int above, int belo
     Quietly(TVM_SELECTITEM, TVGN_CARET, 0);
     return;
   }
-  // Selecting a row would open the folded branches above it; the window's
-  // folds stand, and the person sees the branch that hides the row.
+  // A row the window moves the selection to is shown: the folded branches
+  // above it open, and the window's thread hears of each as a fold the
+  // person sees. A selection that only stands (the rows were built anew)
+  // keeps the window's folds, and the person sees the branch that hides it.
   std::vector<HTREEITEM> folded;
   for (HTREEITEM up = TreeView_GetParent(handle_, item); up; up = TreeView_GetParent(handle_, up)) {
-    if (!Expanded(up)) folded.push_back(up);
+    if (!Expanded(up)) folded.insert(folded.begin(), up);
+  }
+  if (scroll) {
+    for (HTREEITEM up : folded) {
+      Quietly(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(up));
+      runtime::Input input;
+      input.kind = runtime::InputKind::Fold;
+      input.row = RecordOf(handle_, up);
+      input.folded = false;
+      Post(std::move(input));
+    }
   }
   Quietly(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-  for (HTREEITEM up : folded) Quietly(TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(up));
-  if (!scroll || !folded.empty()) return;
+  if (!scroll) {
+    for (HTREEITEM up : folded) Quietly(TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(up));
+    return;
+  }
   HTREEITEM last = item;
   for (int i = 0; i < below && TreeView_GetNextVisible(handle_, last); ++i)
     last = TreeView_GetNextVisible(handle_, last);
