@@ -32,6 +32,14 @@ LRESULT ControlView::Quietly(UINT message, WPARAM wparam, LPARAM lparam) const {
   return result;
 }
 
+LRESULT ControlView::QuietlyAsItWould(UINT message, WPARAM wparam, LPARAM lparam) const {
+  const bool was = window_.applying_;
+  window_.applying_ = true;
+  const LRESULT result = DefSubclassProc(handle_, message, wparam, lparam);
+  window_.applying_ = was;
+  return result;
+}
+
 void ControlView::Post(runtime::Input input) const {
   input.control = number_;
   window_.Post(std::move(input));
@@ -93,7 +101,10 @@ LRESULT ControlView::Take(UINT message, WPARAM wparam, LPARAM lparam) {
       // menu that is not there is not wanted. Alt+Space opens the system menu.
       if (wparam != L' ') return 0;
       break;
-    case WM_SETFOCUS: window_.FocusIn(number_); break;
+    case WM_SETFOCUS:
+      window_.FocusIn(number_);
+      if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
+      break;
     case WM_GETOBJECT:
       if (static_cast<LONG>(lparam) == OBJID_CLIENT) {
         if (!accessible_) accessible_ = MakeNamedAccessible(handle_, accessible_name_);

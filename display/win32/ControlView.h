@@ -69,6 +69,8 @@ class ControlView {
   WindowView& Window() const { return window_; }
   // Sends a message to the control as the window's own doing, which raises no input.
   LRESULT Quietly(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
+  // The control's own handling of one of its messages, as the window's own doing.
+  LRESULT QuietlyAsItWould(UINT message, WPARAM wparam, LPARAM lparam) const;
 
   HWND handle_ = nullptr;  // destroyed with the client area
 

@@ -125,6 +125,13 @@ std::optional<LRESULT> ListView::Own(UINT message, WPARAM wparam, LPARAM lparam)
       FoldChanged(reinterpret_cast<HTREEITEM>(lparam));
       return result;
     }
+    case WM_SETFOCUS: {
+      // The tree makes its first row the selected one when it gets the focus
+      // without one; the selection is the window's, and it has none.
+      const LRESULT result = QuietlyAsItWould(message, wparam, lparam);
+      if (selected_ == 0) Quietly(TVM_SELECTITEM, TVGN_CARET, 0);
+      return result;
+    }
     case WM_SETCURSOR:
       if (cursor_ && LOWORD(lparam) == HTCLIENT) {
         SetCursor(cursor_);

@@ -233,13 +233,15 @@ void MessageBoxes::Ended(runtime::MessageId id) {
 
 HWND MessageBoxes::Box(runtime::MessageId id) const {
   const auto found = open_.find(id);
-  return found == open_.end() ? nullptr : found->second->box.load();
+  HWND box = found == open_.end() ? nullptr : found->second->box.load();
+  return box && IsWindow(box) ? box : nullptr;
 }
 
 HWND MessageBoxes::BoxOver(std::uint64_t window) const {
   for (const auto& [id, open] : open_) {
     if (open->request->window == window && !open->dismissed.load()) {
-      if (HWND box = open->box.load()) return box;
+      // Its thread forgets it a moment after the box has gone.
+      if (HWND box = open->box.load(); box && IsWindow(box)) return box;
     }
   }
   return nullptr;

@@ -15,6 +15,8 @@ namespace {
 constexpr wchar_t kFrameClass[] = L"TavrixWindow";
 constexpr wchar_t kClientClass[] = L"TavrixClient";
 constexpr UINT_PTR kHintTimer = 1;
+// Moves the focus where the window asked for it, once the window can take it.
+constexpr UINT kFocusAgain = WM_APP + 10;
 constexpr UINT kHintMilliseconds = 5000;
 constexpr int kDefaultPoints = 8;
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
@@ -212,6 +214,15 @@ bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
 }
 
 void WindowView::FocusIn(int number) {
+  HWND handle = ControlHandle(number);
+  if (pending_focus_ && handle != pending_focus_) {
+    // The system gave the focus back where it was before the window asked
+    // for it elsewhere: not the person's doing. The window's request stands.
+    PostMessageW(frame_, kFocusAgain, 0, 0);
+    return;
+  }
+  if (handle == pending_focus_) pending_focus_ = nullptr;
+  if (handle) focus_ = handle;
   const runtime::ControlSnapshot* control = snapshot_ ? snapshot_->Find(number) : nullptr;
   const std::wstring message = control ? Wide(control->message) : std::wstring();
   if (!hint_shown_) SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(message.c_str()));
@@ -354,7 +365,15 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
   // Each request of the window's moves the focus, even to the control its
   // focus already names: the person may have moved it away since.
   if ((!before || before->focus_requests != now.focus_requests) && now.focus != 0) {
-    if (HWND handle = ControlHandle(now.focus)) SetFocus(handle);
+    if (HWND handle = ControlHandle(now.focus)) {
+      // Also where the focus comes back to when the window is active again
+      // (after a message box over it, say), should it not take it now.
+      focus_ = handle;
+      SetFocus(handle);
+      // A window that is not enabled (a message box over it is closing) takes
+      // no focus: it moves there once the window can take it.
+      pending_focus_ = GetFocus() == handle ? nullptr : handle;
+    }
   }
 }
 
@@ -433,19 +452,27 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
-    case WM_ACTIVATE:
-      // The focus comes back to the control that had it when the window was left.
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(client_, focus)) SetPropW(frame_, L"TavrixFocus", focus);
-        return 0;
+    case WM_ENABLE:
+      if (wparam && pending_focus_) PostMessageW(frame_, kFocusAgain, 0, 0);
+      break;
+    case kFocusAgain:
+      if (pending_focus_ && IsWindow(pending_focus_) && IsWindowEnabled(frame_)) {
+        const bool was = applying_;
+        applying_ = true;
+        SetFocus(pending_focus_);
+        applying_ = was;
+        if (GetFocus() == pending_focus_) pending_focus_ = nullptr;
       }
-      if (auto* last = static_cast<HWND>(GetPropW(frame_, L"TavrixFocus")); last && IsWindow(last)) {
-        SetFocus(last);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE && pending_focus_) PostMessageW(frame_, kFocusAgain, 0, 0);
+      // The focus comes back to the control that had it last, or that the
+      // window asked for while it was not active (under a message box).
+      if (LOWORD(wparam) != WA_INACTIVE && focus_ && IsWindow(focus_) && IsWindowVisible(focus_)) {
+        SetFocus(focus_);
         return 0;
       }
       break;
-    case WM_DESTROY: RemovePropW(frame_, L"TavrixFocus"); break;
     default: break;
   }
   return DefWindowProcW(frame_, message, wparam, lparam);

@@ -108,6 +108,8 @@ class WindowView final {
   bool applying_ = false;
   bool closing_for_good_ = false;
   bool hint_shown_ = false;
+  HWND pending_focus_ = nullptr;  // asked for by the window, not taken yet
+  HWND focus_ = nullptr;          // the control with the focus, or to have it when the window is active again
   // The client size last asked for, in dialog units: by the window (its
   // snapshot) or by the person (posted), so an echo is not applied again.
   SIZE asked_{0, 0};

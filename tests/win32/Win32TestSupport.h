@@ -126,6 +126,7 @@ class Win32DisplayTest : public ::testing::Test {
   // Waits until the windows' threads have acted on everything sent to them,
   // then shows what they published and lets the windows take their messages.
   void Settle() {
+    Pump();  // what the person did, sent on to the windows' threads first
     EXPECT_TRUE(runtime::WaitIdle(kDeadline)) << "a runtime thread stayed busy";
     display_.Flush();
     Pump();
