@@ -83,4 +83,5 @@ if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
   tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
     runtime)
   tavrix_headers(win32_tests apps/suite/gui/TeeDisplay.h)
+  target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32)
 endif()

@@ -5,6 +5,15 @@
 #include <utility>
 
 namespace win32display {
+namespace {
+
+// IAccessible's own id, spelled out: the one the MinGW import libraries
+// carry under that name is not the interface's.
+constexpr IID kAccessibleId{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+}  // namespace
+
+const IID kAccessibleInterface = kAccessibleId;
 
 class NamedAccessible final : public IAccessible {
  public:
@@ -18,7 +27,7 @@ class NamedAccessible final : public IAccessible {
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kAccessibleId) {
       *out = static_cast<IAccessible*>(this);
       AddRef();
       return S_OK;
@@ -110,7 +119,7 @@ class NamedAccessible final : public IAccessible {
 
 NamedAccessible* MakeNamedAccessible(HWND control, std::wstring name) {
   IAccessible* system = nullptr;
-  if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&system))) ||
+  if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, kAccessibleId, reinterpret_cast<void**>(&system))) ||
       !system) {
     return nullptr;
   }
@@ -122,7 +131,7 @@ void SetAccessibleName(NamedAccessible* accessible, std::wstring name) {
 }
 
 LRESULT AccessibleResult(NamedAccessible* accessible, WPARAM wparam) {
-  return LresultFromObject(IID_IAccessible, wparam, static_cast<IAccessible*>(accessible));
+  return LresultFromObject(kAccessibleId, wparam, static_cast<IAccessible*>(accessible));
 }
 
 void Release(NamedAccessible* accessible) {

@@ -12,6 +12,9 @@
 
 namespace win32display {
 
+// IAccessible's id (the MinGW import libraries' IID_IAccessible is not it).
+extern const IID kAccessibleInterface;
+
 class NamedAccessible;
 
 // A new object for `control` answering `name`, with one reference for the
