@@ -68,6 +68,19 @@ void CloseBox(HWND box, const MessageBoxes::Layout& layout) {
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
 
+// The box's thread's hook: it sees the box come, gives its buttons their
+// captions and lets the display find it.
+LRESULT CALLBACK WatchBox(int code, WPARAM wparam, LPARAM lparam) {
+  MessageBoxes::Open_* box = this_box;
+  if (code == HCBT_ACTIVATE && box && !box->box.load()) {
+    auto* hwnd = reinterpret_cast<HWND>(wparam);
+    for (const auto& [id, button] : box->layout.buttons) SetDlgItemTextW(hwnd, id, CaptionOf(button));
+    box->box.store(hwnd);
+    if (box->dismissed.load()) CloseBox(hwnd, box->layout);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 }  // namespace
 
 MessageBoxes::Layout MessageBoxes::LayoutOf(const runtime::MessageRequest& request) {
@@ -145,21 +158,8 @@ void MessageBoxes::Open(std::shared_ptr<const runtime::MessageRequest> request, 
 DWORD WINAPI MessageBoxes::Run(void* data) {
   auto* open = static_cast<Open_*>(data);
   this_box = open;
-  // The box is made on this thread: the hook sees it come, gives its buttons
-  // their captions and lets the display find it.
-  open->hook = SetWindowsHookExW(
-      WH_CBT,
-      [](int code, WPARAM wparam, LPARAM lparam) -> LRESULT {
-        Open_* box = this_box;
-        if (code == HCBT_ACTIVATE && box && !box->box.load()) {
-          auto* hwnd = reinterpret_cast<HWND>(wparam);
-          for (const auto& [id, button] : box->layout.buttons) SetDlgItemTextW(hwnd, id, CaptionOf(button));
-          box->box.store(hwnd);
-          if (box->dismissed.load()) CloseBox(hwnd, box->layout);
-        }
-        return CallNextHookEx(nullptr, code, wparam, lparam);
-      },
-      nullptr, GetCurrentThreadId());
+  // The box is made on this thread, which the hook watches.
+  open->hook = SetWindowsHookExW(WH_CBT, &WatchBox, nullptr, GetCurrentThreadId());
   const runtime::MessageRequest& request = *open->request;
   const int pressed = MessageBoxW(open->owner, MessageText(request.text).c_str(), Wide(request.title).c_str(),
                                   open->layout.style | MB_SETFOREGROUND);
