@@ -15,10 +15,17 @@
 #include "apps/suite/gui/DesktopProbe.h"
 #include "apps/suite/gui/GuiMode.h"
 #endif
+#if TAVRIX_SUITE_WIN32
+#include "apps/suite/win/OwnConsole.h"
+#include "apps/suite/win/Win32Modes.h"
+#endif
 
 namespace {
 
-#if !TAVRIX_SUITE_GUI
+#if TAVRIX_SUITE_WIN32
+// Windows always has its desktop.
+std::optional<std::string> DesktopUnreachable() { return std::nullopt; }
+#elif !TAVRIX_SUITE_GUI
 std::optional<std::string> DesktopUnreachable() { return std::string("this build has no desktop display"); }
 #else
 using suite::DesktopUnreachable;
@@ -31,7 +38,11 @@ using suite::DesktopUnreachable;
 std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings, std::ostream& err) {
   switch (settings.display) {
     case suite::DisplayMode::Default: {
+#if TAVRIX_SUITE_WIN32
+      const bool named = true;
+#else
       const bool named = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+#endif
       if (!named || settings.format == treeconsole::OutputFormat::Json) return suite::DisplayMode::Console;
       if (const auto why = DesktopUnreachable()) {
         err << "tavrix-suite: " << *why << "; using the console\n";
@@ -54,6 +65,10 @@ std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings,
 }  // namespace
 
 int main(int argc, char** argv) {
+#if TAVRIX_SUITE_WIN32
+  // First: whether the program keeps the console it was started with (OwnConsole.h).
+  suitewin::SettleConsole(argc, argv);
+#endif
   // Before any thread starts, so that an ending signal always finds its handler.
   suite::WatchEndSignals();
   // Thread 1 is the suite's main thread: it receives the tree's notifications.
@@ -72,12 +87,16 @@ int main(int argc, char** argv) {
     case suite::DisplayMode::Gui:
 #if TAVRIX_SUITE_GUI
       return suite::RunGui(settings, argc, argv);
+#elif TAVRIX_SUITE_WIN32
+      return suite::RunWin32Gui(settings);
 #else
       return suite::kExitNoDisplay;  // refused above
 #endif
     case suite::DisplayMode::Screenshot:
 #if TAVRIX_SUITE_GUI
       return suite::RunScreenshot(settings, std::cout, std::cerr, argc, argv);
+#elif TAVRIX_SUITE_WIN32
+      return suite::RunWin32Screenshot(settings, std::cout, std::cerr);
 #else
       std::cerr << "tavrix-suite: --screenshot: this build has no desktop display\n";
       return suite::kExitNoPicture;
