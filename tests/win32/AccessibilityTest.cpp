@@ -73,8 +73,8 @@ TEST_F(Accessibility, EveryControlHasANameThatSaysWhatItIsAndTheSystemsRole) {
     const Accessible found(view.ControlHandle(expected.control));
     ASSERT_NE(found.object, nullptr) << "no accessible object";
     EXPECT_EQ(found.Name(), expected.name);
-    // Wine's accessibility knows the roles of buttons, edits and combo boxes
-    // only; of the others it says "client".
+    // Wine's accessibility knows the role of an edit only; of the others it
+    // says "client".
     const long role = found.Role();
     if (role != ROLE_SYSTEM_CLIENT) {
       EXPECT_EQ(role, expected.role);
