@@ -27,8 +27,10 @@ bool Valid(runtime::Colour colour) { return colour >= 0 && colour <= 0xFFFFFF; }
 
 ListView::ListView(WindowView& window, int number) : ControlView(window, number) {
   // The tree's own tips show a row's cut text; the column's tip is the
-  // window's tooltip for the whole list.
-  Create(WC_TREEVIEWW, WS_TABSTOP | WS_VSCROLL | TVS_SHOWSELALWAYS | TVS_NOTOOLTIPS | kTreeStyles, WS_EX_CLIENTEDGE);
+  // window's tooltip for the whole list. Rows take the height asked for, odd
+  // ones too.
+  Create(WC_TREEVIEWW, WS_TABSTOP | WS_VSCROLL | TVS_SHOWSELALWAYS | TVS_NOTOOLTIPS | TVS_NONEVENHEIGHT | kTreeStyles,
+         WS_EX_CLIENTEDGE);
 }
 
 std::int32_t ListView::RecordOf(HWND tree, HTREEITEM item) {

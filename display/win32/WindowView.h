@@ -46,6 +46,7 @@ class WindowView final {
   HWND Handle() const { return frame_; }
   HWND Client() const { return client_; }
   HWND StatusBar() const { return status_; }
+  HWND Tips() const { return tips_; }  // the controls' tooltips
   ControlView* Control(int number) const;
   HWND ControlHandle(int number) const;  // nullptr when none
   const DialogUnits& Units() const { return units_; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Win32TestSupport.h"
+#include "display/win32/ImageLibrary.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/window/Keys.h"
 #include "tavrix/treewindow/Controls.h"
@@ -159,6 +160,55 @@ TEST_F(ModuleWindow, ADoubleClickOnAnEntryStartsItsProcedureInAWindowOfItsOwn) {
   EXPECT_TRUE(launched->Visible());
   EXPECT_EQ(TreeView_GetSelection(tree), formats) << "the launched row stays selected";
   EXPECT_TRUE(Expanded(tree, TreeView_GetParent(tree, formats))) << "the double click folded nothing";
+
+  // Escape closes the procedure's small window, from whichever of its controls.
+  const std::uint64_t procedure = launched->Id();
+  HWND focused = GetWindow(launched->Client(), GW_CHILD);
+  ASSERT_NE(focused, nullptr);
+  SendMessageW(focused, WM_KEYDOWN, VK_ESCAPE, 1);
+  Settle();
+  EXPECT_EQ(display_.View(procedure), nullptr);
+}
+
+// The tool's text of `control` in the window's tooltips.
+std::string TipOf(win32display::WindowView& view, HWND control) {
+  wchar_t text[256] = {};
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = view.Client();
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text;
+  SendMessageW(view.Tips(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+  return Utf8(text);
+}
+
+TEST_F(ModuleWindow, TipsTheHandCursorWithItsHotSpotAndTheWindowsIcon) {
+  win32display::WindowView& view = OpenModuleTree();
+  EXPECT_EQ(TipOf(view, view.ControlHandle(tavrix::BUTTON4)), "Ocultar");
+  EXPECT_EQ(TipOf(view, view.ControlHandle(tavrix::LOC_FIND)), "Buscar");
+  HWND tree = Tree(view);
+  EXPECT_EQ(TipOf(view, tree), "Nombre del Procedimiento") << "the column's tip is the tree's";
+  EXPECT_EQ(TipOf(view, view.ControlHandle(tavrix::BUTTON7)), "") << "no tip where the description gives none";
+
+  // Over the rows the pointer is the module's hand, with the hot spot its file gives it.
+  SendMessageW(tree, WM_SETCURSOR, reinterpret_cast<WPARAM>(tree), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  HCURSOR hand = GetCursor();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand, display_.Images().Cursor("mano.cur"));
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(hand, &info));
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  EXPECT_FALSE(info.fIcon);
+  EXPECT_EQ(static_cast<int>(info.xHotspot), tavrix::expected::kHandHotSpotX);
+  EXPECT_EQ(static_cast<int>(info.yHotspot), tavrix::expected::kHandHotSpotY);
+  // Elsewhere the window's own arrow.
+  SendMessageW(view.ControlHandle(tavrix::BUTTON1), WM_SETCURSOR,
+               reinterpret_cast<WPARAM>(view.ControlHandle(tavrix::BUTTON1)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), hand);
+
+  EXPECT_NE(SendMessageW(view.Handle(), WM_GETICON, ICON_BIG, 0), 0) << "tavrix.ico from the program's resources";
+  EXPECT_NE(SendMessageW(view.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
 }
 
 TEST_F(ModuleWindow, AltEPressesExpandirTodoThroughTheModule) {

@@ -21,9 +21,12 @@
 #include "apps/suite/gui/TeeDisplay.h"
 #include "display/win32/Win32Display.h"
 #include "display/win32/WindowView.h"
+#include "runtime/WindowHost.h"
 #include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/Thread.h"
+#include "tavrix/treewindow/TreeState.h"
+#include "tavrix/treewindow/TreeWindowDescription.h"
 
 namespace win32test {
 
@@ -188,6 +191,54 @@ class Win32DisplayTest : public ::testing::Test {
   suite::TeeDisplay both_{display_, kept_};
   hostkit::Host module_host_{ModuleSettings()};
   runtime::ThreadNumber tree_thread_ = runtime::kNoThread;
+};
+
+// The module's tree window description over a queue of the test's, without
+// the module: its loop runs on a thread of its own with a spy of its events
+// (tests/runtime/WindowHost.h).
+class TreeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { runtime::SetDisplay(&display_); }
+  void TearDown() override {
+    host_.reset();
+    Settle();
+    runtime::SetDisplay(nullptr);
+  }
+  void Settle() {
+    Pump();  // what the person did, sent on to the windows' threads first
+    EXPECT_TRUE(runtime::WaitIdle(kDeadline)) << "a runtime thread stayed busy";
+    display_.Flush();
+    Pump();
+  }
+  static void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  // The window over entries of (text, level), shown.
+  win32display::WindowView& OpenOver(const std::vector<std::pair<std::string, int>>& entries) {
+    for (const auto& [text, level] : entries) {
+      state_.QPRCQ.Buffer().TEXTO = text;
+      state_.QPRCQ.Buffer().LEVEL = level;
+      state_.QPRCQ.Add();
+    }
+    host_ = std::make_unique<runtime::testing_support::WindowHost>(tavrix::TreeWindowDescription(),
+                                                                   tavrix::TreeWindowBindings(state_));
+    EXPECT_TRUE(host_->Opened());
+    Settle();
+    win32display::WindowView* view = display_.View(host_->Id());
+    if (!view) {
+      ADD_FAILURE() << "the window has no view";
+      std::abort();
+    }
+    return *view;
+  }
+
+  win32display::Win32Display display_;
+  tavrix::TreeState state_;  // the window's thread's once the window is open
+  std::unique_ptr<runtime::testing_support::WindowHost> host_;
 };
 
 }  // namespace win32test

@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "Win32TestSupport.h"
-#include "runtime/WindowHost.h"
 #include "tavrix/treewindow/Controls.h"
-#include "tavrix/treewindow/TreeState.h"
-#include "tavrix/treewindow/TreeWindowDescription.h"
 
 namespace win32test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using runtime::testing_support::WindowHost;
 using tavrix::BUTTON1;
 using tavrix::LIST1;
 using tavrix::LIST2;
@@ -34,44 +30,11 @@ Lines WithoutKeys(Lines lines) {
   return lines;
 }
 
-class WindowInput : public ::testing::Test {
+class WindowInput : public TreeWindowTest {
  protected:
-  void SetUp() override { runtime::SetDisplay(&display_); }
-  void TearDown() override {
-    host_.reset();
-    Settle();
-    runtime::SetDisplay(nullptr);
-  }
-  void Settle() {
-    Pump();  // what the person did, sent on to the windows' threads first
-    EXPECT_TRUE(runtime::WaitIdle(kDeadline)) << "a runtime thread stayed busy";
-    display_.Flush();
-    Pump();
-  }
-  static void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  // The module's tree window over a small queue of entries, its loop spied on.
   win32display::WindowView& Open() {
-    for (const auto& [text, level] : std::vector<std::pair<const char*, int>>{
-             {"Administracion", 1}, {"Formatos Generales", 2}, {"Estructuras", -2}, {"Variables", 3}, {"Ayuda", 1}}) {
-      state_.QPRCQ.Buffer().TEXTO = text;
-      state_.QPRCQ.Buffer().LEVEL = level;
-      state_.QPRCQ.Add();
-    }
-    host_ = std::make_unique<WindowHost>(tavrix::TreeWindowDescription(), tavrix::TreeWindowBindings(state_));
-    EXPECT_TRUE(host_->Opened());
-    Settle();
-    win32display::WindowView* view = display_.View(host_->Id());
-    if (!view) {
-      ADD_FAILURE() << "the window has no view";
-      std::abort();
-    }
-    return *view;
+    return OpenOver(
+        {{"Administracion", 1}, {"Formatos Generales", 2}, {"Estructuras", -2}, {"Variables", 3}, {"Ayuda", 1}});
   }
   Lines Events() const { return WithoutKeys(host_->Seen()); }
   static void Type(HWND entry, const std::wstring& text) {
@@ -81,10 +44,6 @@ class WindowInput : public ::testing::Test {
     SendMessageW(control, WM_KEYDOWN, VK_RETURN, 1);
     SendMessageW(control, WM_CHAR, L'\r', 1);
   }
-
-  win32display::Win32Display display_;
-  tavrix::TreeState state_;  // the window's thread's once the window is open
-  std::unique_ptr<WindowHost> host_;
 };
 
 TEST_F(WindowInput, AltWithAMnemonicIsAKeyForTheWindowWhichPressesTheButtonOnce) {
