@@ -94,6 +94,7 @@ LRESULT ControlView::Take(UINT message, WPARAM wparam, LPARAM lparam) {
       // control has the focus: its thread decides what they do.
       if (window_.WindowKey(message, wparam, lparam, WindowView::Keys::Claimed)) return 0;
       if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
+      if (OwnsKey(wparam, message == WM_SYSKEYDOWN && (lparam & (1 << 29)))) break;
       if (window_.WindowKey(message, wparam, lparam, WindowView::Keys::Left)) return 0;
       break;
     case WM_SYSCHAR:

@@ -52,6 +52,9 @@ class ControlView {
   // The control's own messages before the control sees them; a value when
   // taken here.
   virtual std::optional<LRESULT> Own(UINT message, WPARAM wparam, LPARAM lparam) { return std::nullopt; }
+  // Whether a key that the window would otherwise take is the control's own
+  // (a drop-down opens on F4 and Alt+Down).
+  virtual bool OwnsKey(WPARAM key, bool alt) const { return false; }
   // WM_CTLCOLOR*: the control's colours on `dc` and its background brush,
   // nullptr for the system's.
   HBRUSH Colours(HDC dc);

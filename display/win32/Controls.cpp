@@ -185,6 +185,9 @@ class DropListView final : public ControlView {
   DropListView(WindowView& window, int number) : ControlView(window, number) {
     Create(L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
   }
+  bool OwnsKey(WPARAM key, bool alt) const override {
+    return (key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP));
+  }
   HWND Part() const override {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;

@@ -10,7 +10,8 @@
 // go to the window's thread as a key, whichever control has the focus, and
 // nothing else presses the button (only the runtime does); Tab moves the
 // focus; Escape, F1 to F12 and Alt with any other key, which no control
-// takes, go to the window's thread too. GUI thread only.
+// takes (a drop-down keeps F4 and Alt+Down, which open it), go to the
+// window's thread too. GUI thread only.
 
 #include <windows.h>
 

@@ -100,6 +100,13 @@ TEST_F(WindowInput, TheFocusTheCheckBoxAndTheDropDownReachTheWindow) {
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events.back(), "accepted 7") << "the row chosen is accepted";
   EXPECT_EQ(events[1], "accepted 5") << "the check box";
+  // F4 opens the drop-down: the key is the control's, not the window's.
+  HWND drop = view.ControlHandle(LIST2);
+  SetFocus(drop);
+  SendMessageW(drop, WM_KEYDOWN, VK_F4, 1);
+  EXPECT_TRUE(SendMessageW(drop, CB_GETDROPPEDSTATE, 0, 0));
+  SendMessageW(drop, CB_SHOWDROPDOWN, FALSE, 0);
+  Settle();
 }
 
 TEST_F(WindowInput, AnAlertedKeyReachesTheWindowFromAnyControlAndOnlyOnce) {
