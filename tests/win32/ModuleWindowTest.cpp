@@ -67,6 +67,19 @@ TEST_F(ModuleWindow, OpensFoldedInTheWindowsFaceWithEveryEntryInTheDropDown) {
   ExpectTreeFollowsTheQueue(view);
   HWND drop = view.ControlHandle(tavrix::LIST2);
   EXPECT_EQ(SendMessageW(drop, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(Rows(view).size()));
+  // One row closed; opened, every entry at once, as they are fewer than its 35 drop rows.
+  ASSERT_LT(Rows(view).size(), 35u);
+  RECT closed{};
+  GetWindowRect(drop, &closed);
+  EXPECT_LT(closed.bottom - closed.top, 2 * SendMessageW(drop, CB_GETITEMHEIGHT, 0, 0)) << "one row high";
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  ASSERT_TRUE(GetComboBoxInfo(drop, &parts));
+  SendMessageW(drop, CB_SHOWDROPDOWN, TRUE, 0);
+  RECT list{};
+  GetClientRect(parts.hwndList, &list);
+  EXPECT_EQ(list.bottom / SendMessageW(drop, CB_GETITEMHEIGHT, 0, 0), static_cast<LRESULT>(Rows(view).size()));
+  SendMessageW(drop, CB_SHOWDROPDOWN, FALSE, 0);
   EXPECT_EQ(SendMessageW(view.ControlHandle(tavrix::LOC_FIND), EM_GETLIMITTEXT, 0, 0), 255);
   EXPECT_EQ(TextOf(view.ControlHandle(tavrix::BUTTON7)), "&Expandir Todo");
 }
