@@ -90,6 +90,16 @@ TEST_F(WindowInput, TheFocusTheCheckBoxAndTheDropDownReachTheWindow) {
   Settle();
   EXPECT_EQ(view.Snapshot()->focus, LOC_FIND) << "the window knows where the person put the focus";
   EXPECT_EQ(TextOf(view.StatusBar()), "Buscar") << "the entry's status-bar message";
+  // Tab moves on to the next control, and the window hears where the focus is.
+  SendMessageW(view.ControlHandle(LOC_FIND), WM_KEYDOWN, VK_TAB, 1);
+  Settle();
+  HWND next = GetFocus();
+  EXPECT_NE(next, view.ControlHandle(LOC_FIND));
+  EXPECT_EQ(view.ControlHandle(view.Snapshot()->focus), next);
+  SendMessageW(next, WM_KEYDOWN, VK_TAB, 1);
+  Settle();
+  EXPECT_NE(GetFocus(), next);
+  EXPECT_EQ(view.ControlHandle(view.Snapshot()->focus), GetFocus());
   SendMessageW(view.ControlHandle(LOC_EXACT), BM_CLICK, 0, 0);
   Settle();
   EXPECT_EQ(host_->Run([this](runtime::Window&) { return int(state_.LOC.EXACT); }), 1);

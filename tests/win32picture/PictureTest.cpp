@@ -18,6 +18,8 @@
 namespace win32test {
 namespace {
 
+INT_PTR CALLBACK NoDialogProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 // What the system makes of `width` by `height` dialog units in a dialog of
 // the face `face` at `points`.
 SIZE SystemDialogUnits(const wchar_t* face, int points, int width, int height) {
@@ -39,9 +41,8 @@ SIZE SystemDialogUnits(const wchar_t* face, int points, int width, int height) {
   words.push_back(static_cast<WORD>(points));
   for (const wchar_t* c = face; *c; ++c) words.push_back(static_cast<WORD>(*c));
   words.push_back(0);
-  HWND dialog = CreateDialogIndirectParamW(
-      GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), nullptr,
-      [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                           nullptr, &NoDialogProcedure, 0);
   RECT units{0, 0, width, height};
   MapDialogRect(dialog, &units);
   DestroyWindow(dialog);
