@@ -26,6 +26,12 @@ struct Win32Display::Private {
   std::map<std::uint64_t, std::unique_ptr<WindowView>> views;
   std::vector<std::uint64_t> opened;  // window ids in the order they opened
   std::unique_ptr<MessageBoxes> boxes;
+  // Showing the notes may wait for a box's thread with the messages flowing
+  // (a window closing under its box), and that may bring the next wake: the
+  // notes it finds wait for this turn to end, so that none overtakes another.
+  bool draining = false;
+  bool again = false;    // a wake came while draining
+  bool closing = false;  // the display is going: the notes are no more shown
 };
 
 Win32Display::Win32Display() : private_(std::make_unique<Private>()) {
@@ -48,6 +54,7 @@ Win32Display::Win32Display() : private_(std::make_unique<Private>()) {
 }
 
 Win32Display::~Win32Display() {
+  private_->closing = true;
   private_->boxes.reset();
   private_->views.clear();
   SetWindowLongPtrW(private_->wake, GWLP_USERDATA, 0);
@@ -81,7 +88,9 @@ LRESULT CALLBACK Win32Display::WakeProc(HWND hwnd, UINT message, WPARAM wparam, 
     return 0;
   }
   if (display && message == MessageBoxes::kEnded) {
-    if (display->private_->boxes) display->private_->boxes->Ended(static_cast<runtime::MessageId>(wparam));
+    if (display->private_->boxes && !display->private_->closing) {
+      display->private_->boxes->Ended(static_cast<runtime::MessageId>(wparam));
+    }
     return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -90,6 +99,21 @@ LRESULT CALLBACK Win32Display::WakeProc(HWND hwnd, UINT message, WPARAM wparam, 
 void Win32Display::Flush() { Drain(); }
 
 void Win32Display::Drain() {
+  Private& p = *private_;
+  if (p.closing) return;
+  if (p.draining) {
+    p.again = true;
+    return;
+  }
+  p.draining = true;
+  do {
+    p.again = false;
+    DrainRounds();
+  } while (p.again && !p.closing);
+  p.draining = false;
+}
+
+void Win32Display::DrainRounds() {
   Private& p = *private_;
   // What the windows' threads sent while the last notes were being shown is
   // shown in the same turn: a window's thread fills its lists right after it

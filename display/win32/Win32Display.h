@@ -59,6 +59,7 @@ class Win32Display final : public runtime::Display {
  private:
   static LRESULT CALLBACK WakeProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void Drain();
+  void DrainRounds();
   struct Private;
   std::unique_ptr<Private> private_;
 };

@@ -286,6 +286,21 @@ TEST_F(ModuleWindow, TwoBoxesOverTwoTreesAreAnsweredInEitherOrder) {
   EXPECT_TRUE(runtime::IsAlive(first_thread));
 }
 
+TEST_F(ModuleWindow, TheSuitesEndTakesABoxLeftOpenAwayWithItsTree) {
+  win32display::WindowView& view = OpenModuleTree();
+  const std::uint64_t id = view.Id();
+  PressAlt(Tree(view), VK_F12);
+  Settle();
+  HWND box = BoxOver(view);
+  ASSERT_NE(box, nullptr);
+  // As the suite ends: the box answered as closed, every window asked to close.
+  EXPECT_EQ(hostkit::Shutdown(kept_, kDeadline), hostkit::Ended::All);
+  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box went without an answer of the person's";
+  EXPECT_EQ(display_.View(id), nullptr);
+  EXPECT_EQ(display_.MessageBoxOver(id), nullptr);
+}
+
 TEST_F(ModuleWindow, ResizingMakesTheTreeFollowTheWindow) {
   win32display::WindowView& view = OpenModuleTree();
   const win32display::DialogUnits& units = view.Units();

@@ -127,6 +127,8 @@ LRESULT FrameWindow::Take(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       closed_ = true;
       ShowWindow(frame_, SW_HIDE);
+      // The loop sees it at its next message, whoever sent this one.
+      PostMessageW(frame_, WM_NULL, 0, 0);
       return 0;
     default: return DefWindowProcW(frame_, message, wparam, lparam);
   }
