@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/MessageBoxes.h"
@@ -124,6 +125,12 @@ void Win32Display::DrainRounds() {
   for (int round = 0; round < kRounds; ++round) {
     std::vector<DisplayNote> notes = p.queue.TakeAll();
     if (notes.empty()) break;
+    // A box already answered elsewhere (the console beside this display)
+    // or given up by the runtime before it could be shown is not shown.
+    std::set<runtime::MessageId> closed_already;
+    for (const DisplayNote& note : notes) {
+      if (const auto* closed = std::get_if<MessageClosedNote>(&note)) closed_already.insert(closed->id);
+    }
     for (const DisplayNote& note : notes) {
       if (const auto* snapshot = std::get_if<std::shared_ptr<const runtime::WindowSnapshot>>(&note)) {
         const std::uint64_t id = (*snapshot)->id;
@@ -134,6 +141,7 @@ void Win32Display::DrainRounds() {
         }
         view->Apply(*snapshot);
       } else if (const auto* request = std::get_if<std::shared_ptr<const runtime::MessageRequest>>(&note)) {
+        if (closed_already.count((*request)->id) != 0) continue;
         WindowView* over = View((*request)->window);
         p.boxes->Open(*request, over && over->Visible() ? over->Handle() : nullptr);
       } else if (const auto* closed = std::get_if<MessageClosedNote>(&note)) {
