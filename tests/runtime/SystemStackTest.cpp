@@ -82,7 +82,10 @@ TEST_F(SystemStack, AllEndedMeansGoneFromTheSystem) {
   const int before = SystemThreadCount();
   ASSERT_GT(before, 0);
   for (int round = 0; round < 5; ++round) {
-    for (int i = 0; i < 40; ++i) ASSERT_NE(Start("short", [] {}, 0), kNoThread);
+    for (int i = 0; i < 40; ++i)
+      ASSERT_NE(Start(
+                    "short", [] {}, 0),
+                kNoThread);
     ASSERT_TRUE(WaitAllEnded(kDeadline));
     EXPECT_EQ(SystemThreadCount(), before) << "round " << round;
   }
