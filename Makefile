@@ -25,8 +25,9 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
             clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev libsqlite3-dev
 # The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
-# run the tests, GoogleTest's source to build for Windows.
-PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 \
+# run the tests, Xvfb for the one test that reads the native window's pixels
+# back from an X display, GoogleTest's source to build for Windows.
+PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
             googletest nlohmann-json3-dev libcli11-dev binutils clang-format
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -90,7 +91,10 @@ windows: setup-windows
 # program starts in tens of milliseconds instead of seconds, and ended after.
 # The server's output goes to a file, so that it holds none of the caller's
 # pipes open. No display: Wine's null graphics driver; a crash ends the
-# program at once instead of starting Wine's debugger.
+# program at once instead of starting Wine's debugger. The picture test of the
+# native window starts an Xvfb and a Wine server of its own, in a prefix of
+# its own with the X11 driver (tests/support/wine-x-run): Wine chooses the
+# graphics driver once for the desktop that all programs of a server share.
 WINDOWS_DLLS := tavrt tavos tavcl rq40 kvb40 berko wupa zept9 padreno gostu nux tavrix
 WINE_ENV := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINE64 := /usr/lib/wine/wine64

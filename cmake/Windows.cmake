@@ -2,11 +2,14 @@
 # library a DLL and every DLL and program in bin/, beside the MinGW runtime's
 # own DLLs, so that the folder runs as it is on a Windows machine.
 #
-# The desktop (Qt) and the benchmarks are Linux-only; the layers built here
-# are those below the host program, and their tests.
+# The Qt desktop and the benchmarks are Linux-only; the layers built here are
+# those below the host program, the native display (display/win32) and the
+# suite's frame on it (apps/suite/win, before the suite itself), and their
+# tests.
 set(TAVRIX_WITH_QT OFF CACHE BOOL "" FORCE)
 set(TAVRIX_WITH_BENCH OFF CACHE BOOL "" FORCE)
-set(TAVRIX_WINDOWS_LAYERS runtime classlib siblings tavrix display/console apps/host apps/treeconsole apps/suite tests)
+set(TAVRIX_WINDOWS_LAYERS runtime classlib siblings tavrix display/console display/win32 apps/host apps/treeconsole
+  apps/suite/win apps/suite tests)
 
 # Windows names a DLL without a "lib": tavrt.dll, rq40.dll, tavrix.dll.
 set(CMAKE_SHARED_LIBRARY_PREFIX "")

@@ -105,3 +105,30 @@ if(WIN32 AND TARGET tavrix-suite)
     COMMAND ${PROJECT_SOURCE_DIR}/tests/support/same-session ${TAVRIX_LINUX_SUITE} ${TAVRIX_WINE_LOADER}
       $<TARGET_FILE:tavrix-suite> ${PROJECT_SOURCE_DIR}/tests/console/session.txt)
 endif()
+if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
+  # The native display's tests drive the real common controls under Wine with
+  # their own messages, on the tree window of the module, opened through the
+  # host kit as the suite opens it. The suite's tee display is one header.
+  tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
+    runtime)
+  tavrix_headers(win32_tests apps/suite/gui/TeeDisplay.h)
+  target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32)
+  if(TARGET suitewin)
+    target_link_libraries(win32_tests PRIVATE suitewin)
+  endif()
+endif()
+if(TARGET win32_tests)
+  # The picture of the tree window needs an X display under Wine: one program
+  # apart, run by tests/support/wine-x-run with an Xvfb and a Wine server of
+  # its own.
+  add_executable(win32_picture_tests ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/PictureTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/TestMain.cpp)
+  set_target_properties(win32_picture_tests PROPERTIES UNITY_BUILD OFF)
+  target_link_libraries(win32_picture_tests PRIVATE win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9
+    padreno gostu nux classlib runtime GTest::gtest ole32)
+  target_include_directories(win32_picture_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  tavrix_headers(win32_picture_tests tests apps/suite/gui/TeeDisplay.h)
+  add_test(NAME Win32Picture.TheTreeWindowOnAnXDisplay
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-x-run ${TAVRIX_WINE_LOADER} $<TARGET_FILE:win32_picture_tests>)
+  set_tests_properties(Win32Picture.TheTreeWindowOnAnXDisplay PROPERTIES TIMEOUT 300)
+endif()

@@ -125,6 +125,9 @@ Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds dead
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
     runtime::WaitAllEnded(std::min(left, kRound));
   }
+  // Gone from the system too, since the process may end next.
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  runtime::WaitAllEnded(std::max(left, std::chrono::milliseconds(0)));
   return Ended::All;
 }
 

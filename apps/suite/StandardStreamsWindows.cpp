@@ -77,10 +77,7 @@ class ConsoleBuffer final : public std::streambuf {
 void Prepare(DWORD which, std::FILE* file, std::ostream& stream) {
   const HANDLE handle = GetStdHandle(which);
   if (IsConsole(which)) {
-    static ConsoleBuffer* buffers[2] = {};
-    ConsoleBuffer*& buffer = buffers[which == STD_OUTPUT_HANDLE ? 0 : 1];
-    buffer = new ConsoleBuffer(handle);  // for the process's life, as the stream is
-    stream.rdbuf(buffer);
+    stream.rdbuf(new ConsoleBuffer(handle));  // for the process's life, as the stream's
   } else {
     _setmode(_fileno(file), _O_BINARY);
   }

@@ -18,16 +18,23 @@
 #include "apps/suite/gui/DesktopProbe.h"
 #include "apps/suite/gui/GuiMode.h"
 #endif
+#if TAVRIX_SUITE_WIN32
+#include "apps/suite/win/OwnConsole.h"
+#include "apps/suite/win/Win32Modes.h"
+#endif
 
 namespace {
 
-#if TAVRIX_SUITE_GUI
+#if TAVRIX_SUITE_GUI || TAVRIX_SUITE_WIN32
 [[maybe_unused]] constexpr bool kHasDesktop = true;
 #else
 [[maybe_unused]] constexpr bool kHasDesktop = false;
 #endif
 
-#if !TAVRIX_SUITE_GUI
+#if TAVRIX_SUITE_WIN32
+// Windows always has its desktop.
+std::optional<std::string> DesktopUnreachable() { return std::nullopt; }
+#elif !TAVRIX_SUITE_GUI
 std::optional<std::string> DesktopUnreachable() { return std::string("this build has no desktop display"); }
 #else
 using suite::DesktopUnreachable;
@@ -67,6 +74,10 @@ std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings,
 }  // namespace
 
 int main(int argc, char** argv) {
+#if TAVRIX_SUITE_WIN32
+  // First: whether the program keeps the console it was started with (OwnConsole.h).
+  suitewin::SettleConsole(argc, argv);
+#endif
   suite::PrepareStandardStreams();
   // Before any thread starts, so that an ending signal always finds its handler.
   suite::WatchEndSignals();
@@ -101,12 +112,16 @@ int main(int argc, char** argv) {
     case suite::DisplayMode::Gui:
 #if TAVRIX_SUITE_GUI
       return suite::RunGui(settings, argc, argv);
+#elif TAVRIX_SUITE_WIN32
+      return suite::RunWin32Gui(settings);
 #else
       return suite::kExitNoDisplay;  // refused above
 #endif
     case suite::DisplayMode::Screenshot:
 #if TAVRIX_SUITE_GUI
       return suite::RunScreenshot(settings, std::cout, std::cerr, argc, argv);
+#elif TAVRIX_SUITE_WIN32
+      return suite::RunWin32Screenshot(settings, std::cout, std::cerr);
 #else
       std::cerr << "tavrix-suite: --screenshot: this build has no desktop display\n";
       return suite::kExitNoPicture;

@@ -8,6 +8,7 @@
 // of this one, and the runtime then uses it without knowing (see
 // tests/support/).
 
+#include <chrono>
 #include <cstddef>
 
 #include "runtime/platform/PlatformExport.h"
@@ -20,5 +21,13 @@ using NativeEntry = void (*)(void* argument);
 // `stack_bytes`. False when the system refused; entry then never runs. Any
 // thread.
 TAVOS_EXPORT bool StartNativeThread(std::size_t stack_bytes, NativeEntry entry, void* argument);
+
+// Waits until every thread started here, but the caller, has left the
+// system, not only its entry: true once none is left, false at the deadline.
+// A thread still runs for a moment after its entry returned, and Wine may
+// crash when the process ends in that moment. Linux has nothing to wait for
+// (it ends such a thread with the process), so it returns true at once. Any
+// thread.
+TAVOS_EXPORT bool WaitNativeThreadsGone(std::chrono::milliseconds deadline);
 
 }  // namespace runtime::platform

@@ -47,4 +47,6 @@ bool StartSystemThread(std::size_t stack_bytes, NativeEntry entry, void* argumen
   return started;
 }
 
+bool WaitNativeThreadsGone(std::chrono::milliseconds) { return true; }
+
 }  // namespace runtime::platform

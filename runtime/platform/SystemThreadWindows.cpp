@@ -2,7 +2,10 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "runtime/platform/SystemThread.h"
 
@@ -35,7 +38,56 @@ std::size_t ReservedStack(std::size_t bytes) {
   return (bytes + guard + unit - 1) / unit * unit;
 }
 
+// The threads started and not yet seen gone, by their handles; a handle is
+// closed once its thread is seen gone.
+std::mutex started_lock;
+std::vector<HANDLE> started;  // guarded by started_lock
+
+// Closes the handles of the threads that are gone; started_lock held.
+void ForgetGone() {
+  std::erase_if(started, [](HANDLE thread) {
+    if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) return false;
+    CloseHandle(thread);
+    return true;
+  });
+}
+
 }  // namespace
+
+bool WaitNativeThreadsGone(std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    std::vector<HANDLE> waited;
+    {
+      std::lock_guard<std::mutex> guard(started_lock);
+      ForgetGone();
+      for (HANDLE thread : started) {
+        if (GetThreadId(thread) != GetCurrentThreadId()) waited.push_back(thread);
+      }
+      if (waited.empty()) return true;
+      // Waited on outside the lock, so that starts go on meanwhile; kept
+      // open for the wait by duplicates of its own.
+      for (HANDLE& thread : waited) {
+        HANDLE copy = nullptr;
+        DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0);
+        thread = copy;
+      }
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    bool all_gone = left.count() > 0;
+    for (HANDLE thread : waited) {
+      if (thread == nullptr) continue;
+      const auto now_left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (all_gone &&
+          WaitForSingleObject(thread, static_cast<DWORD>(std::max<long long>(now_left.count(), 0))) != WAIT_OBJECT_0) {
+        all_gone = false;
+      }
+      CloseHandle(thread);
+    }
+    if (!all_gone) return false;
+  }
+}
 
 bool StartSystemThread(std::size_t stack_bytes, NativeEntry entry, void* argument) {
   const std::size_t reserve = ReservedStack(stack_bytes);
@@ -51,7 +103,9 @@ bool StartSystemThread(std::size_t stack_bytes, NativeEntry entry, void* argumen
     delete start;
     return false;
   }
-  CloseHandle(reinterpret_cast<HANDLE>(thread));
+  std::lock_guard<std::mutex> guard(started_lock);
+  ForgetGone();
+  started.push_back(reinterpret_cast<HANDLE>(thread));
   return true;
 }
 

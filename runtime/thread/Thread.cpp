@@ -2,6 +2,10 @@
 
 #include "runtime/thread/Thread.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "runtime/platform/NativeThread.h"
 #include "runtime/thread/Message.h"
 #include "runtime/thread/RuntimeTrace.h"
 #include "runtime/thread/ThreadCensus.h"
@@ -56,7 +60,14 @@ bool WaitEnded(ThreadNumber thread, std::chrono::milliseconds deadline) {
   return ThreadCensus::Get().WaitEnded(thread, deadline);
 }
 
-bool WaitAllEnded(std::chrono::milliseconds deadline) { return ThreadCensus::Get().WaitAllEnded(deadline); }
+bool WaitAllEnded(std::chrono::milliseconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  if (!ThreadCensus::Get().WaitAllEnded(deadline)) return false;
+  // Ended for the runtime, each thread still has its last steps out of the
+  // system to take; a caller that ends the process next waits for those too.
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  return platform::WaitNativeThreadsGone(std::max(left, std::chrono::milliseconds(0)));
+}
 
 bool WaitIdle(std::chrono::milliseconds deadline) { return ThreadCensus::Get().WaitIdle(deadline); }
 

@@ -94,6 +94,8 @@ TAVRT_API void Notify(std::uint32_t code, ThreadNumber thread, std::int32_t para
 TAVRT_API bool IsAlive(ThreadNumber thread);
 TAVRT_API std::vector<ThreadNumber> LiveThreads();  // started threads whose procedure has not ended
 TAVRT_API bool WaitEnded(ThreadNumber thread, std::chrono::milliseconds deadline);
+// Every started thread ended, and gone from the system too, so that the
+// process may end next.
 TAVRT_API bool WaitAllEnded(std::chrono::milliseconds deadline);
 
 // True once every started thread that is alive is idle: blocked waiting for

@@ -35,7 +35,8 @@ std::string SuitePath();
 // "NAME=VALUE" sets a variable, "NAME" removes it. With a `shell` command
 // line, bash runs that line with the program as "$0" and the arguments as
 // "$@", as a person's shell would start it (`exec "$0" "$@" --profile <(...)`;
-// not on Windows).
+// not on Windows). On Windows, where the desktop is the default, arguments
+// that choose no mode, name no profile and start no subcommand get --console.
 struct SuiteStart {
   std::vector<std::string> environment;
   std::string shell;

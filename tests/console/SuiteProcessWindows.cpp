@@ -85,6 +85,22 @@ struct Outputs {
   }
 };
 
+// The desktop is the suite's default on Windows, where on Linux a test's
+// environment without a display makes it the console; a run whose arguments
+// choose no mode (nor a profile that may, nor a subcommand) is given
+// --console, so that both systems run the same tests the same way.
+bool NamesNoMode(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && !arguments.front().starts_with("-")) return false;
+  for (const std::string& argument : arguments) {
+    const std::string name = argument.substr(0, argument.find('='));
+    for (const char* chooser :
+         {"--console", "--json", "--gui", "--screenshot", "--profile", "--help", "-h", "--version"}) {
+      if (name == chooser) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // Beside the test program, or one folder up from the test programs that run
@@ -123,6 +139,7 @@ SuiteRun RunSuite(const std::vector<std::string>& arguments, const std::string& 
   const std::string program = copy.program.empty() ? SuitePath() : copy.program;
   std::wstring command = Quoted(Wide(program));
   for (const std::string& argument : arguments) command += L" " + Quoted(Wide(argument));
+  if (NamesNoMode(arguments)) command += L" --console";
   std::wstring environment = Environment(start.environment);
   const std::wstring folder = Wide(copy.folder);
   STARTUPINFOW startup{};

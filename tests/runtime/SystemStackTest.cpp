@@ -1,10 +1,13 @@
-// The stack Windows reserves for a started thread: the request, never below
+// The system's threads under the runtime's. The stack Windows reserves for a
+// started thread: the request, never below
 // the runtime's floor, rounded up to whole 64 KiB units of the system's, and
 // not the program's default of 2 MiB, which every thread would get if the
 // size were passed as a first commit instead of as the reservation.
 #if defined(_WIN32)
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,36 @@ TEST_F(SystemStack, AStartedThreadReservesItsRequestRoundedUpNotTheProgramsDefau
       EXPECT_LT(*got, kProgramDefault) << c.requested;
     }
     EXPECT_TRUE(WaitEnded(number, kDeadline));
+  }
+}
+
+// The threads of this process as the system counts them.
+int SystemThreadCount() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+// Every thread ended is gone from the system too once WaitAllEnded says so,
+// since the caller may end the process next (which Wine does not survive
+// while a thread is still on its way out).
+TEST_F(SystemStack, AllEndedMeansGoneFromTheSystem) {
+  const int before = SystemThreadCount();
+  ASSERT_GT(before, 0);
+  for (int round = 0; round < 5; ++round) {
+    for (int i = 0; i < 40; ++i)
+      ASSERT_NE(Start(
+                    "short", [] {}, 0),
+                kNoThread);
+    ASSERT_TRUE(WaitAllEnded(kDeadline));
+    EXPECT_EQ(SystemThreadCount(), before) << "round " << round;
   }
 }
 

@@ -1,0 +1,42 @@
+#include "apps/suite/win/Desktop.h"
+
+#include "apps/suite/gui/TeeDisplay.h"
+#include "display/win32/ImageLibrary.h"
+#include "display/win32/Win32Display.h"
+#include "runtime/display/HeadlessDisplay.h"
+
+namespace suitewin {
+namespace {
+
+constexpr char kApplicationIcon[] = "tavrix.ico";
+
+}  // namespace
+
+hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& threads_left,
+                          const std::function<void(FrameWindow&)>& started) {
+  win32display::Win32Display display;
+  runtime::HeadlessDisplay kept;
+  suite::TeeDisplay both(display, kept);
+  runtime::SetDisplay(&both);
+  hostkit::Ended ended = hostkit::Ended::All;
+  {
+    host.Init();
+    FrameWindow frame(host, display.Images().Icon(kApplicationIcon));
+    if (started) {
+      ShowWindow(frame.Handle(), SW_SHOW);
+      started(frame);
+    }
+    frame.Run();
+    host.Kill();
+    // What the trees and the procedures still show closes now, and the boxes
+    // over them go unanswered (as closed); the display follows them while
+    // the threads end.
+    ended = hostkit::Shutdown(kept, hostkit::kShutdownDeadline);
+  }
+  if (ended == hostkit::Ended::NotAll && threads_left) threads_left();
+  runtime::SetDisplay(nullptr);
+  display.Flush();
+  return ended;
+}
+
+}  // namespace suitewin

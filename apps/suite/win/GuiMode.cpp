@@ -1,0 +1,29 @@
+#include <windows.h>
+
+#include <iostream>
+#include <string>
+
+#include "apps/host/Host.h"
+#include "apps/suite/Exit.h"
+#include "apps/suite/win/Desktop.h"
+#include "apps/suite/win/Win32Modes.h"
+
+namespace suite {
+
+int RunWin32Gui(const Settings& settings) {
+  hostkit::Host host(settings);
+  host.ApplySettings();
+  std::string error;
+  if (!host.LoadModule(error)) {
+    // Where no console is, the person reads it in a box of the system's.
+    const int size = MultiByteToWideChar(CP_UTF8, 0, error.c_str(), -1, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, error.c_str(), -1, text.data(), size);
+    MessageBoxW(nullptr, text.c_str(), L"TAVRIX", MB_OK | MB_ICONERROR);
+    return kExitModuleMissing;
+  }
+  suitewin::RunDesktop(host, [] { LeaveWithThreadsRunning(std::cerr, std::cout); });
+  return kExitNormal;
+}
+
+}  // namespace suite

@@ -1,0 +1,40 @@
+#pragma once
+// The images that windows name ("expandir.ico", "mano.cur"): looked up in
+// the folders added here first, then among the module's images built into the
+// program as resources (named after the file in capitals, "." as "_":
+// EXPANDIR_ICO). The system reads the files, a cursor with its hot spot.
+// Loaded once and kept until the library goes. GUI thread.
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace win32display {
+
+class ImageLibrary {
+ public:
+  ImageLibrary() = default;
+  ~ImageLibrary();
+  ImageLibrary(const ImageLibrary&) = delete;
+  ImageLibrary& operator=(const ImageLibrary&) = delete;
+
+  // Searched before the built-in images, in the order added.
+  void AddFolder(std::wstring folder);
+
+  // The icon at the file's own size; nullptr when the name is not found.
+  HICON Icon(const std::string& name);
+  // The icon at `size` pixels, for a window's big and small icons.
+  HICON IconSized(const std::string& name, int size);
+  // The cursor with its hot spot; nullptr when not found.
+  HCURSOR Cursor(const std::string& name);
+
+ private:
+  HANDLE Load(const std::string& name, UINT type, int size);
+
+  std::vector<std::wstring> folders_;
+  std::map<std::wstring, HANDLE> loaded_;  // by type, size and lower-case name
+};
+
+}  // namespace win32display

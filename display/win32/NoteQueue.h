@@ -1,0 +1,40 @@
+#pragma once
+// What the runtime told the display and the GUI thread has not shown yet, in
+// the order it was told. Runtime threads push; the GUI thread takes all at
+// once. A window's newer snapshot replaces its older one still waiting, so a
+// busy window costs one redraw per GUI turn, however often it changed.
+// Thread-safe.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <variant>
+#include <vector>
+
+#include "runtime/display/MessageBox.h"
+#include "runtime/display/Snapshot.h"
+
+namespace win32display {
+
+struct WindowClosedNote {
+  std::uint64_t window = 0;
+};
+struct MessageClosedNote {
+  runtime::MessageId id = 0;
+};
+using DisplayNote = std::variant<std::shared_ptr<const runtime::WindowSnapshot>,
+                                 std::shared_ptr<const runtime::MessageRequest>, WindowClosedNote, MessageClosedNote>;
+
+class NoteQueue {
+ public:
+  enum class Wake { Needed, AlreadyDue };
+  // Needed when the queue was empty: the GUI thread must be woken to take it.
+  Wake Push(DisplayNote note);
+  std::vector<DisplayNote> TakeAll();
+
+ private:
+  std::mutex mutex_;
+  std::vector<DisplayNote> notes_;  // guarded by mutex_
+};
+
+}  // namespace win32display

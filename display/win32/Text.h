@@ -1,0 +1,37 @@
+#pragma once
+// Text at the edge between the runtime and Windows: the runtime's texts are
+// ISO 8859-1, the wide API's UTF-16. Every Latin-1 byte is the code point of
+// the same number, so the way in is lossless; on the way out a character that
+// Latin-1 cannot hold is refused, never stored as '?'. Pure; any thread.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/display/Snapshot.h"
+
+namespace win32display {
+
+std::wstring Wide(std::string_view latin1);
+// nullopt when `wide` holds a character above U+00FF.
+std::optional<std::string> Latin1(std::wstring_view wide);
+// The first character of `wide` that Latin-1 cannot hold (a surrogate pair
+// taken as one), empty when there is none.
+std::wstring FirstRefused(std::wstring_view wide);
+
+// A caption as the person reads it: "&&" is a "&" of its own, a lone "&"
+// only marks the mnemonic letter and is dropped.
+std::wstring WithoutMnemonic(std::string_view latin1);
+
+// The name a screen reader says: the caption without its mnemonic sign,
+// else the tip, else the description's name for it, else the status-bar
+// message or the list's column, else what kind of control it is in Spanish.
+std::wstring AccessibleName(const runtime::ControlSnapshot& control);
+
+// What the person reads when `character` is refused at the keyboard.
+std::wstring RefusedHint(std::wstring_view character);
+
+// A message box's text: "|" and CR LF start a new line.
+std::wstring MessageText(std::string_view latin1);
+
+}  // namespace win32display

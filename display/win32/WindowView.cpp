@@ -1,0 +1,528 @@
+#include "display/win32/WindowView.h"
+
+#include <commctrl.h>
+
+#include "display/win32/ImageLibrary.h"
+#include "display/win32/KeyCodes.h"
+#include "display/win32/Text.h"
+#include "runtime/display/Display.h"
+#include "runtime/window/Attributes.h"
+#include "runtime/window/Keys.h"
+
+namespace win32display {
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"TavrixWindow";
+constexpr wchar_t kClientClass[] = L"TavrixClient";
+constexpr UINT_PTR kHintTimer = 1;
+// Moves the focus where the window asked for it, once the window can take it.
+constexpr UINT kFocusAgain = WM_APP + 10;
+constexpr UINT kHintMilliseconds = 5000;
+constexpr int kDefaultPoints = 8;
+constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+std::int64_t AttributeOf(const std::map<int, std::int64_t>& attributes, int number) {
+  const auto found = attributes.find(number);
+  return found == attributes.end() ? 0 : found->second;
+}
+
+bool Valid(runtime::Colour colour) { return colour >= 0 && colour <= 0xFFFFFF; }
+
+void RegisterClasses() {
+  static const bool registered = [] {
+    WNDCLASSEXW frame{};
+    frame.cbSize = sizeof frame;
+    frame.lpfnWndProc = &DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    frame.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    frame.lpszClassName = kFrameClass;
+    RegisterClassExW(&frame);
+    WNDCLASSEXW client = frame;
+    client.lpszClassName = kClientClass;
+    client.hbrBackground = nullptr;  // WM_ERASEBKGND paints the window's colour
+    RegisterClassExW(&client);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+WindowView::WindowView(std::uint64_t id, ImageLibrary& images) : id_(id), images_(images) {
+  RegisterClasses();
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  frame_ = CreateWindowExW(0, kFrameClass, L"", kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, nullptr,
+                           instance, nullptr);
+  SetWindowLongPtrW(frame_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowView::FrameProc));
+  client_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClientClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                            frame_, nullptr, instance, nullptr);
+  SetWindowLongPtrW(client_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(client_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowView::ClientProc));
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, frame_,
+                            nullptr, instance, nullptr);
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                          frame_, nullptr, instance, nullptr);
+  hint_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, frame_, nullptr,
+                          instance, nullptr);
+  TOOLINFOW hint{};
+  hint.cbSize = sizeof hint;
+  hint.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  hint.hwnd = frame_;
+  hint.uId = 1;
+  hint.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(hint_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&hint));
+}
+
+WindowView::~WindowView() {
+  closing_for_good_ = true;
+  if (IsWindow(frame_)) DestroyWindow(frame_);
+  // The views' windows went with the frame; the views go last first, a
+  // sheet after its tabs.
+  while (!controls_.empty()) controls_.pop_back();
+  for (const auto& [key, font] : fonts_) DeleteObject(font);
+  for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
+}
+
+ControlView* WindowView::Control(int number) const {
+  const auto found = by_number_.find(number);
+  return found == by_number_.end() ? nullptr : found->second;
+}
+
+HWND WindowView::ControlHandle(int number) const {
+  ControlView* view = Control(number);
+  return view ? view->Handle() : nullptr;
+}
+
+ControlView* WindowView::ControlOf(HWND hwnd) const {
+  if (!hwnd) return nullptr;
+  for (const auto& view : controls_) {
+    if (view->Handle() == hwnd || view->Part() == hwnd) return view.get();
+  }
+  return nullptr;
+}
+
+void WindowView::Post(runtime::Input input) {
+  if (closing_for_good_) return;
+  // False when the window has gone meanwhile; its close is on its way here.
+  runtime::PostInput(id_, std::move(input));
+}
+
+std::int64_t WindowView::WindowAttribute(int number) const {
+  return snapshot_ ? AttributeOf(snapshot_->attributes, number) : 0;
+}
+
+HFONT WindowView::FontOf(const std::optional<runtime::Font>& wanted) {
+  const runtime::Font font = wanted ? *wanted : (snapshot_ ? snapshot_->font : runtime::Font{});
+  const int points = font.points > 0 ? font.points : kDefaultPoints;
+  const std::wstring key = Wide(font.face) + L"|" + std::to_wstring(points) + L"|" + std::to_wstring(font.weight);
+  if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  // The system stands a look-alike in for a face it does not have.
+  HFONT made = CreateFontW(height, 0, 0, 0, font.weight > 0 ? font.weight : FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, font.face.empty() ? nullptr : Wide(font.face).c_str());
+  fonts_[key] = made;
+  return made;
+}
+
+HBRUSH WindowView::Brush(runtime::Colour colour) {
+  if (const auto found = brushes_.find(colour); found != brushes_.end()) return found->second;
+  HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colour));
+  brushes_[colour] = brush;
+  return brush;
+}
+
+void WindowView::SetTip(HWND control, const std::wstring& tip) {
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = client_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (tip.empty()) return;
+  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+  SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WindowView::ShowHint(HWND beside, const std::wstring& text) {
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  TOOLINFOW hint{};
+  hint.cbSize = sizeof hint;
+  hint.hwnd = frame_;
+  hint.uId = 1;
+  hint.lpszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(hint_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&hint));
+  RECT place{};
+  GetWindowRect(beside ? beside : client_, &place);
+  SendMessageW(hint_, TTM_TRACKPOSITION, 0, MAKELPARAM(place.left, place.bottom));
+  SendMessageW(hint_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&hint));
+  hint_shown_ = true;
+  SetTimer(frame_, kHintTimer, kHintMilliseconds, nullptr);
+}
+
+bool WindowView::Alerted(int code) const {
+  if (!snapshot_) return false;
+  for (int key : snapshot_->alerted_keys) {
+    if (key == code) return true;
+  }
+  return false;
+}
+
+bool WindowView::Mnemonic(int code) const {
+  if (!snapshot_) return false;
+  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
+    if (control.kind == runtime::ControlKind::Button && runtime::key::MnemonicKey(control.text) == code) return true;
+  }
+  return false;
+}
+
+bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
+  Modifiers held = HeldModifiers();
+  if (message == WM_SYSKEYDOWN && (flags & (1 << 29))) held = held | Modifiers::Alt;
+  const std::optional<int> code = RuntimeKeyCode(static_cast<unsigned>(key), held);
+  if (!code) return false;
+  const bool repeat = (flags & (1 << 30)) != 0;
+  auto post = [&] {
+    if (repeat) return;
+    runtime::Input input;
+    input.kind = runtime::InputKind::Key;
+    input.key = *code;
+    Post(std::move(input));
+  };
+  if (which == Keys::Claimed) {
+    if (!Alerted(*code) && !Mnemonic(*code)) return false;
+    post();
+    return true;
+  }
+  const bool alt = Has(held, Modifiers::Alt);
+  if (key == VK_TAB && !alt && !Has(held, Modifiers::Ctrl)) {
+    HWND from = GetFocus();
+    if (!from || !IsChild(client_, from)) from = nullptr;
+    if (HWND next = GetNextDlgTabItem(client_, from, Has(held, Modifiers::Shift))) SetFocus(next);
+    return true;
+  }
+  if (key == VK_F4 && alt) return false;  // the system's: a close request (WM_CLOSE)
+  if (key == VK_ESCAPE || (key >= VK_F1 && key <= VK_F12) || alt) {
+    post();
+    return true;
+  }
+  return false;
+}
+
+void WindowView::FocusIn(int number) {
+  HWND handle = ControlHandle(number);
+  if (pending_focus_ && handle != pending_focus_) {
+    // The system gave the focus back where it was before the window asked
+    // for it elsewhere: not the person's doing. The window's request stands.
+    PostMessageW(frame_, kFocusAgain, 0, 0);
+    return;
+  }
+  if (handle == pending_focus_) pending_focus_ = nullptr;
+  if (handle) focus_ = handle;
+  const runtime::ControlSnapshot* control = snapshot_ ? snapshot_->Find(number) : nullptr;
+  const std::wstring message = control ? Wide(control->message) : std::wstring();
+  if (!hint_shown_) SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(message.c_str()));
+  if (applying_ || closing_for_good_) return;
+  runtime::Input input;
+  input.kind = runtime::InputKind::Focus;
+  input.control = number;
+  Post(std::move(input));
+}
+
+void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
+  applying_ = true;
+  const std::shared_ptr<const runtime::WindowSnapshot> before = std::move(snapshot_);
+  snapshot_ = std::move(snapshot);
+  ApplyWindow(*snapshot_, before.get());
+  ApplyControls(*snapshot_, before.get());
+  ApplyVisibility();
+
+  const bool visible = snapshot_->shown && !snapshot_->hidden;
+  const bool shown_now = visible && !Visible();
+  if (shown_now) {
+    // Windows keeps a hidden window's place: it comes back where it was.
+    ShowWindow(frame_, SW_SHOW);
+  } else if (!visible && Visible()) {
+    ShowWindow(frame_, SW_HIDE);
+  }
+  if (visible) ApplyStanding(*snapshot_, before.get(), shown_now);
+  applying_ = false;
+}
+
+void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
+  const bool new_font = !before || before->font != now.font;
+  if (new_font) {
+    HFONT font = FontOf(std::nullopt);
+    units_ = DialogUnits(font);
+    SendMessageW(client_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const runtime::ControlSnapshot& control : now.controls) {
+      HWND handle = ControlHandle(control.number);
+      if (handle && !control.font) SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+  }
+  if (!before || before->title != now.title) SetWindowTextW(frame_, Wide(now.title).c_str());
+  if (!before || before->icon != now.icon) {
+    HICON big = images_.IconSized(now.icon, GetSystemMetrics(SM_CXICON));
+    HICON little = images_.IconSized(now.icon, GetSystemMetrics(SM_CXSMICON));
+    SendMessageW(frame_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(frame_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
+  }
+  if (!before || before->background != now.background) {
+    background_ = Valid(now.background) ? Brush(now.background) : GetSysColorBrush(COLOR_BTNFACE);
+    InvalidateRect(client_, nullptr, TRUE);
+  }
+  if (new_font || ((!before || before->width != now.width || before->height != now.height) &&
+                   (now.width != asked_.cx || now.height != asked_.cy))) {
+    asked_ = SIZE{now.width, now.height};
+    FitClient();
+  }
+  if (before && (before->x != now.x || before->y != now.y)) {
+    SetWindowPos(frame_, nullptr, units_.ToPixelsX(now.x), units_.ToPixelsY(now.y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void WindowView::FitClient() {
+  RECT bar{};
+  GetWindowRect(status_, &bar);
+  RECT outer{0, 0, units_.ToPixelsX(asked_.cx), units_.ToPixelsY(asked_.cy) + (bar.bottom - bar.top)};
+  AdjustWindowRectEx(&outer, kFrameStyle, FALSE, 0);
+  SetWindowPos(frame_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+}
+
+void WindowView::Layout() {
+  RECT area{};
+  GetClientRect(frame_, &area);
+  SendMessageW(status_, WM_SIZE, 0, 0);
+  RECT bar{};
+  GetWindowRect(status_, &bar);
+  const int below = IsWindowVisible(status_) ? bar.bottom - bar.top : 0;
+  MoveWindow(client_, 0, 0, area.right, std::max<LONG>(0, area.bottom - below), TRUE);
+}
+
+void WindowView::ClientResized() {
+  if (applying_ || !Visible() || IsIconic(frame_)) return;
+  RECT area{};
+  GetClientRect(client_, &area);
+  const SIZE units{units_.ToUnitsX(area.right), units_.ToUnitsY(area.bottom)};
+  if (units.cx == asked_.cx && units.cy == asked_.cy) return;
+  asked_ = units;
+  runtime::Input input;
+  input.kind = runtime::InputKind::Resize;
+  input.width = units.cx;
+  input.height = units.cy;
+  Post(std::move(input));
+}
+
+// The window's place among the others. A request counts when it was written
+// since the last snapshot (even with the value it already had), or when the
+// window comes back on the screen with it.
+void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
+                               bool shown_now) {
+  namespace attribute = runtime::attribute;
+  auto value = [](const runtime::WindowSnapshot* snapshot, int number) {
+    return snapshot ? AttributeOf(snapshot->attributes, number) : 0;
+  };
+  auto writes = [](const runtime::WindowSnapshot* snapshot, int number) -> std::uint64_t {
+    if (snapshot == nullptr) return 0;
+    const auto found = snapshot->attribute_writes.find(number);
+    return found == snapshot->attribute_writes.end() ? 0 : found->second;
+  };
+  const bool raised = value(&now, attribute::kStacking) == attribute::kStackingRaise &&
+                      value(&now, attribute::kStackingFlags) == attribute::kStackingRaiseFlags;
+  const bool activate = value(&now, attribute::kActivate) == 1 &&
+                        (shown_now || writes(&now, attribute::kActivate) != writes(before, attribute::kActivate));
+  const bool raise_now =
+      raised && (shown_now || writes(&now, attribute::kStacking) != writes(before, attribute::kStacking));
+  if (raise_now) SetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (shown_now || activate) SetForegroundWindow(frame_);
+}
+
+void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
+  std::vector<ControlView*> created;
+  for (const runtime::ControlSnapshot& control : now.controls) {
+    ControlView* view = Control(control.number);
+    if (!view) {
+      controls_.push_back(MakeControlView(*this, control, Control(control.parent)));
+      view = controls_.back().get();
+      by_number_[control.number] = view;
+      created.push_back(view);
+    }
+    view->Apply(control, before ? before->Find(control.number) : nullptr);
+  }
+  // Sheets and groups lie under the controls that stand on them.
+  for (ControlView* view : created) {
+    if (!view->Handle() || !view->Placed()) continue;
+    SetWindowPos(view->Handle(), view->Underneath() ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  // Each request of the window's moves the focus, even to the control its
+  // focus already names: the person may have moved it away since.
+  if ((!before || before->focus_requests != now.focus_requests) && now.focus != 0) {
+    if (HWND handle = ControlHandle(now.focus)) {
+      // Also where the focus comes back to when the window is active again
+      // (after a message box over it, say), should it not take it now.
+      focus_ = handle;
+      SetFocus(handle);
+      // A window that is not enabled (a message box over it is closing) takes
+      // no focus: it moves there once the window can take it.
+      pending_focus_ = GetFocus() == handle ? nullptr : handle;
+    }
+  }
+}
+
+bool WindowView::ControlVisible(int number, int depth) const {
+  const runtime::ControlSnapshot* control = snapshot_ ? snapshot_->Find(number) : nullptr;
+  if (!control || control->hidden) return false;
+  if (control->parent == 0 || control->parent == number || depth > 16) return true;
+  if (const ControlView* parent = Control(control->parent); parent && !parent->ShowsWhatLiesOnIt()) return false;
+  return ControlVisible(control->parent, depth + 1);
+}
+
+void WindowView::ApplyVisibility() {
+  for (const auto& view : controls_) {
+    if (!view->Handle() || !view->Placed()) continue;
+    const bool visible = ControlVisible(view->Number());
+    if ((IsWindowVisible(view->Handle()) != FALSE) != visible)
+      ShowWindow(view->Handle(), visible ? SW_SHOWNA : SW_HIDE);
+  }
+}
+
+void WindowView::CloseForGood() {
+  closing_for_good_ = true;
+  if (IsWindow(frame_)) DestroyWindow(frame_);
+}
+
+LRESULT CALLBACK WindowView::FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* view = reinterpret_cast<WindowView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!view || message == WM_NCDESTROY) {
+    if (view) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return view->Frame(message, wparam, lparam);
+}
+
+LRESULT CALLBACK WindowView::ClientProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* view = reinterpret_cast<WindowView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!view || message == WM_NCDESTROY) {
+    if (view) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return view->ClientMessage(message, wparam, lparam);
+}
+
+LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      ClientResized();
+      return 0;
+    case WM_CLOSE:
+      if (closing_for_good_) break;
+      {
+        // The window's thread decides whether it closes.
+        runtime::Input input;
+        input.kind = runtime::InputKind::CloseRequest;
+        Post(std::move(input));
+      }
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (WindowKey(message, wparam, lparam, Keys::Claimed) || WindowKey(message, wparam, lparam, Keys::Left)) return 0;
+      break;
+    case WM_SYSCHAR:
+      if (wparam != L' ') return 0;
+      break;
+    case WM_TIMER:
+      if (wparam == kHintTimer) {
+        KillTimer(frame_, kHintTimer);
+        TOOLINFOW hint{};
+        hint.cbSize = sizeof hint;
+        hint.hwnd = frame_;
+        hint.uId = 1;
+        SendMessageW(hint_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&hint));
+        hint_shown_ = false;
+        SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+        return 0;
+      }
+      break;
+    case WM_ENABLE:
+      if (wparam && pending_focus_) PostMessageW(frame_, kFocusAgain, 0, 0);
+      break;
+    case kFocusAgain:
+      if (pending_focus_ && IsWindow(pending_focus_) && IsWindowEnabled(frame_)) {
+        const bool was = applying_;
+        applying_ = true;
+        SetFocus(pending_focus_);
+        applying_ = was;
+        if (GetFocus() == pending_focus_) pending_focus_ = nullptr;
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE && pending_focus_) PostMessageW(frame_, kFocusAgain, 0, 0);
+      // The focus comes back to the control that had it last, or that the
+      // window asked for while it was not active (under a message box).
+      if (LOWORD(wparam) != WA_INACTIVE && focus_ && IsWindow(focus_) && IsWindowVisible(focus_)) {
+        SetFocus(focus_);
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  return DefWindowProcW(frame_, message, wparam, lparam);
+}
+
+LRESULT WindowView::ClientMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (ControlView* view = ControlOf(reinterpret_cast<HWND>(lparam))) view->Command(HIWORD(wparam));
+      return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lparam);
+      if (ControlView* view = ControlOf(header->hwndFrom)) {
+        if (const std::optional<LRESULT> answer = view->Notify(*header)) return *answer;
+      }
+      break;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      auto* dc = reinterpret_cast<HDC>(wparam);
+      ControlView* view = ControlOf(reinterpret_cast<HWND>(lparam));
+      if (view) {
+        if (HBRUSH brush = view->Colours(dc)) return reinterpret_cast<LRESULT>(brush);
+      }
+      if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+        // A check box or caption stands on what is under it: a sheet's face,
+        // or the window's colour.
+        const runtime::ControlSnapshot* control = view && snapshot_ ? snapshot_->Find(view->Number()) : nullptr;
+        if (control && control->parent != 0) {
+          SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+          return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        if (snapshot_ && Valid(snapshot_->background)) {
+          SetBkColor(dc, static_cast<COLORREF>(snapshot_->background));
+          return reinterpret_cast<LRESULT>(background_);
+        }
+      }
+      break;
+    }
+    case WM_ERASEBKGND: {
+      RECT area{};
+      GetClientRect(client_, &area);
+      FillRect(reinterpret_cast<HDC>(wparam), &area, background_ ? background_ : GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    default: break;
+  }
+  return DefWindowProcW(client_, message, wparam, lparam);
+}
+
+}  // namespace win32display
