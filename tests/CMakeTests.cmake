@@ -109,8 +109,10 @@ if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
   # The native display's tests drive the real common controls under Wine with
   # their own messages, on the tree window of the module, opened through the
   # host kit as the suite opens it. The suite's tee display is one header.
+  # The programs of one Wine server share one desktop, whose active window and
+  # focus are one for all of them: the tests take turns with it.
   tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
-    runtime)
+    runtime PROPERTIES RESOURCE_LOCK wine_desktop)
   tavrix_headers(win32_tests apps/suite/gui/TeeDisplay.h)
   target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32)
   if(TARGET suitewin)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Win32TestSupport.h"
 #include "apps/suite/win/Desktop.h"
 #include "apps/suite/win/FrameWindow.h"
@@ -72,6 +74,28 @@ TEST_F(Frame, TheDesktopRunEndsWhenTheFrameIsClosedWithEveryTreeClosed) {
   EXPECT_EQ(ended, hostkit::Ended::All);
   EXPECT_FALSE(threads_left);
   EXPECT_TRUE(runtime::WaitAllEnded(kDeadline)) << "the tree's thread ended with the suite";
+  runtime::SetDisplay(&both_);
+}
+
+TEST_F(Frame, AnEndingSignalClosesTheFrameAsThePersonWould) {
+  runtime::SetDisplay(nullptr);
+  HANDLE end = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(end, nullptr);
+  bool closed_by_end = false;
+  const hostkit::Ended ended = suitewin::RunDesktop(
+      module_host_, [] {},
+      [&](suitewin::FrameWindow& frame) {
+        SendMessageW(frame.AdministrationButton(), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([] { return runtime::WaitIdle(std::chrono::milliseconds(1)); }));
+        // Set from another thread, as the console's events come.
+        std::thread([end] { SetEvent(end); }).join();
+        closed_by_end = !frame.Closed();  // nothing closed it before the loop saw the event
+      },
+      end);
+  CloseHandle(end);
+  EXPECT_TRUE(closed_by_end);
+  EXPECT_EQ(ended, hostkit::Ended::All);
+  EXPECT_TRUE(runtime::WaitAllEnded(kDeadline));
   runtime::SetDisplay(&both_);
 }
 

@@ -13,7 +13,7 @@ constexpr char kApplicationIcon[] = "tavrix.ico";
 }  // namespace
 
 hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& threads_left,
-                          const std::function<void(FrameWindow&)>& started) {
+                          const std::function<void(FrameWindow&)>& started, HANDLE end) {
   win32display::Win32Display display;
   runtime::HeadlessDisplay kept;
   suite::TeeDisplay both(display, kept);
@@ -26,7 +26,7 @@ hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& thre
       ShowWindow(frame.Handle(), SW_SHOW);
       started(frame);
     }
-    frame.Run();
+    frame.Run(end);
     host.Kill();
     // What the trees and the procedures still show closes now, and the boxes
     // over them go unanswered (as closed); the display follows them while

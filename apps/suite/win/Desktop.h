@@ -7,7 +7,9 @@
 // one did not, `threads_left` runs first, while the display still stands (a
 // thread that would not end still uses it), and is not expected to return.
 // `started`, when given, runs once the frame is on the screen (tests drive it
-// from there). On the main thread, which is runtime thread 1, once.
+// from there). Once `end` (an event, when given: the ending signals') is set,
+// the frame closes as the person would close it. On the main thread, which
+// is runtime thread 1, once.
 
 #include <functional>
 
@@ -17,6 +19,6 @@
 namespace suitewin {
 
 hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& threads_left,
-                          const std::function<void(FrameWindow&)>& started = {});
+                          const std::function<void(FrameWindow&)>& started = {}, HANDLE end = nullptr);
 
 }  // namespace suitewin

@@ -154,10 +154,22 @@ void FrameWindow::Layout() {
              TRUE);
 }
 
-void FrameWindow::Run() {
+void FrameWindow::Run(HANDLE end) {
   ShowWindow(frame_, SW_SHOW);
   MSG message;
-  while (!closed_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+  while (!closed_) {
+    if (end != nullptr) {
+      const DWORD woke = MsgWaitForMultipleObjectsEx(1, &end, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (woke == WAIT_OBJECT_0) {
+        end = nullptr;  // it stays set: once is enough
+        SendMessageW(frame_, WM_CLOSE, 0, 0);
+        continue;
+      }
+      if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) continue;
+      if (message.message == WM_QUIT) return;
+    } else if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+      return;
+    }
     if (IsDialogMessageW(frame_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

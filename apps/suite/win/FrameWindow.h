@@ -48,8 +48,9 @@ class FrameWindow final {
   bool Closed() const { return closed_; }
 
   // The suite's message loop until the frame is closed: the frame's keys
-  // (Tab, the mnemonics) go to it first.
-  void Run();
+  // (Tab, the mnemonics) go to it first. Once `end` (an event, when given)
+  // is set, the frame closes as if the person had closed it.
+  void Run(HANDLE end = nullptr);
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

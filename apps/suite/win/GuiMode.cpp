@@ -5,6 +5,7 @@
 
 #include "apps/host/Host.h"
 #include "apps/suite/Exit.h"
+#include "apps/suite/Signals.h"
 #include "apps/suite/win/Desktop.h"
 #include "apps/suite/win/Win32Modes.h"
 
@@ -22,8 +23,11 @@ int RunWin32Gui(const Settings& settings) {
     MessageBoxW(nullptr, text.c_str(), L"TAVRIX", MB_OK | MB_ICONERROR);
     return kExitModuleMissing;
   }
-  suitewin::RunDesktop(host, [] { LeaveWithThreadsRunning(std::cerr, std::cout); });
-  return kExitNormal;
+  // Ctrl+C, Ctrl+Break and closing the console of a prompt that started the
+  // desktop close the frame, as the signals close the desktop on Linux.
+  suitewin::RunDesktop(
+      host, [] { LeaveWithThreadsRunning(std::cerr, std::cout); }, {}, EndSignalEvent());
+  return EndSignal() != 0 ? ExitForSignal(EndSignal()) : kExitNormal;
 }
 
 }  // namespace suite
