@@ -134,7 +134,7 @@ SecurityEditor::Saved SecurityEditor::Save() {
 
 std::string SecurityEditor::Status() const {
   if (saved_ && !saved_->error.empty()) {
-    return "No se guardo nada: " + saved_->error +
+    return "No se guard\xF3 nada: " + saved_->error +
            (pending_.empty() ? "" : " (" + Changes(pending_.size()) + " sin guardar)");
   }
   if (!read_error_.empty()) return "No se pudieron leer los derechos: " + read_error_;
