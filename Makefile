@@ -19,10 +19,11 @@
 # libclang-rt-dev, clang-format follow the release's default compiler), so that
 # the set-up outlives the release. libxcb1-dev: the suite asks the X server
 # whether it answers before Qt starts; bash: the tests start the suite as a
-# shell does (`--profile <(...)`).
+# shell does (`--profile <(...)`); libsqlite3-dev: the system services'
+# security database (the Windows build has none).
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
-            clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev
+            clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev libsqlite3-dev
 # The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
 # run the tests, Xvfb for the one test that reads the native window's pixels
 # back from an X display, GoogleTest's source to build for Windows.

@@ -124,6 +124,15 @@ const std::vector<Comparison>& AllComparisons() {
       Versus("search 100k exact / memcmp, per entry", PerItem("search/100k/ours_exact"), PerItem("search/100k/memcmp"),
              AtMost(3)),
       Versus("search 100k part / memcmp, per entry", PerItem("search/100k/ours_part"), PerItem("search/100k/memcmp")),
+      // The same with the accents ignored ("no accents": --search-accents
+      // ignore), under the same goals.
+      Versus("search 17 exact, no accents / memcmp", PerItem("search/17/ours_exact_ignore"),
+             PerItem("search/17/memcmp"), AtMost(3)),
+      Versus("search 17 part, no accents / memcmp", PerItem("search/17/ours_part_ignore"), PerItem("search/17/memcmp")),
+      Versus("search 100k exact, no accents / memcmp", PerItem("search/100k/ours_exact_ignore"),
+             PerItem("search/100k/memcmp"), AtMost(3)),
+      Versus("search 100k part, no accents / memcmp", PerItem("search/100k/ours_part_ignore"),
+             PerItem("search/100k/memcmp")),
       // What a hit costs beside the walk (selection, attributes, the posted
       // event): at 17 entries it is most of a search.
       Alone("search, a hit alone", Raw("search/hit_alone", "real_time", "ns")),

@@ -1,5 +1,6 @@
 // FindNextEntry over the 17 entries of the tree and over a queue of 100,000,
-// next to a plain loop of memcmp over the same captions in the same queue.
+// next to a plain loop of memcmp over the same captions in the same queue,
+// with the accents kept (the default) and ignored (GLO:ACENTOS 1).
 // Each search starts at the first row and finds the last entry, so it looks
 // at every caption; the figures are entries looked at per second. Beside
 // them, a search of the last entry alone: the fixed cost of a hit (the
@@ -17,9 +18,11 @@
 
 #include "TreeSetting.h"
 #include "classlib/ToolbarClass.h"
+#include "runtime/text/CaselessPattern.h"
 #include "runtime/text/Text.h"
 #include "runtime/thread/Message.h"
 #include "runtime/window/Window.h"
+#include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeState.h"
 #include "tavrix/treewindow/TreeWindow.h"
@@ -59,8 +62,10 @@ enum class Match { Exact, Part };
 
 enum class Walk { AllEntries, LastEntryAlone };
 
-void FindNextEntry(benchmark::State& state, std::size_t entries, Match match, Walk walk = Walk::AllEntries) {
+void FindNextEntry(benchmark::State& state, std::size_t entries, Match match, Walk walk = Walk::AllEntries,
+                   runtime::Accents accents = runtime::Accents::Keep) {
   TreeParts tree(entries);
+  rq40::GLO.ACENTOS = accents == runtime::Accents::Ignore ? 1 : 0;
   const std::size_t records = tree.Records();
   tree.state.LOC.FIND = std::string(runtime::Clip(
       std::string_view(reinterpret_cast<const char*>(tree.Caption(records)), sizeof(tavrix::QPRCRecord::TEXTO))));
@@ -85,6 +90,7 @@ void FindNextEntry(benchmark::State& state, std::size_t entries, Match match, Wa
     state.SkipWithError("the search did not post exactly one new selection");
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records - selected));
+  rq40::GLO.ACENTOS = 0;
 }
 
 void MemcmpLoop(benchmark::State& state, std::size_t entries) {
@@ -113,6 +119,12 @@ void MemcmpLoop(benchmark::State& state, std::size_t entries) {
                                  [entries = entries](benchmark::State& s) { FindNextEntry(s, entries, Match::Exact); });
     benchmark::RegisterBenchmark((prefix + "ours_part").c_str(),
                                  [entries = entries](benchmark::State& s) { FindNextEntry(s, entries, Match::Part); });
+    benchmark::RegisterBenchmark((prefix + "ours_exact_ignore").c_str(), [entries = entries](benchmark::State& s) {
+      FindNextEntry(s, entries, Match::Exact, Walk::AllEntries, runtime::Accents::Ignore);
+    });
+    benchmark::RegisterBenchmark((prefix + "ours_part_ignore").c_str(), [entries = entries](benchmark::State& s) {
+      FindNextEntry(s, entries, Match::Part, Walk::AllEntries, runtime::Accents::Ignore);
+    });
     benchmark::RegisterBenchmark((prefix + "memcmp").c_str(),
                                  [entries = entries](benchmark::State& s) { MemcmpLoop(s, entries); });
   }

@@ -82,7 +82,19 @@ constexpr CommandName kCommands[] = {
     {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},     {"answer", CommandKind::Answer},
     {"resize", CommandKind::Resize}, {"post", CommandKind::Post},   {"close", CommandKind::Close},
     {"wait", CommandKind::Wait},     {"show", CommandKind::Show},   {"help", CommandKind::Help},
-    {"quit", CommandKind::Quit},
+    {"quit", CommandKind::Quit},     {"right", CommandKind::Right}, {"save", CommandKind::Save},
+    {"cancel", CommandKind::Cancel},
+};
+
+// The rights `right` sets, by their words.
+struct RightName {
+  std::string_view word;
+  console::ControlRight right;
+};
+constexpr RightName kRights[] = {
+    {"normal", console::ControlRight::Normal},
+    {"hidden", console::ControlRight::Hidden},
+    {"disabled", console::ControlRight::Disabled},
 };
 
 // The buttons `answer` names.
@@ -212,7 +224,28 @@ CommandLine Arguments(CommandKind kind, const std::vector<std::string_view>& arg
     case CommandKind::Wait:
     case CommandKind::Show:
     case CommandKind::Help:
+    case CommandKind::Save:
+    case CommandKind::Cancel:
     case CommandKind::Quit: return args.empty() ? line : Bad();
+    case CommandKind::Right: {
+      if (args.size() < 2 || args.size() > 3) return Bad();
+      bool known = false;
+      for (const RightName& r : kRights) {
+        if (r.word == Lowered(args[1])) {
+          command.right = r.right;
+          known = true;
+        }
+      }
+      if (!known) return Bad();
+      // A control name that Latin-1 cannot hold matches no control; a group must be Latin-1.
+      command.text = runtime::Utf8ToLatin1(args[0]).text;
+      if (args.size() == 3) {
+        const runtime::Latin1Result group = runtime::Utf8ToLatin1(args[2]);
+        if (group.replaced > 0) return Bad();
+        command.group = group.text;
+      }
+      return line;
+    }
     case CommandKind::Use:
     case CommandKind::Highlight:
     case CommandKind::Choose:
@@ -327,6 +360,13 @@ std::string RenderCommand(const console::Command& command) {
         if (b.button == command.button) line += " " + std::string(b.word);
       }
       break;
+    case CommandKind::Right:
+      line += " " + runtime::Latin1ToUtf8(command.text);
+      for (const RightName& r : kRights) {
+        if (r.right == command.right) line += " " + std::string(r.word);
+      }
+      if (!command.group.empty()) line += " " + runtime::Latin1ToUtf8(command.group);
+      break;
     default: break;
   }
   // The line ending that the reader takes off, whatever the text ends with.
@@ -335,7 +375,7 @@ std::string RenderCommand(const console::Command& command) {
 
 bool SameCommand(const console::Command& a, const console::Command& b) {
   return a.kind == b.kind && a.number == b.number && a.second == b.second && a.text == b.text && a.tick == b.tick &&
-         a.key == b.key && a.button == b.button;
+         a.key == b.key && a.button == b.button && a.group == b.group && a.right == b.right;
 }
 
 }  // namespace fuzz

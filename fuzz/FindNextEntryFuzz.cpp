@@ -1,6 +1,6 @@
 // FindNextEntry on a real tree window of the fuzzer's thread, against the
 // plain model of the search (SearchModel.h), over random queues, search
-// texts, comparisons and selections. Each step is driven as the window gets
+// texts, comparisons, selections and the suite's setting of the accents. Each step is driven as the window gets
 // it: the accepted event of ?LOC:FIND, the person's highlight of a row, a
 // selection made without an event. After every event the selected row, the
 // question box, the events the search posts and the search text must be what
@@ -23,6 +23,7 @@
 #include "runtime/display/Display.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
+#include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
 
 namespace {
@@ -48,6 +49,7 @@ struct Model {
   std::string find;                   // ?LOC:FIND as its variable holds it, at most 255 bytes
   std::uint8_t exact = 0;
   std::int32_t selected = 0;
+  fuzz::AccentsModel accents = fuzz::AccentsModel::Keep;  // GLO:ACENTOS
 };
 
 std::string Stored(std::string_view text, std::size_t room) { return Clipped(text.substr(0, room)); }
@@ -84,7 +86,7 @@ void Search(fuzz::TreeBench& bench, Model& model, std::deque<Button> answers) {
   for (;;) {
     FUZZ_CHECK(bench.HandleNext() == kFindAccepted);
     const std::size_t start = from_first_row ? 1 : static_cast<std::size_t>(model.selected) + 1;
-    const auto hit = fuzz::FindFromModel(model.captions, model.find, model.exact != 0, start);
+    const auto hit = fuzz::FindFromModel(model.captions, model.find, model.exact != 0, start, model.accents);
     const std::vector<runtime::MessageRequest> boxes = display.TakeMessages();
     if (hit) {
       FUZZ_CHECK(boxes.empty());
@@ -131,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   FuzzedDataProvider data(bytes, size);
   fuzz::TreeBench bench;
   Model model;
+  rq40::GLO.ACENTOS = 0;
 
   std::vector<std::string> captions(data.ConsumeIntegralInRange<std::size_t>(0, kMostEntries));
   for (std::string& caption : captions) caption = fuzz::DrawCaption(data);
@@ -141,7 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CheckUnchanged(bench, model);
 
   for (int step = 0; step < kMostSteps && data.remaining_bytes() > 0; ++step) {
-    switch (data.ConsumeIntegralInRange(0, 3)) {
+    switch (data.ConsumeIntegralInRange(0, 4)) {
+      case 4: {  // the suite's setting of the accents changed (no tree sees it but through its search)
+        const bool ignore = data.ConsumeBool();
+        rq40::GLO.ACENTOS = ignore ? 1 : 0;
+        model.accents = ignore ? fuzz::AccentsModel::Ignore : fuzz::AccentsModel::Keep;
+        break;
+      }
       case 0: {  // a new search text typed, the comparison chosen
         const std::string text = fuzz::DrawSearchText(data, model.captions);
         bench.state.LOC.FIND = text;

@@ -14,16 +14,24 @@ namespace fuzz {
 
 char UpperModel(char c);
 char LowerModel(char c);
+// A letter with a diacritic as its base letter in upper case (\xE7 and \xC7
+// are C); the letters of their own (\xC6, \xD0, \xD8, \xDE, \xDF) and every
+// other byte as UpperModel leaves them.
+char BaseModel(char c);
 
-// Trailing blanks off, then upper case; leading blanks stay.
-std::string PreparedModel(std::string_view text);
+enum class AccentsModel { Keep, Ignore };
+
+// Trailing blanks off, then upper case (and the base letters, when the
+// accents are ignored); leading blanks stay.
+std::string PreparedModel(std::string_view text, AccentsModel accents = AccentsModel::Keep);
 
 // Exact: the prepared texts are equal. Part: the prepared search text occurs
 // in the prepared caption; an empty search text occurs nowhere.
-bool MatchesModel(std::string_view find, std::string_view caption, bool exact);
+bool MatchesModel(std::string_view find, std::string_view caption, bool exact,
+                  AccentsModel accents = AccentsModel::Keep);
 
 // The first row from `start` (counted from 1) whose caption matches.
 std::optional<std::size_t> FindFromModel(const std::vector<std::string>& captions, std::string_view find, bool exact,
-                                         std::size_t start);
+                                         std::size_t start, AccentsModel accents = AccentsModel::Keep);
 
 }  // namespace fuzz

@@ -10,6 +10,16 @@ endif()
 if(TARGET rq40 AND TARGET kvb40)
   # The kit's call traces are read back as the siblings write them.
   tavrix_test_program(siblings rq40 kvb40 berko wupa zept9 padreno gostu nux siblingkit classlib runtime)
+  # The security database's own tests look into the file with SQLite, which
+  # the Windows build has not.
+  if(WIN32)
+    get_target_property(siblings_sources siblings_tests SOURCES)
+    list(FILTER siblings_sources EXCLUDE REGEX "/SecurityDatabaseTest\\.cpp$")
+    set_target_properties(siblings_tests PROPERTIES SOURCES "${siblings_sources}")
+  else()
+    find_package(SQLite3 REQUIRED)
+    target_link_libraries(siblings_tests PRIVATE SQLite::SQLite3)
+  endif()
 endif()
 if(TARGET tavrix AND TARGET hostkit)
   # The module's tests open their trees through the host kit, as the suite does.

@@ -12,8 +12,10 @@
 #include <system_error>
 
 #include "runtime/display/Display.h"
+#include "runtime/text/Latin1.h"
 #include "runtime/window/Events.h"
 #include "siblings/kvb40/Kvb40.h"
+#include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
 
@@ -58,10 +60,29 @@ std::string ModulePath() {
 }
 #endif
 
-void ApplySettings(const Settings& settings) {
+std::optional<std::string> ApplySettings(const Settings& settings) {
+  std::string group = settings.group;
+  if (!settings.security_db.empty()) {
+    if (auto error = kvb40::UseSecurityDatabase(settings.security_db)) return error;
+    std::string error;
+    const std::optional<std::string> found = kvb40::CurrentSecurityDatabase()->GroupOf(settings.user, error);
+    group = found.value_or("");
+    // One line, in one write, so that another thread's line never cuts it.
+    std::string line;
+    if (!error.empty()) {
+      line = "tavrix-suite: " + error + "; the user's group is unknown and every procedure is refused\n";
+    } else if (!found) {
+      line = "tavrix-suite: user \"" + runtime::Latin1ToUtf8(settings.user) + "\" is not in the security database " +
+             settings.security_db + ": every procedure is refused\n";
+    }
+    if (!line.empty()) {
+      std::fwrite(line.data(), 1, line.size(), stderr);
+      std::fflush(stderr);
+    }
+  }
   rq40::KVB.USUARIO = settings.user;
   rq40::KVB.APLICACION = settings.application;
-  rq40::KVB.GRUPO = settings.group;
+  rq40::KVB.GRUPO = group;
   rq40::KVB.PROCESO = settings.process;
   rq40::KVB.A_ADI = settings.flags[0];
   rq40::KVB.A_MOD = settings.flags[1];
@@ -70,7 +91,9 @@ void ApplySettings(const Settings& settings) {
   rq40::KVB.OCULTAARBOL = settings.hide_after_launch;
   rq40::KVB.CNFOPCION = settings.suite_version;
   rq40::GLO.BOTON = settings.boton;
-  kvb40::Configure(settings.answers);
+  rq40::GLO.ACENTOS = settings.search_accents;
+  if (settings.security_db.empty()) kvb40::Configure(settings.answers);
+  return std::nullopt;
 }
 
 runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t request, std::function<void()> after) {
@@ -111,11 +134,19 @@ Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds dead
 Host::Host(Settings settings) : settings_(std::move(settings)) {
   errors_.Init(status_);
   runtime::SetProcedureFailureReporter([this](const runtime::ProcedureFailure& failure) { ReportFailure(failure); });
+  // A security database that fails during the run is what a person at the
+  // suite's terminal is told of; the services answer as refused meanwhile.
+  kvb40::SetStoreErrorReporter([](const std::string& error) {
+    const std::string line = "tavrix-suite: " + error + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  });
 }
 
 Host::~Host() {
   // Returns once no report is running, so none reaches a host that is gone.
   runtime::SetProcedureFailureReporter({});
+  kvb40::SetStoreErrorReporter({});
   errors_.Kill();
   // The module stays loaded when a thread of it may still run.
 #if defined(_WIN32)
@@ -125,7 +156,7 @@ Host::~Host() {
 #endif
 }
 
-void Host::ApplySettings() { hostkit::ApplySettings(settings_); }
+std::optional<std::string> Host::ApplySettings() { return hostkit::ApplySettings(settings_); }
 
 #if defined(_WIN32)
 bool Host::LoadModule(std::string& error) {

@@ -3,7 +3,7 @@
 // program does, written once for the suite, the tests and the benchmarks.
 //
 //   ApplySettings  the shared values of the data library and the services'
-//                  answers, from the settings
+//                  answers, from the settings (or their security database)
 //   StartTree      TreeApp on a new runtime thread named "TavRIX:TreeApp",
 //                  with the suite's stack and the thread's GLOBALREQUEST
 //   Shutdown       what ends the suite after KILL: open message boxes
@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "apps/host/Module.h"
@@ -40,7 +41,13 @@ inline constexpr std::chrono::seconds kShutdownDeadline(10);
 
 enum class Ended { All, NotAll };
 
-void ApplySettings(const Settings& settings);
+// Sets the shared values and what the system services answer. With a
+// security database it is opened (or kept, when it is the one in use) and
+// KVB:GRUPO is the signed-in user's group there; a user who is not in it is
+// granted nothing, which one line on standard error says. Returns the error
+// when the database cannot be used (the suite then ends, exit 7), after
+// which the services' answers are as they were.
+std::optional<std::string> ApplySettings(const Settings& settings);
 
 // Starts `tree_app` (the module's TreeApp, or a test's own tree window) on a
 // new runtime thread and returns its number at once (kNoThread when the
@@ -71,7 +78,7 @@ class Host final : public TreeHost {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  void ApplySettings();
+  std::optional<std::string> ApplySettings();
   // Loads the module from ModulePath() and finds its exports; false with
   // `error` when it cannot.
   bool LoadModule(std::string& error);

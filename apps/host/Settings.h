@@ -27,7 +27,12 @@ struct Settings {
   std::array<std::uint8_t, 4> flags{1, 1, 1, 1};  // KVB:A_ADI, A_MOD, A_BOR, A_VERONLY
   std::uint8_t request = 0;                       // GLOBALREQUEST of each tree's thread
   std::string suite_version;                      // KVB:CNFOPCION
-  kvb40::Answers answers;                         // what the system services answer
+  std::uint8_t search_accents = 0;                // GLO:ACENTOS: 1 for a search that ignores accents
+  kvb40::Answers answers;                         // what the system services answer without a database
+  // The security database the system services answer from instead (a UTF-8
+  // path; empty for none). KVB:GRUPO then comes from the user's record and
+  // `group` and `answers` are not used.
+  std::string security_db;
 };
 
 }  // namespace hostkit

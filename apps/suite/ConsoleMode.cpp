@@ -77,7 +77,10 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
   options.format = settings.format;
   options.events = settings.events;
   treeconsole::TreeConsole console(commands, display, options, out);
-  host.ApplySettings();
+  if (const auto refused = host.ApplySettings()) {
+    err << "tavrix-suite: " << *refused << '\n';
+    return kExitSecurityDatabase;
+  }
   std::string error;
   if (!host.LoadModule(error)) {
     err << "tavrix-suite: " << error << '\n';

@@ -6,14 +6,15 @@
 
 namespace suite {
 
-inline constexpr int kExitNormal = 0;         // quit, the end of input, or the frame closed
-inline constexpr int kExitModuleMissing = 1;  // the module could not be loaded
-inline constexpr int kExitUsage = 2;          // malformed options or profile file
-inline constexpr int kExitThreadsLeft = 3;    // threads outlived the shutdown deadline
-inline constexpr int kExitNoPicture = 4;      // --screenshot could not write its picture
-inline constexpr int kExitNoDisplay = 5;      // --gui, and no display answers
-inline constexpr int kExitOutputFailed = 6;   // standard output could not be written
-inline constexpr int kExitSignalBase = 128;   // ended by signal n: 128 + n, as a shell reports it
+inline constexpr int kExitNormal = 0;            // quit, the end of input, or the frame closed
+inline constexpr int kExitModuleMissing = 1;     // the module could not be loaded
+inline constexpr int kExitUsage = 2;             // malformed options or profile file
+inline constexpr int kExitThreadsLeft = 3;       // threads outlived the shutdown deadline
+inline constexpr int kExitNoPicture = 4;         // --screenshot could not write its picture
+inline constexpr int kExitNoDisplay = 5;         // --gui, and no display answers
+inline constexpr int kExitOutputFailed = 6;      // standard output could not be written
+inline constexpr int kExitSecurityDatabase = 7;  // the security database cannot be used
+inline constexpr int kExitSignalBase = 128;      // ended by signal n: 128 + n, as a shell reports it
 
 constexpr int ExitForSignal(int signal) { return kExitSignalBase + signal; }
 
@@ -27,6 +28,7 @@ inline constexpr const char* kExitCodesHelp =
     "  4        --screenshot could not write the picture\n"
     "  5        --gui, and no graphical display answers\n"
     "  6        standard output could not be written\n"
+    "  7        the security database cannot be used (missing, corrupt, of another schema version)\n"
     "  128+n    ended by signal n\n";
 
 // A thread that would not end still uses the display and the module, so

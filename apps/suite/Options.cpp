@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -10,9 +11,11 @@
 
 #include "apps/host/ProfileReader.h"
 #include "apps/suite/Exit.h"
+#include "apps/suite/SecurityCommand.h"
 #include "apps/suite/Version.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
+#include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/rq40/Rq40.h"
 
 namespace suite {
@@ -23,8 +26,10 @@ using Error = std::optional<std::string>;
 enum class Arity { Flag, Value, Repeated };
 
 // A mode setting chooses how the suite shows itself (the console, its JSON,
-// the desktop, a picture); the command line's modes replace a profile's.
-enum class Role { Plain, Mode };
+// the desktop, a picture); the command line's modes replace a profile's. An
+// answer setting says what the system services answer, which a security
+// database says instead.
+enum class Role { Plain, Mode, Answer };
 
 struct Setting {
   const char* name;
@@ -47,6 +52,9 @@ void ForgetMode(Settings& settings) {
   settings.format = treeconsole::OutputFormat::Text;
   settings.screenshot.clear();
 }
+
+constexpr const char* kNoSecurityDatabase =
+    "this build has no security database (SQLite is not built for Windows); the services answer from the options";
 
 std::string VersionText() {
   std::string text = std::string("tavrix-suite ") + kProgramVersion;
@@ -106,7 +114,7 @@ const std::vector<Setting>& Table() {
       {"application", Arity::Value, "CODE", "the application (KVB:APLICACION)",
        TextInto(&Settings::application, Room<decltype(std::declval<KVB>().APLICACION.Get())>())},
       {"group", Arity::Value, "CODE", "the user's group (KVB:GRUPO)",
-       TextInto(&Settings::group, Room<decltype(std::declval<KVB>().GRUPO.Get())>())},
+       TextInto(&Settings::group, Room<decltype(std::declval<KVB>().GRUPO.Get())>()), Role::Answer},
       {"process", Arity::Value, "KEY", "the procedure in hand when the tree opens (KVB:PROCESO)",
        TextInto(&Settings::process, Room<decltype(std::declval<KVB>().PROCESO.Get())>())},
       {"hide-after-launch", Arity::Flag, "", "hide the tree after a start (KVB:OCULTAARBOL \"1\")",
@@ -148,7 +156,8 @@ const std::vector<Setting>& Table() {
          }
          settings.answers.allow = std::move(keys);
          return std::nullopt;
-       }},
+       },
+       Role::Answer},
       {"deny", Arity::Repeated, "KEY", "O_VERIFI refuses this key (repeatable)",
        [](Settings& settings, const std::string& value) -> Error {
          std::string key;
@@ -156,11 +165,13 @@ const std::vector<Setting>& Table() {
          if (key.empty()) return "expects a key";
          settings.answers.deny.insert(key);
          return std::nullopt;
-       }},
+       },
+       Role::Answer},
       {"read-rights", Arity::Value, "TEXT", "what LEERSPR answers (default \"0\")",
        [](Settings& settings, const std::string& value) -> Error {
          return ToLatin1(value, std::string::npos, settings.answers.read_rights);
-       }},
+       },
+       Role::Answer},
       {"control", Arity::Repeated, "NAME=XY",
        "what LEERSCC answers for that control: the two characters after \"=\", blank-padded (repeatable)",
        [](Settings& settings, const std::string& value) -> Error {
@@ -171,6 +182,25 @@ const std::vector<Setting>& Table() {
          if (Error error = ToLatin1(value.substr(equals + 1), 2, answer)) return "answer " + *error;
          answer.resize(2, ' ');
          settings.answers.controls[name] = answer;
+         return std::nullopt;
+       },
+       Role::Answer},
+      {"security-db", Arity::Value, "FILE",
+       "answer O_VERIFI, LEERSPR and LEERSCC from this security database (made by the security subcommand) and "
+       "take KVB:GRUPO from the user's record there",
+       [](Settings& settings, const std::string& value) -> Error {
+         if (!kvb40::SecurityDatabase::Available()) return kNoSecurityDatabase;
+         if (value.empty()) return "expects the name of the security database";
+         settings.security_db = value;  // a file name stays in the system's own encoding
+         return std::nullopt;
+       }},
+      {"search-accents", Arity::Value, "keep|ignore",
+       "ignore: the tree's search takes accented letters for their base letters, as \"companias\" for "
+       "\"Compa\u00F1ias\" (GLO:ACENTOS 1); default keep",
+       [](Settings& settings, const std::string& value) -> Error {
+         const std::string lower = runtime::Lower(runtime::Trim(value), runtime::Letters::Ascii);
+         if (lower != "keep" && lower != "ignore") return "expects keep or ignore, not \"" + value + "\"";
+         settings.search_accents = lower == "ignore" ? 1 : 0;
          return std::nullopt;
        }},
       {"console", Arity::Flag, "", "show the suite in this text console",
@@ -260,13 +290,152 @@ Error ApplyProfile(const std::string& path, Settings& settings) {
     } else if (Error error = setting->apply(settings, *entry.value)) {
       return at(entry.key + ": " + *error);
     }
+    if (setting->role == Role::Answer) settings.answer_settings.push_back(entry.key);
   }
   return std::nullopt;
 }
 
+// The options of the `security` subcommand, bound as CLI11 parses them.
+struct SecurityOptions {
+  CLI::App* security = nullptr;
+  CLI::App* user = nullptr;
+  CLI::App* user_add = nullptr;
+  CLI::App* user_remove = nullptr;
+  CLI::App* grant = nullptr;
+  CLI::App* revoke = nullptr;
+  CLI::App* read_rights = nullptr;
+  CLI::App* control = nullptr;
+  CLI::App* list = nullptr;
+  std::string db, user_name, group, application, procedure, control_name, value;
+  std::string grant_user, grant_group;
+  CLI::Option* grant_user_option[2] = {nullptr, nullptr};
+  CLI::Option* grant_group_option[2] = {nullptr, nullptr};
+};
+
+void AddSecurity(CLI::App& app, SecurityOptions& options) {
+  CLI::App* security = options.security =
+      app.add_subcommand("security", "set up the security database that --security-db names (see `security --help`)");
+  security->add_option("--db", options.db, "the security database (made when missing, except by list)")
+      ->type_name("FILE")
+      ->required();
+  security->require_subcommand(1);
+  security->footer(
+      "Names, groups, applications, procedures and controls compare as the access keys do: without trailing "
+      "blanks, in upper case.\n\nExit codes: 0 done, 2 malformed options, 7 the security database cannot be used "
+      "or written.");
+  options.user = security->add_subcommand("user", "add or remove a user");
+  options.user->require_subcommand(1);
+  options.user_add = options.user->add_subcommand("add", "add a user to a group (or move them to it)");
+  options.user_add->add_option("NAME", options.user_name, "the user (at most 30 characters)")->required();
+  options.user_add->add_option("--group", options.group, "the user's group (at most 4 characters)")
+      ->type_name("GROUP")
+      ->required();
+  options.user_remove = options.user->add_subcommand("remove", "remove a user and the user's own grants");
+  options.user_remove->add_option("NAME", options.user_name, "the user")->required();
+  for (int i = 0; i < 2; ++i) {
+    CLI::App* sub = security->add_subcommand(i == 0 ? "grant" : "revoke",
+                                             i == 0 ? "grant a procedure to a user or a group in an application"
+                                                    : "take a grant back (the same options as grant)");
+    (i == 0 ? options.grant : options.revoke) = sub;
+    sub->add_option("--application", options.application, "the application (at most 12 characters)")
+        ->type_name("APP")
+        ->required();
+    options.grant_user_option[i] = sub->add_option("--user", options.grant_user, "the user")->type_name("NAME");
+    options.grant_group_option[i] = sub->add_option("--group", options.grant_group, "the group")->type_name("NAME");
+    options.grant_user_option[i]->excludes(options.grant_group_option[i]);
+    sub->add_option("--procedure", options.procedure, "the procedure's key; * grants every procedure")
+        ->type_name("KEY")
+        ->required();
+  }
+  options.read_rights = security->add_subcommand(
+      "read-rights", "set what LEERSPR answers for a procedure (\"1\": the rights of its controls are read)");
+  options.read_rights->add_option("--application", options.application, "the application")
+      ->type_name("APP")
+      ->required();
+  options.read_rights->add_option("--procedure", options.procedure, "the procedure's key")
+      ->type_name("KEY")
+      ->required();
+  options.read_rights->add_option("--value", options.value, "one character")->type_name("C")->required();
+  options.control = security->add_subcommand(
+      "control",
+      "set what LEERSCC answers for a control of a procedure and a group (\"1 \" hidden, \"1D\" "
+      "disabled, two blanks: normal)");
+  options.control->add_option("--application", options.application, "the application")->type_name("APP")->required();
+  options.control->add_option("--procedure", options.procedure, "the procedure's key")->type_name("KEY")->required();
+  options.control->add_option("--control", options.control_name, "the control's name, as ?Button4")
+      ->type_name("NAME")
+      ->required();
+  options.control->add_option("--group", options.group, "the group")->type_name("GROUP")->required();
+  options.control->add_option("--right", options.value, "the two characters, blank-padded")
+      ->type_name("RR")
+      ->required();
+  options.list = security->add_subcommand("list", "print everything the database holds");
+}
+
+// The parsed subcommand as a command, its texts in ISO 8859-1; the error
+// when one is not acceptable.
+std::variant<SecurityCommand, std::string> SecurityCommandOf(const SecurityOptions& options) {
+  SecurityCommand command;
+  command.db = options.db;
+  if (command.db.empty()) return std::string("--db expects the name of the security database");
+  const auto text = [](const char* what, const std::string& utf8, std::size_t room, bool required,
+                       std::string& out) -> Error {
+    if (Error error = ToLatin1(utf8, room, out)) return std::string(what) + " " + *error;
+    if (required && runtime::Clip(out).empty()) return std::string(what) + " expects a text";
+    return std::nullopt;
+  };
+  using KVB = rq40::KVBGroup;
+  constexpr std::size_t kUserRoom = Room<decltype(std::declval<KVB>().USUARIO.Get())>();
+  constexpr std::size_t kGroupRoom = Room<decltype(std::declval<KVB>().GRUPO.Get())>();
+  constexpr std::size_t kApplicationRoom = Room<decltype(std::declval<KVB>().APLICACION.Get())>();
+  constexpr std::size_t kControlRoom = sizeof(kvb40::KVBQUEUECTLRecord::NOMBRECONTROL);
+  Error error;
+  if (options.user_add->parsed()) {
+    command.action = SecurityAction::AddUser;
+    if (!(error = text("NAME", options.user_name, kUserRoom, true, command.user)))
+      error = text("--group", options.group, kGroupRoom, false, command.group);
+  } else if (options.user_remove->parsed()) {
+    command.action = SecurityAction::RemoveUser;
+    error = text("NAME", options.user_name, kUserRoom, true, command.user);
+  } else if (options.grant->parsed() || options.revoke->parsed()) {
+    const int i = options.grant->parsed() ? 0 : 1;
+    command.action = i == 0 ? SecurityAction::Grant : SecurityAction::Revoke;
+    if (options.grant_user_option[i]->count() == 0 && options.grant_group_option[i]->count() == 0) {
+      return std::string(i == 0 ? "grant" : "revoke") + " expects --user NAME or --group NAME";
+    }
+    command.grantee = options.grant_user_option[i]->count() > 0 ? kvb40::Grantee::User : kvb40::Grantee::Group;
+    if (!(error = text("--application", options.application, kApplicationRoom, false, command.application))) {
+      if (command.grantee == kvb40::Grantee::User) {
+        error = text("--user", options.grant_user, kUserRoom, true, command.user);
+      } else {
+        error = text("--group", options.grant_group, kGroupRoom, false, command.group);
+      }
+    }
+    if (!error) error = text("--procedure", options.procedure, std::string::npos, true, command.procedure);
+  } else if (options.read_rights->parsed()) {
+    command.action = SecurityAction::ReadRights;
+    if (!(error = text("--application", options.application, kApplicationRoom, false, command.application)))
+      error = text("--procedure", options.procedure, std::string::npos, true, command.procedure);
+    if (!error && !(error = text("--value", options.value, 1, false, command.value)) && command.value.size() != 1)
+      error = "--value expects one character";
+  } else if (options.control->parsed()) {
+    command.action = SecurityAction::Control;
+    if (!(error = text("--application", options.application, kApplicationRoom, false, command.application)))
+      error = text("--procedure", options.procedure, std::string::npos, true, command.procedure);
+    if (!error) error = text("--control", options.control_name, kControlRoom, true, command.control);
+    if (!error) error = text("--group", options.group, kGroupRoom, false, command.group);
+    if (!error && !(error = text("--right", options.value, 2, false, command.value)) && command.value.empty())
+      error = "--right expects one or two characters (two blanks: normal)";
+  } else {
+    command.action = SecurityAction::List;
+  }
+  if (error) return *error;
+  return command;
+}
+
 }  // namespace
 
-std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* argv) {
+std::variant<Settings, OptionsExit, SecurityCommand> ParseOptions(int argc, const char* const* argv) {
   CLI::App app(
       "tavrix-suite: the suite's main program with the administration tree of TAVRIX.\n"
       "Commands for the console are read from standard input, one a line.",
@@ -274,9 +443,11 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
   app.set_version_flag("--version", VersionText(), "print the program's name and version, and exit");
   app.footer(std::string("A mode given on the command line replaces the one a profile names.\n\n") + kExitCodesHelp);
   std::string profile;
-  app.add_option("--profile", profile,
-                 "read settings from FILE (at most 1 MiB): \"name = value\" lines, # comments on lines of their own")
-      ->type_name("FILE");
+  CLI::Option* profile_option =
+      app.add_option(
+             "--profile", profile,
+             "read settings from FILE (at most 1 MiB): \"name = value\" lines, # comments on lines of their own")
+          ->type_name("FILE");
   struct Given {
     const Setting* setting;
     CLI::Option* option;
@@ -302,18 +473,37 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
     }
     given.push_back(std::move(entry));
   }
+  SecurityOptions security;
+  AddSecurity(app, security);
 
+  // The help of the subcommand that was named last.
+  const auto help_of = [&app] {
+    CLI::App* shown = &app;
+    while (!shown->get_subcommands().empty()) shown = shown->get_subcommands().front();
+    return shown->help();
+  };
   const auto usage_error = [&](const std::string& what) {
-    return OptionsExit{kExitUsage, "tavrix-suite: " + what + "\n\n" + app.help()};
+    return OptionsExit{kExitUsage, "tavrix-suite: " + what + "\n\n" + help_of()};
   };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return OptionsExit{kExitNormal, app.help()};
+    return OptionsExit{kExitNormal, help_of()};
   } catch (const CLI::CallForVersion& version) {
     return OptionsExit{kExitNormal, std::string(version.what()) + "\n"};
   } catch (const CLI::ParseError& error) {
     return usage_error(error.what());
+  }
+
+  if (security.security->parsed()) {
+    if (!kvb40::SecurityDatabase::Available()) return usage_error(std::string("security: ") + kNoSecurityDatabase);
+    const bool suite_options =
+        profile_option->count() > 0 ||
+        std::any_of(given.begin(), given.end(), [](const auto& entry) { return entry->option->count() > 0; });
+    if (suite_options) return usage_error("security takes none of the suite's own options");
+    auto command = SecurityCommandOf(security);
+    if (const auto* error = std::get_if<std::string>(&command)) return usage_error("security: " + *error);
+    return std::get<SecurityCommand>(std::move(command));
   }
 
   std::vector<const Setting*> modes;  // the mode settings on the command line
@@ -347,6 +537,13 @@ std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* ar
         }
         break;
     }
+    if (entry->setting->role == Role::Answer) settings.answer_settings.push_back(entry->setting->name);
+  }
+  // With a database the group and every answer come from it; given as well,
+  // one of them would be silently ignored.
+  if (!settings.security_db.empty() && !settings.answer_settings.empty()) {
+    return usage_error("--security-db and --" + settings.answer_settings.front() +
+                       " cannot go together: with a security database the group and every answer come from it");
   }
   return settings;
 }

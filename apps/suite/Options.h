@@ -13,6 +13,7 @@
 #include <string>
 #include <variant>
 
+#include "apps/suite/SecurityCommand.h"
 #include "apps/suite/Settings.h"
 
 namespace suite {
@@ -25,6 +26,8 @@ struct OptionsExit {
   std::string text;  // for standard error (or standard output after --help)
 };
 
-std::variant<Settings, OptionsExit> ParseOptions(int argc, const char* const* argv);
+// With the `security` subcommand, the command to carry out instead of the
+// suite (SecurityCommand.h).
+std::variant<Settings, OptionsExit, SecurityCommand> ParseOptions(int argc, const char* const* argv);
 
 }  // namespace suite

@@ -5,6 +5,7 @@
 // 8859-1, as everything inside the process.
 
 #include <string>
+#include <vector>
 
 #include "apps/host/Settings.h"
 #include "apps/treeconsole/TreeConsole.h"
@@ -22,6 +23,9 @@ struct Settings : hostkit::Settings {
   treeconsole::OutputFormat format = treeconsole::OutputFormat::Text;
   treeconsole::EventFormat events = treeconsole::EventFormat::Words;  // --events: their JSON in text mode
   treeconsole::OpenAtStart open = treeconsole::OpenAtStart::Yes;
+  // The settings given that a security database replaces (--group, --allow,
+  // ...), by name, so that the two are never given together.
+  std::vector<std::string> answer_settings;
 };
 
 }  // namespace suite

@@ -13,6 +13,7 @@
 #include "apps/suite/Signals.h"
 #include "apps/suite/StandardStreams.h"
 #include "runtime/thread/Thread.h"
+#include "siblings/kvb40/Kvb40.h"
 #if TAVRIX_SUITE_GUI
 #include "apps/suite/gui/DesktopProbe.h"
 #include "apps/suite/gui/GuiMode.h"
@@ -91,7 +92,18 @@ int main(int argc, char** argv) {
     (exit->code == suite::kExitNormal ? std::cout : std::cerr) << exit->text;
     return exit->code;
   }
+  if (const auto* command = std::get_if<suite::SecurityCommand>(&parsed)) {
+    return suite::RunSecurityCommand(*command, std::cout, std::cerr);
+  }
   const suite::Settings& settings = std::get<suite::Settings>(parsed);
+  // A security database that cannot be used ends the suite before any window
+  // shows, whatever the mode.
+  if (!settings.security_db.empty()) {
+    if (const auto error = kvb40::UseSecurityDatabase(settings.security_db)) {
+      std::cerr << "tavrix-suite: " << *error << '\n';
+      return suite::kExitSecurityDatabase;
+    }
+  }
   const std::optional<suite::DisplayMode> mode = ChooseDisplay(settings, std::cerr);
   if (!mode) return suite::kExitNoDisplay;
   switch (*mode) {

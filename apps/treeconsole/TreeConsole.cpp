@@ -11,6 +11,9 @@
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 #include "runtime/thread/Message.h"
+#include "siblings/kvb40/AnswerStore.h"
+#include "siblings/kvb40/SecurityDatabase.h"
+#include "siblings/kvb40/SecurityDefinition.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
 
@@ -37,7 +40,7 @@ struct HelpLine {
   const char* usage;
   const char* what;
 };
-constexpr std::array<HelpLine, 19> kHelp{{
+constexpr std::array<HelpLine, 22> kHelp{{
     {CommandKind::Open, "open", "open a tree window on a new thread; later commands act on it"},
     {CommandKind::Use, "use THREAD", "act on the tree window of that thread"},
     {CommandKind::Highlight, "highlight R", "move the tree's highlight to row R"},
@@ -54,6 +57,10 @@ constexpr std::array<HelpLine, 19> kHelp{{
     {CommandKind::Post, "post E [THREAD]", "post event E (decimal or 0x hex) to the tree's thread or to THREAD"},
     {CommandKind::Close, "close", "close the tree window, or first the window in front of it"},
     {CommandKind::Show, "show", "show the hidden trees again (event 99999 to every tree's thread)"},
+    {CommandKind::Right, "right CONTROL normal|hidden|disabled [GROUP]",
+     "set a control's right in the security definition (the user's group, or GROUP)"},
+    {CommandKind::Save, "save", "in the security definition: save the rights changed"},
+    {CommandKind::Cancel, "cancel", "in the security definition: close it, saving nothing"},
     {CommandKind::Wait, "wait", "only wait until every thread is idle and print the state"},
     {CommandKind::Help, "help", "this list"},
     {CommandKind::Quit, "quit", "end the suite (also: the end of the input)"},
@@ -72,6 +79,27 @@ bool ActsInside(CommandKind kind) { return kind != CommandKind::Answer && kind !
 std::string RefusalText(const std::string& user) {
   if (user.empty()) return "the tree window was refused: no user is signed in (KVB:USUARIO is empty)";
   return "the tree window was refused to user " + user;
+}
+
+// What the security definition shows: the group, the status line, whether
+// the rights can be changed there, and each row's right.
+Json SecurityToJson(const kvb40::SecurityDefinitionView& view) {
+  Json rights = Json::array();
+  for (const auto& row : view.rows) {
+    Json json = Json::object();
+    json["control"] = runtime::Latin1ToUtf8(row.name);
+    if (!row.file.empty()) json["file"] = runtime::Latin1ToUtf8(row.file);
+    json["right"] = kvb40::RightWord(row.rights);
+    json["value"] = runtime::Latin1ToUtf8(row.rights);
+    json["changed"] = row.changed;
+    rights.push_back(std::move(json));
+  }
+  Json json = Json::object();
+  json["group"] = runtime::Latin1ToUtf8(view.group);
+  json["editable"] = view.editable;
+  json["status"] = runtime::Latin1ToUtf8(view.status);
+  json["rights"] = std::move(rights);
+  return json;
 }
 
 }  // namespace
@@ -203,6 +231,9 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
       return outcome;
     }
     case CommandKind::Help: outcome.help = HelpLines(); return outcome;
+    case CommandKind::Right:
+    case CommandKind::Save:
+    case CommandKind::Cancel: return ActOnSecurity(command);
     case CommandKind::Wait:
     case CommandKind::Quit: return outcome;
     default: return ActOnTree(command);
@@ -288,6 +319,81 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
     }
   }
   if (!error.empty()) outcome.error = std::string(console::Word(command.kind)) + ": " + error;
+  return outcome;
+}
+
+// The security definition in front of the tree: its buttons pressed, its
+// group typed and its rows highlighted as a person would.
+TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
+  Outcome outcome;
+  const std::string word(console::Word(command.kind));
+  const auto thread = TargetThread();
+  const auto tree = thread ? TreeOf(*thread) : nullptr;
+  if (!tree) {
+    outcome.error = word + ": " + NoTree();
+    return outcome;
+  }
+  const auto front = driver_.WindowOf(tree->thread);
+  const auto view = front ? kvb40::ReadSecurityDefinition(*front) : std::nullopt;
+  if (!view) {
+    outcome.error = word + ": the security definition is not open (key alt+f12 on the tree opens it)";
+    return outcome;
+  }
+  const auto number = [&front](const char* name) {
+    const runtime::ControlSnapshot* control = front->Find(std::string_view(name));
+    return control == nullptr ? 0 : control->number;
+  };
+  const std::shared_ptr<kvb40::SecurityDatabase> database = kvb40::CurrentSecurityDatabase();
+  const std::string no_database =
+      "without a security database the rights are only shown (start the suite with --security-db FILE)";
+  std::string error;
+  switch (command.kind) {
+    case CommandKind::Cancel: error = Refused(driver_.Press(front->id, number(kvb40::kCancelButton))); break;
+    case CommandKind::Save:
+      if (!database) {
+        error = no_database;
+      } else if (database->ReadOnly()) {
+        error = "the security database " + database->Path() + " is read-only: nothing was saved";
+      } else {
+        error = Refused(driver_.Press(front->id, number(kvb40::kSaveButton)));
+      }
+      break;
+    case CommandKind::Right: {
+      if (!database) {
+        error = no_database;
+        break;
+      }
+      const auto row = std::find_if(view->rows.begin(), view->rows.end(), [&](const auto& shown) {
+        return shown.file.empty() && kvb40::Key(shown.name) == kvb40::Key(command.text);
+      });
+      if (row == view->rows.end()) {
+        std::string names;
+        for (const auto& shown : view->rows) {
+          if (shown.file.empty()) names += (names.empty() ? "" : ", ") + runtime::Latin1ToUtf8(shown.name);
+        }
+        error = "the security definition lists no control named " + runtime::Latin1ToUtf8(command.text) +
+                " (it lists " + names + ")";
+        break;
+      }
+      const std::string group = command.group.empty() ? rq40::KVB.GRUPO.Get().Str() : command.group;
+      const runtime::ControlSnapshot* entry = front->Find(std::string_view(kvb40::kGroupEntry));
+      if (entry != nullptr && entry->max_length > 0 && group.size() > entry->max_length) {
+        error = "a group has at most " + std::to_string(entry->max_length) + " characters";
+        break;
+      }
+      if (kvb40::Key(group) != kvb40::Key(view->group)) {
+        error = Refused(driver_.Type(front->id, number(kvb40::kGroupEntry), group));
+      }
+      if (error.empty()) error = Refused(driver_.Highlight(front->id, number(kvb40::kRightsList), row->record));
+      const char* button = command.right == console::ControlRight::Normal   ? kvb40::kNormalButton
+                           : command.right == console::ControlRight::Hidden ? kvb40::kHiddenButton
+                                                                            : kvb40::kDisabledButton;
+      if (error.empty()) error = Refused(driver_.Press(front->id, number(button)));
+      break;
+    }
+    default: error = "internal: not a command of the security definition"; break;
+  }
+  if (!error.empty()) outcome.error = word + ": " + error;
   return outcome;
 }
 
@@ -455,7 +561,9 @@ Json TreeConsole::OtherWindows() const {
   for (const auto& window : driver_.Windows()) {
     const auto tree = TreeOf(window->thread);
     if (tree && tree->id == window->id) continue;
-    windows.push_back(console::WindowEntryToJson(*window));
+    Json entry = console::WindowEntryToJson(*window);
+    if (const auto security = kvb40::ReadSecurityDefinition(*window)) entry["security"] = SecurityToJson(*security);
+    windows.push_back(std::move(entry));
   }
   for (const auto& message : driver_.Messages()) windows.push_back(console::MessageEntryToJson(*message));
   return windows;

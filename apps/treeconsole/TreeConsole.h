@@ -88,6 +88,7 @@ class TreeConsole {
 
   Outcome Execute(const console::Command& command);
   Outcome ActOnTree(const console::Command& command);
+  Outcome ActOnSecurity(const console::Command& command);
   std::string Unreachable(const runtime::WindowSnapshot& tree) const;
   std::string RowRefusal(const runtime::WindowSnapshot& tree, const console::Command& command) const;
   std::string NoTree() const;

@@ -123,6 +123,7 @@ Json SharedToJson() {
   json["KVB:OCULTAARBOL"] = Text(rq40::KVB.OCULTAARBOL.Get());
   json["KVB:CNFOPCION"] = Text(rq40::KVB.CNFOPCION.Get());
   json["GLO:BOTON"] = Text(rq40::GLO.BOTON.Get());
+  json["GLO:ACENTOS"] = rq40::GLO.ACENTOS.Get();
   return json;
 }
 

@@ -30,9 +30,15 @@ enum class CommandKind {
   Show,
   Help,
   Quit,
+  Right,
+  Save,
+  Cancel,
 };
 
 enum class Tick { Off, On };
+
+// What `right` sets a control to in the security definition.
+enum class ControlRight { Normal, Hidden, Disabled };
 
 struct Command {
   CommandKind kind = CommandKind::Wait;
@@ -41,7 +47,9 @@ struct Command {
   std::int32_t number = 0;
   // resize: the height; post: the thread, 0 for the tree's own.
   std::int32_t second = 0;
-  std::string text;                                // find: the text in ISO 8859-1; press: the control name
+  std::string text;                                // find: the text in ISO 8859-1; press, right: the control name
+  std::string group;                               // right: the group named, in ISO 8859-1; empty: none
+  ControlRight right = ControlRight::Normal;       // right
   Tick tick = Tick::Off;                           // exact
   int key = 0;                                     // key: the key code
   runtime::Button button = runtime::Button::None;  // answer

@@ -23,14 +23,15 @@ struct WordEntry {
   std::string_view word;
   CommandKind kind;
 };
-constexpr std::array<WordEntry, 19> kWords{{
+constexpr std::array<WordEntry, 22> kWords{{
     {"open", CommandKind::Open},     {"use", CommandKind::Use},     {"highlight", CommandKind::Highlight},
     {"choose", CommandKind::Choose}, {"pick", CommandKind::Pick},   {"find", CommandKind::Find},
     {"exact", CommandKind::Exact},   {"press", CommandKind::Press}, {"fold", CommandKind::Fold},
     {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},     {"answer", CommandKind::Answer},
     {"resize", CommandKind::Resize}, {"post", CommandKind::Post},   {"close", CommandKind::Close},
     {"wait", CommandKind::Wait},     {"show", CommandKind::Show},   {"help", CommandKind::Help},
-    {"quit", CommandKind::Quit},
+    {"quit", CommandKind::Quit},     {"right", CommandKind::Right}, {"save", CommandKind::Save},
+    {"cancel", CommandKind::Cancel},
 }};
 
 std::optional<CommandKind> KindOf(std::string_view word) {
@@ -140,8 +141,32 @@ CommandLine ReadArguments(CommandKind kind, std::string_view word, const std::ve
     case CommandKind::Show:
     case CommandKind::Help:
     case CommandKind::Quit:
+    case CommandKind::Save:
+    case CommandKind::Cancel:
       if (!args.empty()) return count_error("no arguments");
       return line;
+    case CommandKind::Right: {
+      if (args.size() < 2 || args.size() > 3)
+        return count_error("a control name, normal|hidden|disabled and an optional group");
+      const std::string right = Lower(args[1]);
+      if (right == "normal") {
+        command.right = ControlRight::Normal;
+      } else if (right == "hidden") {
+        command.right = ControlRight::Hidden;
+      } else if (right == "disabled") {
+        command.right = ControlRight::Disabled;
+      } else {
+        return Malformed("right takes normal, hidden or disabled, not \"" + Shown(args[1]) + "\"");
+      }
+      // Names are Latin-1 inside; one that does not convert names nothing.
+      command.text = runtime::Utf8ToLatin1(args[0]).text;
+      if (args.size() == 3) {
+        const runtime::Latin1Result group = runtime::Utf8ToLatin1(args[2]);
+        if (group.replaced > 0) return Malformed("right: the group \"" + Shown(args[2]) + "\" is not ISO 8859-1");
+        command.group = group.text;
+      }
+      return line;
+    }
     case CommandKind::Use: {
       if (args.size() != 1) return count_error("one thread number");
       const auto thread = Number(args[0], "thread", Base::Decimal, 1, kMaxLong, error);

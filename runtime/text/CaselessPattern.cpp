@@ -48,6 +48,15 @@ bool OccursAt(const unsigned char* field, std::size_t at, std::string_view upper
   return true;
 }
 
+// Whether the field at `at` holds the text, both taken without accents.
+bool BaseOccursAt(const unsigned char* field, std::size_t at, std::string_view base) {
+  const unsigned char* text = Bytes(base);
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    if (kUpperBase[field[at + i]] != text[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::size_t ClippedSize(std::string_view text) {
@@ -98,6 +107,19 @@ std::size_t FindUpperIn(std::string_view upper, std::string_view text) {
   }
   for (; at <= last; ++at) {
     if (OccursAt(bytes, at, upper)) return at + 1;
+  }
+  return 0;
+}
+
+std::size_t FindBaseIn(std::string_view base, std::string_view text) {
+  if (base.empty() || base.size() > text.size()) return 0;
+  const std::size_t last = text.size() - base.size();
+  const unsigned char* bytes = Bytes(text);
+  // A letter's base has many spellings (a, A, \xE1, \xC1 ...), so the first
+  // character is looked for through the table, one byte at a time.
+  const unsigned char first = Bytes(base)[0];
+  for (std::size_t at = 0; at <= last; ++at) {
+    if (kUpperBase[bytes[at]] == first && BaseOccursAt(bytes, at, base)) return at + 1;
   }
   return 0;
 }

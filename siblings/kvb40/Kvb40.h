@@ -3,10 +3,13 @@
 // the security definition of a procedure and a file service. Every call is
 // synchronous on the caller's thread and traced as a "call" with its
 // arguments exactly as passed. Its answers come from the suite's settings
-// (Configure), which the host sets from its profile or a test from its own.
+// (Configure), which the host sets from its profile or a test from its own,
+// or from a security database (UseSecurityDatabase, SecurityDatabase.h).
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,8 +51,25 @@ struct KVB40_API Answers {
   std::string read_rights = "0";                // what LEERSPR answers
   std::map<std::string, std::string> controls;  // control name -> LEERSCC's two characters
 };
+// Answers from `answers` from now on, and from no database.
 KVB40_API void Configure(Answers answers);
 KVB40_API Answers CurrentAnswers();
+
+class SecurityDatabase;
+// Answers from the security database at `path` from now on: O_VERIFI by the
+// user's and the user's group's grants, LEERSPR and LEERSCC by what the file
+// holds for the application and procedure (and group). The database already
+// in use stays open when it is the same path. The error when the file cannot
+// be used (SecurityDatabase::Open), and the answers stay as they were.
+KVB40_API std::optional<std::string> UseSecurityDatabase(const std::string& path);
+// The database the answers come from; nullptr while they come from Configure.
+KVB40_API std::shared_ptr<SecurityDatabase> CurrentSecurityDatabase();
+// With a database, a question that the file could not answer is answered as
+// refused: O_VERIFI 0, LEERSPR "1" and LEERSCC "1 " (the rights are read and
+// the control is hidden), so that a failing file never shows what it may not
+// have granted. `report` hears the first failure, and the next only once the
+// file has answered again, on the asking thread; empty: nobody does.
+KVB40_API void SetStoreErrorReporter(std::function<void(const std::string&)> report);
 
 // Not 0 when `user` may run `procedure` in `application`.
 KVB40_API std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure);

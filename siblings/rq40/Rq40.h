@@ -37,6 +37,7 @@ struct RQ40_API KVBGroup {
 
 struct RQ40_API GLOGroup {
   Shared<runtime::String<1>> BOTON;
+  Shared<std::uint8_t> ACENTOS;  // 1: the tree's search takes accented letters for their base letters
   Registry QVARIA;
 };
 

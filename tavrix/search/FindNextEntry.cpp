@@ -1,5 +1,6 @@
 // The search in the tree: the next entry after the selected row whose caption
-// matches ?LOC:FIND, exactly or by part.
+// matches ?LOC:FIND, exactly or by part, in any letter case and, when the
+// suite asks for it (GLO:ACENTOS), without regard to accents.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "runtime/text/Text.h"
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
+#include "siblings/rq40/Rq40.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/search/SearchTexts.h"
 #include "tavrix/treewindow/Controls.h"
@@ -18,6 +20,9 @@
 
 namespace tavrix {
 namespace {
+
+// GLO:ACENTOS when the search takes accented letters for their base letters.
+constexpr std::uint8_t kIgnoreAccents = 1;
 
 // The caption of the stored record at `position`, read where it lies.
 std::string_view StoredCaption(const runtime::QueueBase& queue, std::size_t position) {
@@ -40,7 +45,10 @@ void TreeWindow::FindNextEntry() {
   }
   const std::size_t first = position;
   const std::size_t records = state_.QPRCQ.Records();
-  const runtime::CaselessPattern<sizeof state_.LOC.FIND> find(state_.LOC.FIND.View());
+  // Read once a search: the setting is the suite's, the same for every tree.
+  const runtime::Accents accents =
+      rq40::GLO.ACENTOS == kIgnoreAccents ? runtime::Accents::Ignore : runtime::Accents::Keep;
+  const runtime::CaselessPattern<sizeof state_.LOC.FIND> find(state_.LOC.FIND.View(), accents);
   const bool exact = state_.LOC.EXACT != 0;
 
   // Each caption is compared where the queue keeps it. Only the record the

@@ -101,11 +101,13 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
 
   // The shared values, every one by its name, texts with their padding.
   const Json& shared = start["shared"];
-  for (const char* name : {"KVB:USUARIO", "KVB:APLICACION", "KVB:GRUPO", "KVB:PROCESO", "KVB:A_ADI", "KVB:A_MOD",
-                           "KVB:A_BOR", "KVB:A_VERONLY", "KVB:OCULTAARBOL", "KVB:CNFOPCION", "GLO:BOTON"}) {
+  for (const char* name :
+       {"KVB:USUARIO", "KVB:APLICACION", "KVB:GRUPO", "KVB:PROCESO", "KVB:A_ADI", "KVB:A_MOD", "KVB:A_BOR",
+        "KVB:A_VERONLY", "KVB:OCULTAARBOL", "KVB:CNFOPCION", "GLO:BOTON", "GLO:ACENTOS"}) {
     EXPECT_TRUE(shared.contains(name)) << name;
   }
   EXPECT_EQ(shared["KVB:A_ADI"], 1);
+  EXPECT_EQ(shared["GLO:ACENTOS"], 0) << "accents are kept unless asked";
   EXPECT_EQ(shared["KVB:APLICACION"].get<std::string>().size(), 12u);
   EXPECT_TRUE(start["registry"].is_array());
 
@@ -116,10 +118,10 @@ TEST(SuiteConsole, StartStateShowsTheTreeWindowAndWhatStartingDid) {
 }
 
 TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
-  const SuiteRun run =
-      RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process", "Berko:BrwARH",
-               "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0", "--suite-version", "7.1"},
-              "quit\n");
+  const SuiteRun run = RunJson({"--user", "Mu\xC3\xB1oz", "--application", "CONTA", "--group", "G1", "--process",
+                                "Berko:BrwARH", "--hide-after-launch", "--boton", "S", "--flags", "1,0,1,0",
+                                "--suite-version", "7.1", "--search-accents", "IGNORE"},
+                               "quit\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
   ASSERT_EQ(states.size(), 2u);
@@ -132,6 +134,7 @@ TEST(SuiteConsole, SettingsReachTheSharedValuesAndTheTreeThread) {
   EXPECT_EQ(shared["KVB:OCULTAARBOL"], "1");
   EXPECT_EQ(shared["KVB:CNFOPCION"].get<std::string>().substr(0, 4), "7.1 ");
   EXPECT_EQ(shared["GLO:BOTON"], "S");
+  EXPECT_EQ(shared["GLO:ACENTOS"], 1);
   // The tree keeps the procedure in hand and then names itself.
   EXPECT_EQ(shared["KVB:PROCESO"], "TavRIX:TreeApp           ");
   EXPECT_EQ(states[1]["command"], "quit");
@@ -273,7 +276,7 @@ TEST(SuiteConsole, NoOpenStartsWithoutATreeAndOpenAddsOne) {
 }
 
 TEST(SuiteConsole, WindowsListsEveryOpenWindowButTheTreesAndEveryMessageBox) {
-  const SuiteRun run = RunJson({}, "press ?Button7\nchoose 3\nkey alt+f12\nanswer yes\npress ?close\n");
+  const SuiteRun run = RunJson({}, "press ?Button7\nchoose 3\nkey alt+f12\nanswer yes\npress ?cancelar\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
   ASSERT_EQ(states.size(), 7u) << run.out;
@@ -312,10 +315,12 @@ TEST(SuiteConsole, WindowsListsEveryOpenWindowButTheTreesAndEveryMessageBox) {
   EXPECT_EQ(security["thread"], tree_thread);
   EXPECT_EQ(security["title"], "TavRIX:TreeApp");
   ASSERT_EQ(security["rows"].size(), 5u);
-  EXPECT_EQ(security["rows"][0], Json({{"record", 1}, {"level", 1}, {"text", "?Button1"}, {"shown", true}}));
+  EXPECT_EQ(security["rows"][0], Json({{"record", 1}, {"level", 1}, {"text", "?Button1: normal"}, {"shown", true}}));
+  EXPECT_EQ(security["security"]["rights"][0],
+            Json({{"control", "?Button1"}, {"right", "normal"}, {"value", "  "}, {"changed", false}}));
   EXPECT_NE(security["id"], question["over"]) << "a window of its own";
 
-  // Its close button is pressed as the buttons of the tree are.
+  // Its cancel button is pressed as the buttons of the tree are.
   EXPECT_FALSE(states[5].contains("error")) << states[5]["error"];
   ASSERT_EQ(states[5]["windows"].size(), 1u);
   EXPECT_EQ(states[5]["windows"][0]["name"], "WUPA$BRWFMT");
@@ -332,9 +337,10 @@ TEST(SuiteConsole, HelpListsEveryCommandOnALineOfItsOwn) {
   ASSERT_TRUE(help.is_array()) << states[1].dump();
   std::vector<std::string> words;
   for (const Json& line : help) words.push_back(line.get<std::string>().substr(0, line.get<std::string>().find(' ')));
-  EXPECT_EQ(words, (std::vector<std::string>{"open", "use", "highlight", "choose", "pick", "find", "exact", "press",
-                                             "fold", "unfold", "key", "answer", "resize", "post", "close", "show",
-                                             "wait", "help", "quit"}));
+  EXPECT_EQ(words,
+            (std::vector<std::string>{"open",  "use",    "highlight", "choose", "pick",   "find", "exact", "press",
+                                      "fold",  "unfold", "key",       "answer", "resize", "post", "close", "show",
+                                      "right", "save",   "cancel",    "wait",   "help",   "quit"}));
   EXPECT_FALSE(states[1].contains("error"));
   EXPECT_TRUE(states[1]["tree"].is_object()) << "the state is there as after every command";
   EXPECT_FALSE(states[0].contains("help"));

@@ -56,7 +56,9 @@ TEST(SuiteTextMode, WindowsInFrontOfTheTreeAndProceduresAreDrawn) {
   ASSERT_NE(security, std::string::npos) << last;
   EXPECT_NE(last.find("Definicion de Seguridad", security), std::string::npos);
   EXPECT_NE(last.find("| 1   ?Button1", security), std::string::npos) << last;
-  EXPECT_NE(last.find("buttons: [Cerrar] ?CLOSE", security), std::string::npos);
+  // Without a security database its rights are only shown.
+  EXPECT_NE(last.find("buttons: (Normal) ?NORMAL", security), std::string::npos) << last;
+  EXPECT_NE(last.find("[Cancelar] ?CANCELAR", security), std::string::npos) << last;
   // The question before it was drawn under the tree it stood over.
   const std::string question = run.out.substr(run.out.find("== key alt+f12"));
   EXPECT_NE(question.find("+- TAVRIX VERSION "), std::string::npos) << question;

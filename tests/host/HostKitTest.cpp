@@ -50,6 +50,8 @@ TEST_F(HostKit, ATestOpensFromTheSameSettingsTheTreeTheSuiteOpens) {
                                             "7.1",
                                             "--deny",
                                             "BERKO:BRWARH",
+                                            "--search-accents",
+                                            "ignore",
                                             "--no-open"};
   tavrix::test::TreeSettings settings;
   settings.user = "MARIA JOSE";
@@ -62,6 +64,7 @@ TEST_F(HostKit, ATestOpensFromTheSameSettingsTheTreeTheSuiteOpens) {
   settings.request = 3;
   settings.suite_version = "7.1";
   settings.answers.deny = {"BERKO:BRWARH"};
+  settings.search_accents = 1;
 
   // The suite: its shared values before any tree, then its first tree.
   const SuiteRun suite = RunJson(options, "open\n");

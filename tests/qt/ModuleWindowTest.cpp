@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "ModuleSupport.h"
 #include "display/qt/TreeList.h"
+#include "siblings/kvb40/Kvb40.h"
+#include "siblings/kvb40/SecurityDatabase.h"
+#include "siblings/kvb40/SecurityDefinition.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/tavrix/ExpectedTreeWindow.h"
 
@@ -136,6 +145,93 @@ TEST_F(ModuleWindow, AltF12AsksTheSecurityQuestionAndCancelLeavesIt) {
   Settle();
   EXPECT_EQ(display_.MessageBoxOver(view.Id()), nullptr);
   EXPECT_EQ(display_.Views().size(), before) << "Cancel opens no security definition";
+}
+
+// The administrator's loop on the desktop: Alt+F12 on the tree, a button
+// marked hidden for the group in the security definition and saved to the
+// database the services answer from; the next tree hides it.
+class SecurityModuleWindow : public ModuleWindow {
+ protected:
+  void SetUp() override {
+    ModuleWindow::SetUp();
+    folder_ = std::filesystem::temp_directory_path() / ("tavrix-qt-security-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder_);
+    hostkit::Settings settings = ModuleSettings();
+    settings.security_db = (folder_ / "security.db").string();
+    std::string error;
+    auto database = kvb40::SecurityDatabase::Create(settings.security_db, error);
+    ASSERT_NE(database, nullptr) << error;
+    ASSERT_EQ(database->Write([](kvb40::SecurityWriter& writer) {
+      writer.AddUser("ANA", "ADM");
+      writer.Grant("TAVRIX", kvb40::Grantee::Group, "ADM", kvb40::kEveryProcedure);
+    }),
+              "");
+    ASSERT_EQ(hostkit::ApplySettings(settings), std::nullopt);
+  }
+  void TearDown() override {
+    ModuleWindow::TearDown();
+    module_host_.ApplySettings();  // the answers from the options again, the file let go
+    std::filesystem::remove_all(folder_);
+  }
+  qtdisplay::WindowView* SecurityDefinition() {
+    for (qtdisplay::WindowView* view : display_.Views()) {
+      if (view->Snapshot() && view->Snapshot()->name == kvb40::kSecurityDefinitionName) return view;
+    }
+    return nullptr;
+  }
+  static int Number(qtdisplay::WindowView& view, const char* name) {
+    return view.Snapshot()->Find(std::string_view(name))->number;
+  }
+  void Click(qtdisplay::WindowView& view, const char* button) {
+    QTest::mouseClick(Find<QPushButton>(view, Number(view, button)), Qt::LeftButton);
+    Settle();
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(SecurityModuleWindow, AButtonHiddenForTheGroupAndSavedIsHiddenInTheNextTree) {
+  qtdisplay::WindowView& first = OpenModuleTree();
+  EXPECT_TRUE(Find<QPushButton>(first, tavrix::BUTTON4)->isVisible());
+  QTest::keyClick(Tree(first), Qt::Key_F12, Qt::AltModifier);
+  Settle();
+  QMessageBox* box = display_.MessageBoxOver(first.Id());
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] {
+    Settle();
+    return SecurityDefinition() != nullptr;
+  }));
+  qtdisplay::WindowView& security = *SecurityDefinition();
+  EXPECT_TRUE(security.isVisible());
+  for (const char* button : {kvb40::kHiddenButton, kvb40::kSaveButton}) {
+    EXPECT_TRUE(Find<QPushButton>(security, Number(security, button))->isEnabled()) << button;
+  }
+  TreeList* rights = Find<TreeList>(security, Number(security, kvb40::kRightsList));
+  QTreeWidgetItem* row = ItemNamed(rights, QStringLiteral("?Button4: normal"));
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(security.windowHandle(), Qt::LeftButton, {},
+                    rights->viewport()->mapTo(&security, rights->visualItemRect(row).center()));
+  Settle();
+  Click(security, kvb40::kHiddenButton);
+  EXPECT_NE(ItemNamed(rights, QStringLiteral("?Button4: oculto *")), nullptr) << "marked, not saved yet";
+  EXPECT_EQ(kvb40::LEERSCC("TAVRIX", "TavRIX:TreeApp", "?BUTTON4", "ADM"), "  ") << "nothing written before the save";
+  Click(security, kvb40::kSaveButton);
+  const std::optional<kvb40::SecurityDefinitionView> read = kvb40::ReadSecurityDefinition(*security.Snapshot());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->status, "Guardado: 1 cambio; la lectura de derechos pasa a \"1\"");
+  EXPECT_EQ(Find<QLabel>(security, Number(security, kvb40::kStatusLine))->text(),
+            QString::fromLatin1(read->status.c_str()));
+  EXPECT_NE(ItemNamed(rights, QStringLiteral("?Button4: oculto")), nullptr);
+  EXPECT_EQ(kvb40::LEERSCC("TAVRIX", "TavRIX:TreeApp", "?BUTTON4", "ADM"), "1 ");
+  const std::uint64_t id = security.Id();
+  Click(security, kvb40::kCancelButton);
+  ASSERT_TRUE(WaitUntil([&] {
+    Settle();
+    return display_.View(id) == nullptr;
+  }));
+  qtdisplay::WindowView& next = OpenModuleTree();
+  EXPECT_FALSE(Find<QPushButton>(next, tavrix::BUTTON4)->isVisible()) << "the next tree reads the saved right";
+  EXPECT_TRUE(Find<QPushButton>(next, tavrix::BUTTON7)->isVisible());
 }
 
 TEST_F(ModuleWindow, FoldingAndResizingShowTheModulesAnswer) {

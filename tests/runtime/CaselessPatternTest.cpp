@@ -103,10 +103,76 @@ TEST(CaselessPattern, FindInGivesTheFirstPlaceInEitherCase) {
   }
 }
 
+// Every letter with a diacritic folds to its base letter in upper case; the
+// letters of their own, the signs and every other byte stay as Upper leaves
+// them.
+TEST(CaseTable, TheBaseLetterOfEveryLatin1Letter) {
+  const std::string_view bases[] = {
+      // \xC0..\xDF, then \xE0..\xFF: what each becomes.
+      "AAAAAA\xC6"
+      "CEEEEIIII\xD0NOOOOO\xD7\xD8UUUUY\xDE\xDF",
+      "AAAAAA\xC6"
+      "CEEEEIIII\xD0NOOOOO\xF7\xD8UUUUY\xDEY",
+  };
+  for (int half = 0; half < 2; ++half) {
+    for (int i = 0; i < 32; ++i) {
+      const int byte = 0xC0 + 32 * half + i;
+      EXPECT_EQ(kUpperBase[static_cast<std::size_t>(byte)], static_cast<unsigned char>(bases[half][i])) << byte;
+    }
+  }
+  for (int byte = 0; byte < 0xC0; ++byte) {
+    EXPECT_EQ(kUpperBase[static_cast<std::size_t>(byte)], kUpperCase[static_cast<std::size_t>(byte)]) << byte;
+  }
+}
+
+TEST(CaselessPattern, IgnoringAccentsFoldsBothSides) {
+  struct Case {
+    std::string_view text;
+    std::string_view field;  // padded to 40
+    bool equal;
+    std::size_t place;
+  };
+  const Case cases[] = {
+      {"companias", "Compa\xF1ias", true, 1},
+      {"instalacion", "Instalaci\xF3n", true, 1},
+      {"INSTALACI\xD3N", "instalacion", true, 1},
+      {"\xE1\xE0\xE2\xE4\xE3\xE5", "AAAAAA", true, 1},
+      {"cion", "Creaci\xF3n de Formatos", false, 5},
+      {"\xF1",
+       "Espa\xD1"
+       "a",
+       false, 5},
+      {"n",
+       "Espa\xF1"
+       "a",
+       false, 5},
+      {"y", "\xFF", true, 1},
+      {"ae", "\xE6", false, 0},  // \xE6 is a letter of its own
+      {"\xE6", "\xC6", true, 1},
+      {"ss", "\xDF", false, 0},
+      {"o", "\xF8", false, 0},
+      {"d", "\xD0", false, 0},
+      {"", "Compa\xF1ias", false, 0},
+  };
+  for (const Case& c : cases) {
+    const CaselessPattern<40> pattern(c.text, Accents::Ignore);
+    EXPECT_EQ(pattern.Equals(Field(c.field, 40)), c.equal) << '"' << c.text << "\" / \"" << c.field << '"';
+    EXPECT_EQ(pattern.FindIn(Field(c.field, 40)), c.place) << '"' << c.text << "\" / \"" << c.field << '"';
+  }
+  // Kept, the accents still count.
+  EXPECT_FALSE(CaselessPattern<40>("companias").Equals(Field("Compa\xF1ias", 40)));
+  EXPECT_EQ(CaselessPattern<40>("cion").FindIn(Field("Creaci\xF3n", 40)), 0u);
+}
+
 // Both comparisons against their plain definitions, over fields of letters
 // in both cases, blanks and a few bytes without case, at every size.
 TEST(CaselessPattern, AgreesWithClipUpperAndInString) {
-  const std::string alphabet = "aAbB  \xF1\xD1\xF7\xD7\xFF\xDF";
+  const std::string alphabet = "aAbBnN  \xF1\xD1\xF7\xD7\xFF\xDF\xE1\xC0\xE6y";
+  // Upper(Clip(text)) and then each byte to its base letter.
+  const auto base = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(kUpperBase[static_cast<unsigned char>(c)]);
+    return text;
+  };
   std::mt19937 random(20261222);
   const auto draw = [&](std::size_t size) {
     std::string text(size, ' ');
@@ -128,6 +194,11 @@ TEST(CaselessPattern, AgreesWithClipUpperAndInString) {
     ASSERT_EQ(pattern.Equals(field), prepared_text == prepared_field) << '"' << text << "\" / \"" << field << '"';
     ASSERT_EQ(pattern.FindIn(field), InString(prepared_text, prepared_field))
         << '"' << text << "\" / \"" << field << '"';
+    const CaselessPattern<64> ignoring(text, Accents::Ignore);
+    ASSERT_EQ(ignoring.Equals(field), base(prepared_text) == base(prepared_field))
+        << "ignoring accents \"" << text << "\" / \"" << field << '"';
+    ASSERT_EQ(ignoring.FindIn(field), InString(base(prepared_text), base(prepared_field)))
+        << "ignoring accents \"" << text << "\" / \"" << field << '"';
   }
 }
 

@@ -11,6 +11,9 @@
 //     and input sent for such a control past the driver changes nothing;
 //   - the tree never shows an entry that was refused, and shows exactly the
 //     granted ones and the separator when it opens.
+// Each property holds with the answers given as the suite's options and with
+// the same answers written into a security database, each tree's user in a
+// group and an application of its own.
 //
 // Trees run in batches: each tree of a batch opens under answers of its own
 // (the tree asks for them while it opens), then all of them are driven at
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -33,6 +37,7 @@
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
 #include "runtime/window/Keys.h"
+#include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/launch/LaunchTexts.h"
 #include "tavrix/treewindow/Controls.h"
@@ -83,6 +88,47 @@ struct Attempt {
   std::string what;
 };
 
+// Where the services' answers come from.
+enum class Store { Options, Database };
+
+// The keys a tree asks the services about: its entries', its own and the
+// security definition's.
+std::vector<std::string> AskedKeys() {
+  std::vector<std::string> keys = {kTreeKey, kSecurityKey};
+  for (const ModelEntry& entry : ModelCatalogue()) {
+    if (std::string_view(entry.key) != kSeparatorKey) keys.push_back(entry.key);
+  }
+  return keys;
+}
+
+// The same answers as grants and rights of a database: the user's, or the
+// user's group's, grant of each key granted (of every key, "*", when
+// nothing is refused), the procedure's read rights and each control's.
+void WriteAnswers(kvb40::SecurityWriter& writer, const kvb40::Answers& answers, const std::string& application,
+                  const std::string& user, const std::string& group, std::mt19937& random) {
+  writer.AddUser(user, group);
+  const bool to_user = random() % 2 == 0;
+  const auto grant = [&](const std::string& key) {
+    writer.Grant(application, to_user ? kvb40::Grantee::User : kvb40::Grantee::Group, to_user ? user : group, key);
+  };
+  if (!answers.allow && answers.deny.empty()) {
+    grant(kvb40::kEveryProcedure);
+  } else if (answers.allow) {
+    // As spelled in the allow list: the database compares them as keys.
+    for (const std::string& key : *answers.allow) {
+      if (ModelGrants(answers, key)) grant(key);
+    }
+  } else {
+    for (const std::string& key : AskedKeys()) {
+      if (ModelGrants(answers, key)) grant(key);
+    }
+  }
+  writer.SetReadRights(application, kTreeKey, answers.read_rights);
+  for (const auto& [control, rights] : answers.controls) {
+    writer.SetControlRights(application, kTreeKey, control, group, rights);
+  }
+}
+
 class AccessProperty : public tavrix::test::LaunchFixture {
  protected:
   void SetUp() override {
@@ -93,7 +139,13 @@ class AccessProperty : public tavrix::test::LaunchFixture {
   void TearDown() override {
     LaunchFixture::TearDown();
     runtime::RemoveTraceSink(&watch_);
+    kvb40::Configure({});
+    if (!database_path_.empty()) std::filesystem::remove(database_path_);
   }
+
+  void Run(Store store);
+
+  std::string database_path_;
 
   void Violation(const TreeCase* tree, const std::string& what) {
     ++violations_;
@@ -329,7 +381,18 @@ class AccessProperty : public tavrix::test::LaunchFixture {
   int started_ = 0;
 };
 
-TEST_F(AccessProperty, RefusedEntriesAndUnusableControlsNeverActAndAreNeverShown) {
+void AccessProperty::Run(Store store) {
+  std::unique_ptr<kvb40::SecurityDatabase> database;
+  if (store == Store::Database) {
+    database_path_ =
+        (std::filesystem::temp_directory_path() / ("tavrix-access-" + std::to_string(std::random_device()()) + "-" +
+                                                   std::to_string(runtime::ThisThread()) + ".db"))
+            .string();
+    std::filesystem::remove(database_path_);
+    std::string error;
+    database = kvb40::SecurityDatabase::Create(database_path_, error);
+    ASSERT_NE(database, nullptr) << error;
+  }
   const Stopwatch watch;
   std::mt19937 seeds(Seed(kFixedSeed));
   int opened = 0;
@@ -345,10 +408,33 @@ TEST_F(AccessProperty, RefusedEntriesAndUnusableControlsNeverActAndAreNeverShown
     for (TreeCase& tree : trees) {
       tree.answers = RandomAnswers(random, security);
       tree.request = random() % 3 == 0 ? 2 : 0;
-      tavrix::test::TreeSettings settings;
-      settings.answers = tree.answers;
-      settings.request = tree.request;
-      tree.run = Open(settings);
+    }
+    std::vector<tavrix::test::TreeSettings> settings(trees.size());
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+      settings[i].answers = trees[i].answers;
+      settings[i].request = trees[i].request;
+    }
+    if (store == Store::Database) {
+      // Each tree's user, group and application are its own, so that the
+      // trees of a batch read their own answers from the one file.
+      const std::string error = database->Write([&](kvb40::SecurityWriter& writer) {
+        std::mt19937 grants(static_cast<unsigned>(batch));
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+          settings[i].user = "U" + std::to_string(batch) + "-" + std::to_string(i);
+          settings[i].application = "A" + std::to_string(batch) + "-" + std::to_string(i);
+          settings[i].group = "G" + std::to_string(i);
+          WriteAnswers(writer, trees[i].answers, settings[i].application, settings[i].user, settings[i].group, grants);
+          settings[i].group.clear();  // the host takes it from the user's record
+          settings[i].answers = {};
+          settings[i].security_db = database_path_;
+        }
+      });
+      ASSERT_EQ(error, "");
+    }
+
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+      TreeCase& tree = trees[i];
+      tree.run = Open(settings[i]);
       const auto window = driver_.WindowOf(tree.run.thread);
       if (!ModelGrants(tree.answers, kTreeKey)) {
         if (window != nullptr) Violation(&tree, "a user refused the tree saw it");
@@ -405,7 +491,15 @@ TEST_F(AccessProperty, RefusedEntriesAndUnusableControlsNeverActAndAreNeverShown
                " trees opened, " + std::to_string(restricted) + " with controls hidden or disabled), " +
                std::to_string(kSteps) + " actions each, " + std::to_string(started_) + " procedures started, " +
                std::to_string(refused_controls_) + " unusable controls refused by the driver, " +
-               std::to_string(past_driver) + " inputs for them past the driver");
+               std::to_string(past_driver) + " inputs for them past the driver" +
+               (store == Store::Database ? ", from a security database" : ""));
+}
+
+TEST_F(AccessProperty, RefusedEntriesAndUnusableControlsNeverActAndAreNeverShown) { Run(Store::Options); }
+
+TEST_F(AccessProperty, TheSameHoldsWithTheAnswersInASecurityDatabase) {
+  if (!kvb40::SecurityDatabase::Available()) GTEST_SKIP() << "this build has no security database";
+  Run(Store::Database);
 }
 
 }  // namespace

@@ -93,6 +93,47 @@ TEST_F(SearchTest, FindsTheNextMatchingEntryAfterTheSelectedRow) {
   }
 }
 
+// The suite's setting (GLO:ACENTOS) decides whether accents count; both the
+// typed text and the captions lose theirs when they do not.
+TEST_F(SearchTest, IgnoringAccentsFindsCaptionsWrittenWithThemAndKeepingThemDoesNot) {
+  struct AccentCase {
+    std::uint8_t accents;  // GLO:ACENTOS
+    bool exact;
+    std::string typed;
+    const char* hit;  // nullptr: no hit
+  };
+  const char* const kCompanias = "Compa\xF1ias para Estructuras Administrativas";
+  const char* const kInstalacion = "Instalaci\xF3n de Archivos";
+  const AccentCase cases[] = {
+      {1, false, "companias", kCompanias},
+      {1, true, "instalacion de archivos", kInstalacion},
+      {1, false, "INSTALACION", kInstalacion},
+      {1, false, "compa\xF1ias", kCompanias},
+      {1, true, "Pol\xEDticas", "Politicas"},
+      // Kept, the accents count: the first caption without one is the hit.
+      {0, false, "companias", "Companias de Acceso"},
+      {0, true, "instalacion de archivos", nullptr},
+      {0, false, "instalaci\xD3n", kInstalacion},
+  };
+  for (const AccentCase& search : cases) {
+    SCOPED_TRACE(std::string("GLO:ACENTOS ") + std::to_string(search.accents) +
+                 (search.exact ? " exact \"" : " part \"") + search.typed + "\"");
+    TreeSettings settings;
+    settings.search_accents = search.accents;
+    const TreeRun run = OpenTree(settings);
+    ExpandTree(run);
+    SetExact(run, search.exact);
+    Search(run, search.typed);
+    if (search.hit != nullptr) {
+      ExpectHit(run, search.hit);
+    } else {
+      ExpectQuestion(run, search.typed);
+      Answer(run, runtime::Button::No);
+    }
+    Close(run);
+  }
+}
+
 TEST_F(SearchTest, TheSelectedRowsOwnCaptionIsFoundOnlyAfterAYes) {
   const TreeRun run = OpenTree();
   ExpandTree(run);

@@ -148,7 +148,10 @@ struct TreeRun {
   std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
-inline void ApplySettings(const TreeSettings& settings) { hostkit::ApplySettings(settings); }
+inline void ApplySettings(const TreeSettings& settings) {
+  const std::optional<std::string> refused = hostkit::ApplySettings(settings);
+  EXPECT_EQ(refused, std::nullopt) << "the settings could not be applied";
+}
 
 // Answers that grant every key but those listed.
 inline kvb40::Answers Denying(std::initializer_list<std::string> keys) {

@@ -10,6 +10,7 @@
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Keys.h"
 #include "siblings/kvb40/Kvb40.h"
+#include "siblings/kvb40/SecurityDefinition.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tests/tavrix/LaunchFixture.h"
@@ -183,11 +184,10 @@ TEST_F(SecurityDefinitionTest, AGrantedUserDefinesTheSecurityOfTheFiveControls) 
   auto definition = Tree(run);
   ASSERT_NE(definition, nullptr);
   ASSERT_NE(definition->id, tree);
+  const auto view = kvb40::ReadSecurityDefinition(*definition);
+  ASSERT_TRUE(view.has_value()) << definition->name;
   std::vector<std::string> listed;
-  for (const auto& control : definition->controls) {
-    if (control.rows == nullptr) continue;
-    for (const auto& row : *control.rows) listed.push_back(row.text);
-  }
+  for (const auto& row : view->rows) listed.push_back(row.name);
   EXPECT_EQ(listed, (std::vector<std::string>{"?Button1", "?loc:find", "?Button7", "?Button8", "?Button4"}));
 
   // Closed, it gives the tree back.

@@ -9,6 +9,7 @@
 #include "display/win32/ImageLibrary.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/window/Keys.h"
+#include "siblings/kvb40/SecurityDefinition.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/tavrix/ExpectedTreeWindow.h"
 
@@ -255,6 +256,59 @@ TEST_F(ModuleWindow, AltF12AsksTheSecurityQuestionAndCancelLeavesIt) {
   EXPECT_EQ(display_.MessageBoxOver(view.Id()), nullptr);
   EXPECT_TRUE(IsWindowEnabled(view.Handle()));
   EXPECT_EQ(display_.Views().size(), before) << "Cancel opens no security definition";
+}
+
+// Windows has no security database: the security definition shows each
+// control's right as the services answer it, and nothing can be changed.
+TEST_F(ModuleWindow, AltF12YesShowsTheSecurityDefinitionWhichCannotChangeWithoutADatabase) {
+  hostkit::Settings settings = ModuleSettings();
+  settings.answers.controls["?BUTTON4"] = "1D";
+  ASSERT_EQ(hostkit::ApplySettings(settings), std::nullopt);
+  win32display::WindowView& tree = OpenModuleTree();
+  PressAlt(Tree(tree), VK_F12);
+  Pump();
+  Settle();
+  HWND box = BoxOver(tree);
+  ASSERT_NE(box, nullptr);
+  Answer(box, "&S\xC3\xAD");
+  win32display::WindowView* found = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    display_.Flush();
+    for (win32display::WindowView* view : display_.Views()) {
+      if (view->Snapshot() && view->Snapshot()->name == kvb40::kSecurityDefinitionName) found = view;
+    }
+    return found != nullptr;
+  }));
+  win32display::WindowView& security = *found;
+  const runtime::WindowSnapshot& shown = *security.Snapshot();
+  const std::optional<kvb40::SecurityDefinitionView> read = kvb40::ReadSecurityDefinition(shown);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(IsWindowVisible(security.Handle()));
+  EXPECT_EQ(TextOf(security.Handle()), runtime::Latin1ToUtf8(shown.title));
+  auto handle = [&](const char* name) { return security.ControlHandle(shown.Find(std::string_view(name))->number); };
+  // One row of the native list for each control, as the window's rows say.
+  HWND list = handle(kvb40::kRightsList);
+  const std::vector<HTREEITEM> items = Items(list);
+  const std::vector<runtime::RowSnapshot>& rows = *shown.Find(std::string_view(kvb40::kRightsList))->rows;
+  ASSERT_EQ(items.size(), rows.size());
+  ASSERT_FALSE(items.empty());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(ItemText(list, items[i]), runtime::Latin1ToUtf8(rows[i].text));
+  EXPECT_NE(ItemNamed(list, "?Button4: deshabilitado"), nullptr) << "the right the services answer";
+  EXPECT_EQ(TextOf(handle(kvb40::kStatusLine)), runtime::Latin1ToUtf8(read->status));
+  EXPECT_EQ(read->status, "Sin base de datos de seguridad: los derechos se muestran, no se cambian");
+  for (const char* button : {kvb40::kNormalButton, kvb40::kHiddenButton, kvb40::kDisabledButton, kvb40::kSaveButton}) {
+    EXPECT_FALSE(IsWindowEnabled(handle(button))) << button;
+  }
+  EXPECT_TRUE(IsWindowEnabled(handle(kvb40::kCancelButton)));
+  const std::uint64_t id = security.Id();
+  SendMessageW(handle(kvb40::kCancelButton), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] {
+    display_.Flush();
+    return display_.View(id) == nullptr;
+  }));
+  Settle();
+  EXPECT_TRUE(IsWindowEnabled(tree.Handle())) << "the tree is the person's again";
 }
 
 TEST_F(ModuleWindow, TwoBoxesOverTwoTreesAreAnsweredInEitherOrder) {

@@ -40,9 +40,11 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
   hostkit::Ended ended = hostkit::Ended::All;
   {
     hostkit::Host host(settings);
-    host.ApplySettings();
     std::string error;
-    if (!host.LoadModule(error)) {
+    if (const auto refused = host.ApplySettings()) {
+      std::cerr << "tavrix-suite: " << *refused << '\n';
+      code = kExitSecurityDatabase;
+    } else if (!host.LoadModule(error)) {
       QMessageBox::critical(nullptr, QStringLiteral("TAVRIX"), QString::fromLocal8Bit(error.c_str()));
       code = kExitModuleMissing;
     } else {

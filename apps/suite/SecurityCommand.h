@@ -1,0 +1,41 @@
+#pragma once
+// The `security` subcommand: the administrator sets up the security database
+// that the system services answer from (--security-db):
+//
+//   tavrix-suite security --db FILE user add NAME --group GROUP
+//   tavrix-suite security --db FILE user remove NAME
+//   tavrix-suite security --db FILE grant|revoke --application APP (--user NAME | --group NAME) --procedure KEY
+//   tavrix-suite security --db FILE read-rights --application APP --procedure KEY --value C
+//   tavrix-suite security --db FILE control --application APP --procedure KEY --control NAME --group GROUP
+//                                           --right RR
+//   tavrix-suite security --db FILE list
+//
+// Every command but `list` makes the file, with its schema, when it is
+// missing. Texts are ISO 8859-1 here (the options' UTF-8 was converted when
+// they were read, Options.cpp). On the main thread, once.
+
+#include <ostream>
+#include <string>
+
+#include "siblings/kvb40/SecurityDatabase.h"
+
+namespace suite {
+
+enum class SecurityAction { AddUser, RemoveUser, Grant, Revoke, ReadRights, Control, List };
+
+struct SecurityCommand {
+  std::string db;  // the file, as given (UTF-8)
+  SecurityAction action = SecurityAction::List;
+  std::string user, group, application, procedure, control, value;
+  kvb40::Grantee grantee = kvb40::Grantee::User;  // grant, revoke: whom `user` or `group` names
+};
+
+// Carries the command out; what it did on `out`, what went wrong on `err`.
+// 0 when done, 7 when the database could not be used or written.
+int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::ostream& err);
+
+// Everything the database holds, for a person: one line each, the texts
+// quoted, their control characters escaped as the console writes them.
+std::string SecurityListing(const kvb40::SecurityContents& contents);
+
+}  // namespace suite

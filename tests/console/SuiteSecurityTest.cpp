@@ -1,0 +1,483 @@
+// The security database through the real program: the administrator's
+// subcommand, the suite answering from the file, the security definition
+// saving into it, and what the suite refuses.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "StateQueries.h"
+#include "SuiteProcess.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace console::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+#if !defined(_WIN32)
+
+constexpr const char* kApplication = "CONTA";
+
+class SuiteSecurity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tavrix-suite-security-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    db_ = (folder_ / "security.db").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // tavrix-suite security --db <db_> ARGS...
+  SuiteRun Security(std::vector<std::string> arguments, const std::string& db = "") {
+    arguments.insert(arguments.begin(), {"security", "--db", db.empty() ? db_ : db});
+    return RunSuite(arguments, "");
+  }
+  void MustSecurity(const std::vector<std::string>& arguments) {
+    const SuiteRun run = Security(arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
+  }
+  // Ana administers (group ADM) and Beto uses the accounts (group CONT),
+  // each granted every procedure of the application.
+  void TwoUsers() {
+    MustSecurity({"user", "add", "Ana", "--group", "ADM"});
+    MustSecurity({"user", "add", "Beto", "--group", "CONT"});
+    MustSecurity({"grant", "--application", kApplication, "--group", "ADM", "--procedure", "*"});
+    MustSecurity({"grant", "--application", kApplication, "--group", "CONT", "--procedure", "*"});
+  }
+  // The suite for `user`, answering from the database, with a script.
+  SuiteRun Suite(const std::string& user, const std::string& script, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"--security-db", db_, "--user", user, "--application", kApplication};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return RunJson(arguments, script);
+  }
+  std::string Listing() {
+    const SuiteRun run = Security({"list"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return run.out;
+  }
+  std::string Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return (std::ostringstream() << file.rdbuf()).str();
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path folder_;
+  std::string db_;
+};
+
+// Whether the state's tree has the control hidden, disabled, or neither.
+std::string RightShown(const Json& state, const std::string& control) {
+  const Json* found = ControlNamed(state, control);
+  if (found == nullptr) return "missing";
+  if ((*found)["hidden"] == true) return "hidden";
+  if ((*found)["disabled"] == true) return "disabled";
+  return "normal";
+}
+
+// The loop an administrator makes: in one run the security definition marks
+// a control hidden for a group and another disabled for the administrator's
+// own; the next tree of that run and the next runs apply them, each to its
+// group alone.
+TEST_F(SuiteSecurity, RightsSavedInOneRunApplyToTheNextTreesAndRunsOfThatGroupAlone) {
+  TwoUsers();
+  const SuiteRun defined = Suite("Ana",
+                                 "key alt+f12\n"
+                                 "answer yes\n"
+                                 "right ?button4 hidden CONT\n"
+                                 "right ?Button7 disabled\n"
+                                 "save\n"
+                                 "cancel\n"
+                                 "open\n");
+  ASSERT_EQ(defined.exit_code, 0) << defined.err;
+  const std::vector<Json> states = defined.States();
+  ASSERT_EQ(states.size(), 9u) << defined.out;
+  EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "ADM ") << "the group is the user's record's";
+  EXPECT_EQ(RightShown(states[0], "?BUTTON4"), "normal");
+  EXPECT_EQ(RightShown(states[0], "?BUTTON7"), "normal");
+  // The security definition, as the JSON shows it.
+  const Json& opened = states[2]["windows"].at(0);
+  ASSERT_EQ(opened["name"], "KVB40$KVB045") << states[2].dump();
+  EXPECT_EQ(opened["security"]["group"], "ADM");
+  EXPECT_EQ(opened["security"]["editable"], true);
+  ASSERT_EQ(opened["security"]["rights"].size(), 5u);
+  EXPECT_EQ(opened["security"]["rights"][4],
+            (Json{{"control", "?Button4"}, {"right", "normal"}, {"value", "  "}, {"changed", false}}));
+  const Json& changed = states[4]["windows"].at(0)["security"];
+  EXPECT_EQ(changed["group"], "ADM") << "back to the user's own group";
+  EXPECT_EQ(changed["rights"][2],
+            (Json{{"control", "?Button7"}, {"right", "disabled"}, {"value", "1D"}, {"changed", true}}));
+  EXPECT_EQ(changed["status"], "2 cambios sin guardar");
+  const Json& saved = states[5]["windows"].at(0)["security"];
+  EXPECT_FALSE(states[5].contains("error")) << states[5]["error"];
+  EXPECT_EQ(saved["rights"][2]["changed"], false);
+  EXPECT_NE(saved["status"].get<std::string>().find("pasa a \"1\""), std::string::npos) << saved["status"];
+  EXPECT_TRUE(states[6]["windows"].empty()) << "cancel closed the window";
+  // The next tree of the same run, on a thread of its own.
+  EXPECT_EQ(states[7]["tree"]["thread"], 3);
+  EXPECT_EQ(RightShown(states[7], "?BUTTON7"), "disabled");
+  EXPECT_EQ(RightShown(states[7], "?BUTTON4"), "normal");
+
+  // The next runs: Beto's group has ?Button4 hidden; Ana's tree has only her own.
+  const SuiteRun beto = Suite("Beto", "");
+  ASSERT_EQ(beto.exit_code, 0) << beto.err;
+  const Json beto_start = beto.States().at(0);
+  EXPECT_EQ(RightShown(beto_start, "?BUTTON4"), "hidden");
+  EXPECT_EQ(RightShown(beto_start, "?BUTTON7"), "normal");
+  std::vector<Json> asked = EventsOf(beto_start, "call");
+  std::erase_if(asked, [](const Json& call) { return call["call"] != "LEERSCC"; });
+  ASSERT_FALSE(asked.empty()) << "the rights were read through LEERSCC";
+  EXPECT_EQ(asked[0]["args"][3], "CONT");
+  const SuiteRun ana = Suite("Ana", "");
+  ASSERT_EQ(ana.exit_code, 0) << ana.err;
+  EXPECT_EQ(RightShown(ana.States().at(0), "?BUTTON4"), "normal");
+  EXPECT_EQ(RightShown(ana.States().at(0), "?BUTTON7"), "disabled");
+  EXPECT_EQ(Files(), std::vector<std::string>{"security.db"}) << "nothing is written beside the database";
+}
+
+TEST_F(SuiteSecurity, WithoutADatabaseTheDefinitionShowsTheRightsAndRefusesChanges) {
+  const SuiteRun run = RunJson({"--read-rights", "1", "--control", "?Button4=1D"},
+                               "key alt+f12\nanswer yes\nright ?Button4 hidden\nsave\nright ?Nothing hidden\ncancel\n"
+                               "right ?Button4 hidden\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 9u) << run.out;
+  const Json& security = states[2]["windows"].at(0)["security"];
+  EXPECT_EQ(security["editable"], false);
+  EXPECT_EQ(security["rights"][4]["right"], "disabled");
+  const std::string no_database =
+      "without a security database the rights are only shown (start the suite with --security-db FILE)";
+  EXPECT_EQ(states[3]["error"], "right: " + no_database);
+  EXPECT_EQ(states[4]["error"], "save: " + no_database);
+  EXPECT_EQ(states[5]["error"], "right: " + no_database);
+  EXPECT_FALSE(states[6].contains("error"));
+  EXPECT_EQ(states[7]["error"], "right: the security definition is not open (key alt+f12 on the tree opens it)");
+}
+
+TEST_F(SuiteSecurity, TheRightCommandSaysWhatIsWrong) {
+  TwoUsers();
+  const SuiteRun run = Suite("Ana",
+                             "key alt+f12\nanswer yes\nright ?Nothing hidden\nright ?Button4 hidden TOOLONG\n"
+                             "right ?Button4 gone\nright ?Button4\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 8u) << run.out;
+  EXPECT_EQ(states[3]["error"],
+            "right: the security definition lists no control named ?Nothing (it lists ?Button1, ?loc:find, ?Button7, "
+            "?Button8, ?Button4)");
+  EXPECT_EQ(states[4]["error"], "right: a group has at most 4 characters");
+  EXPECT_EQ(states[5]["error"], "right takes normal, hidden or disabled, not \"gone\"");
+  EXPECT_EQ(states[6]["error"],
+            "right takes a control name, normal|hidden|disabled and an optional group, got 1 argument");
+}
+
+TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
+  MustSecurity({"user", "add", "ana", "--group", "adm"});
+  MustSecurity({"user", "add", "Beto\t'); DROP TABLE users; --", "--group", "CONT"});
+  MustSecurity({"grant", "--application", "conta", "--user", "ANA", "--procedure", "nux:brwthy"});
+  MustSecurity({"grant", "--application", "CONTA", "--group", "adm", "--procedure", "*"});
+  MustSecurity({"read-rights", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--value", "1"});
+  MustSecurity({"control", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
+                "--group", "CONT", "--right", "1"});
+  EXPECT_EQ(Listing(), "security database " + db_ +
+                           " (schema version 1)\n"
+                           "users:\n"
+                           "  user \"ANA\" group \"ADM\"\n"
+                           "  user \"BETO\\t'); DROP TABLE USERS; --\" group \"CONT\"\n"
+                           "grants:\n"
+                           "  application \"CONTA\" user \"ANA\" procedure \"NUX:BRWTHY\"\n"
+                           "  application \"CONTA\" group \"ADM\" procedure \"*\"\n"
+                           "read rights:\n"
+                           "  application \"CONTA\" procedure \"TAVRIX:TREEAPP\" value \"1\"\n"
+                           "control rights:\n"
+                           "  application \"CONTA\" procedure \"TAVRIX:TREEAPP\" control \"?BUTTON4\" group \"CONT\" "
+                           "right \"1 \"\n");
+  // Taking back.
+  const SuiteRun revoked =
+      Security({"revoke", "--application", "conta ", "--user", "ana", "--procedure", "NUX:BRWTHY"});
+  ASSERT_EQ(revoked.exit_code, 0) << revoked.err;
+  EXPECT_EQ(revoked.out, "revoked \"NUX:BRWTHY\" in application \"CONTA\" from user \"ANA\"\n");
+  const SuiteRun again = Security({"revoke", "--application", "CONTA", "--user", "ANA", "--procedure", "NUX:BRWTHY"});
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_EQ(again.out, "no grant of \"NUX:BRWTHY\" in application \"CONTA\" to user \"ANA\": nothing revoked\n");
+  MustSecurity({"control", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--control", "?button4",
+                "--group", "cont", "--right", "  "});
+  MustSecurity({"user", "remove", "Beto\t'); DROP TABLE users; --"});
+  const std::string listing = Listing();
+  EXPECT_EQ(listing.find("BETO"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("control rights: none\n"), std::string::npos) << "two blanks are normal: no row";
+}
+
+TEST_F(SuiteSecurity, MalformedSubcommandsExitTwoAndTouchNoFile) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"security", "user", "add", "ANA", "--group", "ADM"},  // no --db
+      {"security", "--db", db_},
+      {"security", "--db", db_, "user", "add", "ANA"},
+      {"security", "--db", db_, "user", "add", "ANA", "--group", "TOOLONG"},
+      {"security", "--db", db_, "user", "add", std::string(31, 'A'), "--group", "ADM"},
+      {"security", "--db", db_, "grant", "--application", "CONTA", "--procedure", "X"},
+      {"security", "--db", db_, "grant", "--application", "CONTA", "--user", "A", "--group", "G", "--procedure", "X"},
+      {"security", "--db", db_, "read-rights", "--application", "CONTA", "--procedure", "X", "--value", "12"},
+      {"security", "--db", db_, "control", "--application", "CONTA", "--procedure", "X", "--control", "?B", "--group",
+       "G", "--right", "123"},
+      {"security", "--db", db_, "user", "add", "Mu\xE2\x82\xACoz", "--group", "G"},  // not ISO 8859-1
+      {"--json", "security", "--db", db_, "list"},
+  };
+  for (const auto& arguments : cases) {
+    const SuiteRun run = RunSuite(arguments, "");
+    std::string line;
+    for (const std::string& argument : arguments) line += argument + " ";
+    EXPECT_EQ(run.exit_code, 2) << line << "\n" << run.err;
+    EXPECT_EQ(run.err.rfind("tavrix-suite: ", 0), 0u) << line << "\n" << run.err;
+  }
+  EXPECT_TRUE(Files().empty()) << "a malformed command made a file";
+}
+
+TEST_F(SuiteSecurity, TheSuiteRefusesADatabaseItCannotUseWithExitSeven) {
+  TwoUsers();
+  const std::string good = Bytes(db_);
+  struct Case {
+    const char* what;
+    std::string bytes;  // what the file holds; empty: no file
+    const char* said;
+  };
+  std::string other_version = good;
+  other_version[63] = 2;  // PRAGMA user_version, the header's four bytes at 60
+  std::string corrupt = good;
+  for (std::size_t i = 100; i < corrupt.size(); ++i) corrupt[i] = static_cast<char>(i * 7);
+  const Case cases[] = {
+      {"missing", "", "no such security database"},
+      {"another schema version", other_version, "holds schema version 2, this program knows version 1 only"},
+      {"not a database", "name,group\nANA,ADM\n", "is not a security database"},
+      {"corrupt", corrupt, "corrupt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(db_);
+    if (!c.bytes.empty()) std::ofstream(db_, std::ios::binary) << c.bytes;
+    for (const bool subcommand : {false, true}) {
+      const SuiteRun run = subcommand ? Security({"list"}) : Suite("Ana", "");
+      EXPECT_EQ(run.exit_code, 7) << run.err;
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(db_), std::string::npos) << "the error names the file: " << run.err;
+      EXPECT_EQ(run.out, "") << "no state before the refusal";
+    }
+    if (c.bytes.empty()) {
+      EXPECT_FALSE(fs::exists(db_)) << "the suite made the missing file";
+    } else {
+      EXPECT_EQ(Bytes(db_), c.bytes) << "the file was changed";
+      // Making is refused too: the file is never rewritten.
+      EXPECT_EQ(Security({"user", "add", "X", "--group", "G"}).exit_code, 7);
+      EXPECT_EQ(Bytes(db_), c.bytes) << "the subcommand rewrote the file";
+    }
+  }
+}
+
+TEST_F(SuiteSecurity, ADatabaseTakesThePlaceOfTheGroupAndTheAnswerOptions) {
+  TwoUsers();
+  for (const std::vector<std::string>& more : std::vector<std::vector<std::string>>{{"--group", "ADM"},
+                                                                                    {"--allow", "ADM070"},
+                                                                                    {"--deny", "ADM070"},
+                                                                                    {"--read-rights", "1"},
+                                                                                    {"--control", "?Button4=1"}}) {
+    const SuiteRun run = Suite("Ana", "", more);
+    EXPECT_EQ(run.exit_code, 2) << more[0];
+    EXPECT_NE(run.err.find("--security-db and " + more[0] + " cannot go together"), std::string::npos) << run.err;
+  }
+  // A profile's too.
+  const std::string profile = (folder_ / "suite.profile").string();
+  std::ofstream(profile) << "security-db = " << db_ << "\ndeny = ADM070\n";
+  const SuiteRun run = RunJson({"--profile", profile}, "");
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("--security-db and --deny cannot go together"), std::string::npos) << run.err;
+}
+
+TEST_F(SuiteSecurity, AUserWhoIsNotInTheDatabaseIsGrantedNothingAndToldSo) {
+  TwoUsers();
+  const SuiteRun run = Suite("Carla", "");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "tavrix-suite: user \"Carla\" is not in the security database " + db_ + ": every procedure is refused\n");
+  const std::vector<Json> states = run.States();
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states[0]["error"], "the tree window was refused to user Carla");
+  EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "    ");
+  for (const Json& call : EventsOf(states[0], "call")) {
+    if (call["call"] == "O_VERIFI") {
+      EXPECT_EQ(call["result"], 0) << call.dump();
+    }
+  }
+}
+
+// Two suites saving into the same file at once: every change lands, each
+// under its own group; the same control's right is one of the two.
+TEST_F(SuiteSecurity, TwoSuitesSavingAtOnceLoseNoChange) {
+  TwoUsers();
+  constexpr int kRounds = 12;
+  const auto script = [](const std::string& group) {
+    std::string text = "key alt+f12\nanswer yes\n";
+    const char* controls[] = {"?Button1", "?loc:find", "?Button7", "?Button8", "?Button4"};
+    for (int round = 0; round < kRounds; ++round) {
+      text += std::string("right ") + controls[round % 5] + (round % 2 == 0 ? " hidden " : " disabled ") + group + "\n";
+      text += "right ?Button8 " + std::string(group == "G1" ? "hidden" : "disabled") + " BOTH\nsave\n";
+    }
+    return text;
+  };
+  SuiteRun runs[2];
+  std::thread first([&] { runs[0] = Suite("Ana", script("G1")); });
+  std::thread second([&] { runs[1] = Suite("Ana", script("G2")); });
+  first.join();
+  second.join();
+  for (const SuiteRun& run : runs) {
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const Json& state : run.States()) EXPECT_FALSE(state.contains("error")) << state.dump().substr(0, 300);
+  }
+  const std::string listing = Listing();
+  for (const char* group : {"G1", "G2"}) {
+    // The last right each round gave each control of the group.
+    for (const auto& [control, right] : std::vector<std::pair<std::string, std::string>>{
+             {"?BUTTON1", "1 "}, {"?LOC:FIND", "1D"}, {"?BUTTON7", "1D"}, {"?BUTTON8", "1 "}, {"?BUTTON4", "1D"}}) {
+      const std::string row = "control \"" + control + "\" group \"" + group + "\" right \"" + right + "\"";
+      EXPECT_NE(listing.find(row), std::string::npos) << row << "\n" << listing;
+    }
+  }
+  const bool one_of_them = listing.find("control \"?BUTTON8\" group \"BOTH\" right \"1 \"") != std::string::npos ||
+                           listing.find("control \"?BUTTON8\" group \"BOTH\" right \"1D\"") != std::string::npos;
+  EXPECT_TRUE(one_of_them) << listing;
+  EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
+}
+
+// A file that the suite may not write (as another user than its owner)
+// answers every question and refuses to save, saying so.
+TEST_F(SuiteSecurity, AReadOnlyDatabaseAnswersAndRefusesToSave) {
+  TwoUsers();
+  MustSecurity({"control", "--application", kApplication, "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
+                "--group", "ADM", "--right", "1"});
+  MustSecurity({"read-rights", "--application", kApplication, "--procedure", "TavRIX:TreeApp", "--value", "1"});
+  fs::permissions(db_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  const std::string before = Bytes(db_);
+  // Root writes whatever the modes say: the suite then runs as nobody.
+  SuiteStart start;
+  if (::geteuid() == 0) start.shell = R"(exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0" "$@")";
+  const SuiteRun run = RunSuite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication},
+                                "key alt+f12\nanswer yes\nright ?Button7 disabled\nsave\n", start);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 6u) << run.out;
+  EXPECT_EQ(RightShown(states[0], "?BUTTON4"), "hidden") << "the answers come from the file";
+  EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "ADM ");
+  EXPECT_FALSE(states[3].contains("error")) << "a change may be made";
+  EXPECT_EQ(states[4]["error"], "save: the security database " + db_ + " is read-only: nothing was saved");
+  EXPECT_NE(states[2]["windows"][0]["security"]["status"].get<std::string>().find("solo lectura"), std::string::npos);
+  EXPECT_EQ(Bytes(db_), before);
+  EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
+}
+
+// The file emptied while the suite runs: the next tree is refused, and the
+// person reads why on standard error.
+TEST_F(SuiteSecurity, AnErrorDuringTheRunAnswersRefused) {
+  TwoUsers();
+  LiveSuite suite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication});
+  ASSERT_TRUE(suite.Started());
+  ASSERT_TRUE(suite.WaitForLines(1));
+  std::ofstream(db_, std::ios::trunc).close();
+  suite.Send("open\n");
+  ASSERT_TRUE(suite.WaitForLines(2));
+  const SuiteRun run = suite.Finish();
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states[1]["error"], "the tree window was refused to user Ana");
+  EXPECT_NE(run.err.find(db_), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("answered as refused"), std::string::npos) << run.err;
+}
+
+// The README's worked example, run as written: from an empty folder to a
+// tree with one control hidden for one group.
+TEST_F(SuiteSecurity, TheWorkedExampleOfTheReadmeWorksAsWritten) {
+  std::ifstream readme(TAVRIX_SOURCE_DIR "/README.md");
+  ASSERT_TRUE(readme.good());
+  std::vector<std::vector<std::string>> commands;
+  std::string script;
+  enum { Before, Fence, Inside, After } where = Before;
+  for (std::string line; where != After && std::getline(readme, line);) {
+    if (where == Before && line.starts_with("## The security database"))
+      where = Fence;
+    else if (where == Fence && line.starts_with("```sh"))
+      where = Inside;
+    else if (where == Inside && line.starts_with("```"))
+      where = After;
+    else if (where == Inside && line.starts_with("tavrix-suite security ")) {
+      std::vector<std::string> words;
+      std::istringstream in(line.substr(std::string("tavrix-suite ").size()));
+      for (std::string word; in >> word;) {
+        if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') word = word.substr(1, word.size() - 2);
+        words.push_back(word);
+      }
+      commands.push_back(words);
+    } else if (where == Inside && line.starts_with("printf '")) {
+      const std::size_t end = line.find("' | ");
+      ASSERT_NE(end, std::string::npos) << line;
+      script = line.substr(8, end - 8);
+    }
+  }
+  ASSERT_EQ(where, After) << "no ```sh block after \"## The security database\"";
+  ASSERT_GE(commands.size(), 4u);
+  for (std::string::size_type at; (at = script.find("\\n")) != std::string::npos;) script.replace(at, 2, "\n");
+  for (std::vector<std::string> command : commands) {
+    for (std::string& word : command) {
+      if (word == "security.db") word = db_;
+    }
+    const SuiteRun run = RunSuite(command, "");
+    ASSERT_EQ(run.exit_code, 0) << command[2] << " " << run.err;
+  }
+  // The administrator's run defines the right; then Beto's tree has it.
+  const SuiteRun defined = Suite("ana", script);
+  ASSERT_EQ(defined.exit_code, 0) << defined.err;
+  for (const Json& state : defined.States()) EXPECT_FALSE(state.contains("error")) << state["error"];
+  const SuiteRun beto = Suite("beto", "");
+  ASSERT_EQ(beto.exit_code, 0) << beto.err;
+  EXPECT_EQ(RightShown(beto.States().at(0), "?BUTTON4"), "hidden");
+  const SuiteRun ana = Suite("ana", "");
+  EXPECT_EQ(RightShown(ana.States().at(0), "?BUTTON4"), "normal");
+}
+
+#else
+
+// The Windows build has no SQLite: the database is refused as an option, in
+// a profile and as the subcommand, each saying why.
+TEST(SuiteSecurity, WindowsRefusesTheSecurityDatabaseSayingWhy) {
+  const std::string why = "this build has no security database (SQLite is not built for Windows)";
+  const SuiteRun option = RunJson({"--security-db", "security.db"}, "");
+  EXPECT_EQ(option.exit_code, 2);
+  EXPECT_NE(option.err.find("--security-db: " + why), std::string::npos) << option.err;
+  const SuiteRun subcommand = RunSuite({"security", "--db", "security.db", "list"}, "");
+  EXPECT_EQ(subcommand.exit_code, 2);
+  EXPECT_NE(subcommand.err.find("security: " + why), std::string::npos) << subcommand.err;
+  EXPECT_FALSE(fs::exists("security.db"));
+  // Without it the rest works as ever.
+  const SuiteRun plain = RunJson({"--search-accents", "ignore", "--no-open"}, "");
+  EXPECT_EQ(plain.exit_code, 0) << plain.err;
+  EXPECT_EQ(plain.States().at(0)["shared"]["GLO:ACENTOS"], 1);
+}
+
+#endif
+
+}  // namespace
+}  // namespace console::testing
