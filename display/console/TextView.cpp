@@ -177,6 +177,26 @@ void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int colum
   }
 }
 
+// `text` in at most `lines` lines of at most `width` characters, broken at
+// blanks as a static text of the system breaks it; a word longer than a line
+// is cut. Lines beyond the last are left out, as a display clips them.
+std::vector<std::string> WrappedWords(const std::string& text, int width, int lines) {
+  std::vector<std::string> wrapped;
+  const std::size_t room = static_cast<std::size_t>(std::max(width, 0));
+  std::size_t at = 0;
+  while (at < text.size() && static_cast<int>(wrapped.size()) < lines) {
+    std::size_t end = std::min(text.size(), at + room);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at && text[end] != ' ') end = blank;
+    }
+    wrapped.push_back(text.substr(at, end - at));
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  return wrapped;
+}
+
 // Lines a control takes. A list takes no more than its shown rows need, so
 // that a short tree does not fill the terminal with empty lines.
 int DrawnHeight(const Json& control, const Json& window) {
@@ -221,6 +241,9 @@ void DrawControl(Canvas& canvas, const Json& control, const Json& window) {
     DrawTree(canvas, Member(window, "rows"),
              Member(window, "selected").is_number() ? Member(window, "selected").get<std::int64_t>() : 0, column, line,
              width, std::max(height, 2));
+  } else if (kind == "prompt") {
+    const std::vector<std::string> lines = WrappedWords(Caption(control), width, height);
+    for (std::size_t n = 0; n < lines.size(); ++n) canvas.Put(column, line + static_cast<int>(n), lines[n], width);
   } else if (kind != "tab") {
     canvas.Put(column, line, Caption(control), width);
   }

@@ -110,8 +110,10 @@ runtime::WindowDescription Description(const std::string& title) {
   list.accessible_name = "Derechos de los controles";
   controls.push_back(std::move(list));
   y += kListHeight + 4;
-  controls.push_back(Described(kStatus, kStatusLine, ControlKind::Prompt, {kMargin, y, inner, kLineHeight}));
-  y += kLineHeight + 6;
+  // Two lines: what the status says is longer than the window is wide in
+  // some faces, and a prompt wraps its words as a static text does.
+  controls.push_back(Described(kStatus, kStatusLine, ControlKind::Prompt, {kMargin, y, inner, 2 * kLineHeight}));
+  y += 2 * kLineHeight + 4;
   const int third = (inner - 8) / 3;
   controls.push_back(
       Described(kNormal, kNormalButton, ControlKind::Button, {kMargin, y, third, kButtonHeight}, "&Normal"));
