@@ -15,8 +15,13 @@
 
 namespace qtdisplay {
 
+using runtime::DisplayNote;
+using runtime::MessageClosedNote;
+using runtime::NoteQueue;
+using runtime::WindowClosedNote;
+
 struct QtDisplay::Private {
-  DisplayQueue queue;  // the one part that runtime threads touch; locked inside
+  NoteQueue queue;  // the one part that runtime threads touch; locked inside
   // Everything below is the GUI thread's.
   ImageLibrary images;
   std::map<std::uint64_t, std::unique_ptr<WindowView>> views;
@@ -54,7 +59,7 @@ void QtDisplay::MessageOpened(std::shared_ptr<const runtime::MessageRequest> req
 void QtDisplay::MessageClosed(runtime::MessageId id) { Queue(MessageClosedNote{id}); }
 
 void QtDisplay::Queue(DisplayNote note) {
-  if (private_->queue.Push(std::move(note)) == DisplayQueue::Wake::Needed) {
+  if (private_->queue.Push(std::move(note)) == NoteQueue::Wake::Needed) {
     QMetaObject::invokeMethod(this, &QtDisplay::Drain, Qt::QueuedConnection);
   }
 }

@@ -18,8 +18,8 @@
 
 #include <QObject>
 
-#include "display/qt/DisplayQueue.h"
 #include "runtime/display/Display.h"
+#include "runtime/display/NoteQueue.h"
 
 class QMessageBox;
 
@@ -60,9 +60,9 @@ class QtDisplay final : public QObject, public runtime::Display {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Queue(DisplayNote note);
+  void Queue(runtime::DisplayNote note);
   void Drain();
-  void Show(const DisplayNote& note);
+  void Show(const runtime::DisplayNote& note);
   struct Private;
   std::unique_ptr<Private> private_;
 };

@@ -8,10 +8,15 @@
 
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/MessageBoxes.h"
-#include "display/win32/NoteQueue.h"
 #include "display/win32/WindowView.h"
+#include "runtime/display/NoteQueue.h"
 
 namespace win32display {
+
+using runtime::DisplayNote;
+using runtime::MessageClosedNote;
+using runtime::NoteQueue;
+using runtime::WindowClosedNote;
 namespace {
 
 constexpr wchar_t kWakeClass[] = L"TavrixDisplayWake";
