@@ -50,6 +50,21 @@ TEST(TextView, ButtonsAreListedWithTheirNamesBesideTheirCaptions) {
   EXPECT_EQ(drawn.find("SECRET"), std::string::npos) << drawn;
 }
 
+TEST(TextView, APromptWrapsItsWordsOverTheLinesOfItsHeightAndClipsTheRest) {
+  // 20 columns and two lines; a word longer than a line is cut.
+  const Json window{
+      {"title", "Estado"},
+      {"controls",
+       Json::array({Control("prompt", "?ESTADO", "Sin base de datos de seguridad: no se cambian nada", 0, 0, 80, 16),
+                    Control("prompt", "?LARGO", "Superextraordinariamente", 0, 24, 40, 8)})}};
+  const std::string drawn = DrawWindow(window);
+  EXPECT_NE(drawn.find("|Sin base de datos de"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("|seguridad: no se    "), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("cambian"), std::string::npos) << "beyond the prompt's two lines\n" << drawn;
+  EXPECT_NE(drawn.find("|Superextra"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("Superextraor"), std::string::npos) << drawn;
+}
+
 TEST(TextView, ControlCharactersOfEveryTextAreDrawnEscaped) {
   Json entry = Control("entry", "?FIND", "", 0, 8, 80, 10);
   entry["value"] = "a\x07z";
