@@ -7,17 +7,9 @@
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/RowDelegate.h"
 #include "runtime/window/Attributes.h"
+#include "runtime/window/ListShowing.h"
 
 namespace qtdisplay {
-namespace {
-
-std::int64_t Attribute(const runtime::ControlSnapshot& control, int number) {
-  const auto found = control.attributes.find(number);
-  return found == control.attributes.end() ? 0 : found->second;
-}
-
-}  // namespace
-
 ListView::ListView(ControlHost& host, const runtime::ControlSnapshot& control, QWidget* client)
     : ControlView(host, control.number), list_(new TreeList(client)) {
   QObject::connect(list_, &TreeList::Highlighted, list_,
@@ -58,10 +50,10 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
   }
   // The row height the window asks for, in vertical dialog units; 0 leaves
   // the font's own.
-  const std::int64_t row_height = Attribute(now, runtime::attribute::kRowHeight);
+  const std::int64_t row_height = runtime::AttributeOf(now, runtime::attribute::kRowHeight);
   const int row_pixels =
       row_height > 0 ? Host().Units().ToPixelsY(static_cast<int>(std::min<std::int64_t>(row_height, 1000))) : 0;
-  if (!before || Attribute(*before, runtime::attribute::kRowHeight) != row_height) {
+  if (!before || runtime::AttributeOf(*before, runtime::attribute::kRowHeight) != row_height) {
     list_->Delegate().SetRowHeight(row_pixels);
     list_->doItemsLayout();
   }
@@ -73,23 +65,14 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
     rows_ = now.rows;
     rebuilt = true;
   }
-  // The window's selection is shown when the window moved it; a snapshot that
-  // only repeats it leaves the person's highlight alone. The rows kept in view
-  // around it and the row at the top are the window's runtime attributes.
-  namespace attribute = runtime::attribute;
-  const bool moved = !before || before->selected != now.selected;
-  if (moved || rebuilt) {
-    const auto margin =
-        static_cast<int>(std::clamp<std::int64_t>(Host().WindowAttribute(attribute::kSelectionMargin), 0, 1000));
-    const auto above =
-        static_cast<int>(std::clamp<std::int64_t>(Attribute(now, attribute::kRowsAboveSelection), 0, 1000));
-    list_->SetSelected(now.selected, moved ? TreeList::Scroll::ToRow : TreeList::Scroll::Keep, std::max(margin, above),
-                       margin);
+  const runtime::ListShowing showing =
+      runtime::PlanListShowing(before, now, rebuilt, Host().WindowAttribute(runtime::attribute::kSelectionMargin),
+                               Host().WindowAttribute(runtime::attribute::kTopRow));
+  if (showing.select) {
+    list_->SetSelected(now.selected, showing.scroll ? TreeList::Scroll::ToRow : TreeList::Scroll::Keep,
+                       showing.keep_above, showing.margin);
   }
-  std::int64_t top = Attribute(now, attribute::kTopRow);
-  if (top < 1) top = Host().WindowAttribute(attribute::kTopRow);
-  const std::int64_t top_before = before ? Attribute(*before, attribute::kTopRow) : 0;
-  if (top >= 1 && (moved || rebuilt || top != top_before)) list_->ShowAtTop(static_cast<std::int32_t>(top));
+  if (showing.top >= 1) list_->ShowAtTop(showing.top);
   if (!before || before->cursor != now.cursor) {
     if (const std::optional<QCursor> cursor = Host().Images().Cursor(now.cursor)) {
       list_->viewport()->setCursor(*cursor);

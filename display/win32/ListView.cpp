@@ -7,16 +7,12 @@
 #include "display/win32/Text.h"
 #include "display/win32/WindowView.h"
 #include "runtime/window/Attributes.h"
+#include "runtime/window/ListShowing.h"
 
 namespace win32display {
 namespace {
 
 constexpr DWORD kTreeStyles = TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT;
-
-std::int64_t Attribute(const runtime::ControlSnapshot& control, int number) {
-  const auto found = control.attributes.find(number);
-  return found == control.attributes.end() ? 0 : found->second;
-}
 
 // The depth of a row in the tree: 1 for the top, whatever the sign.
 std::int32_t Depth(const runtime::RowSnapshot& row, bool tree) { return tree ? std::max(1, std::abs(row.level)) : 1; }
@@ -178,8 +174,8 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
   if (now.tip.empty() && (!before || column_tip != column_tip_)) Window().SetTip(handle_, Wide(column_tip));
   column_tip_ = column_tip;
   // The row height the window asks for, in vertical dialog units; 0 leaves the font's own.
-  const std::int64_t row_height = Attribute(now, runtime::attribute::kRowHeight);
-  if (!before || Attribute(*before, runtime::attribute::kRowHeight) != row_height ||
+  const std::int64_t row_height = runtime::AttributeOf(now, runtime::attribute::kRowHeight);
+  if (!before || runtime::AttributeOf(*before, runtime::attribute::kRowHeight) != row_height ||
       (before && before->font != now.font)) {
     const int pixels =
         row_height > 0 ? Window().Units().ToPixelsY(static_cast<int>(std::min<std::int64_t>(row_height, 1000))) : -1;
@@ -193,22 +189,11 @@ void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Con
     rows_ = now.rows;
     rebuilt = true;
   }
-  // The window's selection is shown when the window moved it; a snapshot that
-  // only repeats it leaves the person's highlight alone. The rows kept in view
-  // around it and the row at the top are the window's runtime attributes.
-  namespace attribute = runtime::attribute;
-  const bool moved = !before || before->selected != now.selected;
-  if (moved || rebuilt) {
-    const auto margin =
-        static_cast<int>(std::clamp<std::int64_t>(Window().WindowAttribute(attribute::kSelectionMargin), 0, 1000));
-    const auto above =
-        static_cast<int>(std::clamp<std::int64_t>(Attribute(now, attribute::kRowsAboveSelection), 0, 1000));
-    SetSelected(now.selected, moved, std::max(margin, above), margin);
-  }
-  std::int64_t top = Attribute(now, attribute::kTopRow);
-  if (top < 1) top = Window().WindowAttribute(attribute::kTopRow);
-  const std::int64_t top_before = before ? Attribute(*before, attribute::kTopRow) : 0;
-  if (top >= 1 && (moved || rebuilt || top != top_before)) ShowAtTop(static_cast<std::int32_t>(top));
+  const runtime::ListShowing showing =
+      runtime::PlanListShowing(before, now, rebuilt, Window().WindowAttribute(runtime::attribute::kSelectionMargin),
+                               Window().WindowAttribute(runtime::attribute::kTopRow));
+  if (showing.select) SetSelected(now.selected, showing.scroll, showing.keep_above, showing.margin);
+  if (showing.top >= 1) ShowAtTop(showing.top);
   if (!before || before->cursor != now.cursor) cursor_ = Window().Images().Cursor(now.cursor);
 }
 
