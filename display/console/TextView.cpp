@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -142,14 +143,59 @@ const Json* RowOfRecord(const Json& rows, std::int64_t record) {
   return nullptr;
 }
 
+// The rows drawn and the branches drawn open: those that the folding shows
+// and opens, and, as the desktops open the branches around a row that is
+// selected inside a folded one (a search's hit), those branches with every
+// row in them.
+struct DrawnRows {
+  std::vector<bool> drawn;
+  std::vector<bool> open;
+};
+
+DrawnRows Drawn(const Json& rows, std::int64_t selected) {
+  const std::size_t count = rows.size();
+  DrawnRows result{std::vector<bool>(count), std::vector<bool>(count)};
+  std::vector<int> depth(count);
+  std::optional<std::size_t> chosen;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int level = Int(Member(rows[i], "level"));
+    depth[i] = std::abs(level);
+    result.open[i] = level >= 0;
+    result.drawn[i] = Member(rows[i], "shown") == true;
+    if (selected != 0 && Member(rows[i], "record") == selected) chosen = i;
+  }
+  if (!chosen || result.drawn[*chosen]) return result;
+  int below = depth[*chosen];
+  for (std::size_t j = *chosen; j-- > 0;) {
+    if (depth[j] < below) {
+      result.open[j] = true;
+      below = depth[j];
+    }
+  }
+  // A row is drawn when every branch above it is drawn and open.
+  std::vector<std::pair<int, bool>> above;  // each branch's depth, and whether its rows are drawn
+  for (std::size_t i = 0; i < count; ++i) {
+    while (!above.empty() && above.back().first >= depth[i]) above.pop_back();
+    result.drawn[i] = result.drawn[i] || above.empty() || above.back().second;
+    above.emplace_back(depth[i], result.drawn[i] && result.open[i]);
+  }
+  return result;
+}
+
+std::int64_t SelectedRecord(const Json& window) {
+  const Json& selected = Member(window, "selected");
+  return selected.is_number() ? selected.get<std::int64_t>() : 0;
+}
+
 // Each row starts with its record number, which the commands take, so that
 // what the person reads is what they type.
 void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int column, int line, int width, int height) {
   canvas.Box(column, line, width, height);
+  const DrawnRows drawn = Drawn(rows, selected);
   std::vector<std::size_t> shown;
   std::size_t digits = 1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (Member(rows[i], "shown") == true) shown.push_back(i);
+    if (drawn.drawn[i]) shown.push_back(i);
     digits = std::max(digits, Member(rows[i], "record").dump().size());
   }
   const int room = height - 2;
@@ -171,7 +217,7 @@ void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int colum
     const std::string record = Member(row, "record").dump();
     text += std::string(digits - std::min(digits, record.size()), ' ') + record + " ";
     text += std::string(static_cast<std::size_t>(std::max(depth - 1, 0) * 2), ' ');
-    text += parent ? (level < 0 ? "+ " : "- ") : "  ";
+    text += parent ? (drawn.open[i] ? "- " : "+ ") : "  ";
     text += Latin1(Member(row, "text"));
     canvas.Put(column + 1, line + 1 + n, text, width - 2);
   }
@@ -204,7 +250,7 @@ int DrawnHeight(const Json& control, const Json& window) {
   const std::string kind = KindOf(control);
   if (kind != "treelist" && kind != "list") return height;
   int shown = 0;
-  for (const Json& row : Member(window, "rows")) shown += Member(row, "shown") == true ? 1 : 0;
+  for (const bool drawn : Drawn(Member(window, "rows"), SelectedRecord(window)).drawn) shown += drawn ? 1 : 0;
   return std::min(height, std::max(shown, 3) + 2);
 }
 
@@ -238,9 +284,7 @@ void DrawControl(Canvas& canvas, const Json& control, const Json& window) {
     text.resize(static_cast<std::size_t>(inner), ' ');
     canvas.Put(column, line, open + text + " v" + close, width);
   } else if (kind == "treelist" || kind == "list") {
-    DrawTree(canvas, Member(window, "rows"),
-             Member(window, "selected").is_number() ? Member(window, "selected").get<std::int64_t>() : 0, column, line,
-             width, std::max(height, 2));
+    DrawTree(canvas, Member(window, "rows"), SelectedRecord(window), column, line, width, std::max(height, 2));
   } else if (kind == "prompt") {
     const std::vector<std::string> lines = WrappedWords(Caption(control), width, height);
     for (std::size_t n = 0; n < lines.size(); ++n) canvas.Put(column, line + static_cast<int>(n), lines[n], width);

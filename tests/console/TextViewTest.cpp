@@ -34,6 +34,22 @@ TEST(TextView, EveryShownRowStartsWithItsRecordNumber) {
   EXPECT_NE(drawn.find("|>10   Otro"), std::string::npos) << drawn;
 }
 
+TEST(TextView, ARowSelectedInsideAFoldedBranchIsDrawnWithItsBranchOpenAsTheDesktopsShowIt) {
+  Json window{{"title", "Arbol"}, {"controls", Json::array({Control("treelist", "?LIST1", "", 0, 0, 120, 120)})}};
+  window["rows"] = Json::array({Row(1, -1, "Administracion"), Row(2, 2, "Politicas", false),
+                                Row(3, -2, "Tablas", false), Row(4, 3, "Campos", false), Row(5, 2, "Companias", false),
+                                Row(6, -1, "Ayuda"), Row(7, 2, "Registro", false)});
+  window["selected"] = 5;
+  const std::string drawn = DrawWindow(window);
+  EXPECT_NE(drawn.find("| 1 - Administracion"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("| 2     Politicas"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("| 3   + Tablas"), std::string::npos) << "a folded branch beside it stays folded\n" << drawn;
+  EXPECT_EQ(drawn.find("Campos"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("|>5     Companias"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("| 6 + Ayuda"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("Registro"), std::string::npos) << drawn;
+}
+
 TEST(TextView, ButtonsAreListedWithTheirNamesBesideTheirCaptions) {
   Json no = Control("button", "?NO", "No", 60, 8, 40, 14);
   no["disabled"] = true;
