@@ -8,6 +8,7 @@
 #include "display/console/CommandReader.h"
 #include "display/console/Utf8.h"
 #include "display/console/WindowJson.h"
+#include "runtime/display/RowsInSight.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 #include "runtime/thread/Message.h"
@@ -417,8 +418,9 @@ std::string TreeConsole::RowRefusal(const runtime::WindowSnapshot& tree, const C
   if (static_cast<std::size_t>(command.number) > rows.size()) {
     return "the tree has no " + row + " (its rows are 1 to " + std::to_string(rows.size()) + ")";
   }
-  const runtime::RowSnapshot& shown = rows[static_cast<std::size_t>(command.number) - 1];
-  if (!shown.shown) return row + " is not shown: a branch above it is folded";
+  const std::size_t index = static_cast<std::size_t>(command.number) - 1;
+  const runtime::RowSnapshot& shown = rows[index];
+  if (!runtime::InSight(*list).drawn[index]) return row + " is not shown: a branch above it is folded";
   if ((command.kind == CommandKind::Fold || command.kind == CommandKind::Unfold) && !shown.has_children) {
     return row + " has no branch to " + std::string(console::Word(command.kind));
   }

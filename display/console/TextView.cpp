@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/console/Utf8.h"
+#include "runtime/display/RowsInSight.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 
@@ -143,43 +144,15 @@ const Json* RowOfRecord(const Json& rows, std::int64_t record) {
   return nullptr;
 }
 
-// The rows drawn and the branches drawn open: those that the folding shows
-// and opens, and, as the desktops open the branches around a row that is
-// selected inside a folded one (a search's hit), those branches with every
-// row in them.
-struct DrawnRows {
-  std::vector<bool> drawn;
-  std::vector<bool> open;
-};
-
-DrawnRows Drawn(const Json& rows, std::int64_t selected) {
-  const std::size_t count = rows.size();
-  DrawnRows result{std::vector<bool>(count), std::vector<bool>(count)};
-  std::vector<int> depth(count);
+// The rows in sight of a list's rows as the JSON has them.
+runtime::RowsInSight Drawn(const Json& rows, std::int64_t selected) {
+  std::vector<runtime::RowFolding> folding;
   std::optional<std::size_t> chosen;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int level = Int(Member(rows[i], "level"));
-    depth[i] = std::abs(level);
-    result.open[i] = level >= 0;
-    result.drawn[i] = Member(rows[i], "shown") == true;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    folding.push_back({Int(Member(rows[i], "level")), Member(rows[i], "shown") == true});
     if (selected != 0 && Member(rows[i], "record") == selected) chosen = i;
   }
-  if (!chosen || result.drawn[*chosen]) return result;
-  int below = depth[*chosen];
-  for (std::size_t j = *chosen; j-- > 0;) {
-    if (depth[j] < below) {
-      result.open[j] = true;
-      below = depth[j];
-    }
-  }
-  // A row is drawn when every branch above it is drawn and open.
-  std::vector<std::pair<int, bool>> above;  // each branch's depth, and whether its rows are drawn
-  for (std::size_t i = 0; i < count; ++i) {
-    while (!above.empty() && above.back().first >= depth[i]) above.pop_back();
-    result.drawn[i] = result.drawn[i] || above.empty() || above.back().second;
-    above.emplace_back(depth[i], result.drawn[i] && result.open[i]);
-  }
-  return result;
+  return runtime::InSight(folding, chosen);
 }
 
 std::int64_t SelectedRecord(const Json& window) {
@@ -191,7 +164,7 @@ std::int64_t SelectedRecord(const Json& window) {
 // what the person reads is what they type.
 void DrawTree(Canvas& canvas, const Json& rows, std::int64_t selected, int column, int line, int width, int height) {
   canvas.Box(column, line, width, height);
-  const DrawnRows drawn = Drawn(rows, selected);
+  const runtime::RowsInSight drawn = Drawn(rows, selected);
   std::vector<std::size_t> shown;
   std::size_t digits = 1;
   for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/display/RowsInSight.h"
+
 namespace runtime {
 namespace {
 
@@ -60,15 +62,15 @@ ActionResult CheckKind(const ControlSnapshot& control, bool fits, const char* wh
   return Refuse(ControlName(control) + " is not " + what);
 }
 
-// The row must be one of the list's rows and, in a tree, not hidden under a
-// folded branch.
+// The row must be one of the list's rows and, in a tree, in sight: not
+// hidden under a folded branch other than the selected row's.
 ActionResult CheckRow(const ControlSnapshot& list, std::int32_t row) {
   const std::size_t count = list.rows == nullptr ? 0 : list.rows->size();
   if (row < 1 || static_cast<std::size_t>(row) > count) {
     return Refuse("row " + std::to_string(row) + " of " + ControlName(list) + " is out of range (" +
                   std::to_string(count) + " rows)");
   }
-  if (!(*list.rows)[row - 1].shown) {
+  if (!InSight(list).drawn[static_cast<std::size_t>(row) - 1]) {
     return Refuse("row " + std::to_string(row) + " of " + ControlName(list) +
                   " is not shown: a branch above it is folded");
   }

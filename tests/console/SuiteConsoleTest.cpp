@@ -403,6 +403,21 @@ TEST(SuiteConsole, ErrorsSayWhatIsTrue) {
   }
 }
 
+// A hit inside a folded branch is drawn with its branch open, as the
+// desktops show it, so the rows the person then reads can be taken.
+TEST(SuiteConsole, TheBranchOfAHitInsideAFoldedOneCanBeTakenAsItIsDrawn) {
+  const SuiteRun run = RunJson({}, "find patron\nchoose 4\nhighlight 2\nfold 15\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 6u);
+  EXPECT_EQ(states[1]["tree"]["selected"], 4);
+  EXPECT_EQ(states[1]["tree"]["rows"][3]["shown"], false) << "the folding itself is as it was";
+  for (std::size_t i : {2u, 3u}) EXPECT_FALSE(states[i].contains("error")) << states[i]["error"];
+  EXPECT_FALSE(EventsOf(states[2], "start").empty()) << states[2]["events"].dump();
+  EXPECT_EQ(states[3]["tree"]["selected"], 2);
+  EXPECT_EQ(states[4].value("error", std::string()), "fold: row 15 is not shown: a branch above it is folded");
+}
+
 TEST(SuiteConsole, FindTypesBlanksAndWarnsOnlyOfTextItTyped) {
   const SuiteRun run = RunJson({}, "find  \npress ?Button4\nfind \xE2\x82\xAC\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
