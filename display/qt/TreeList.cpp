@@ -77,7 +77,7 @@ void TreeList::SetRows(const std::vector<runtime::RowSnapshot>& rows, bool tree,
     structure_ = std::move(structure);
     verticalScrollBar()->setValue(scrolled);
   } else {
-    for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tip);
+    for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tree, tip);
   }
   // The rows are laid out now rather than on the view's next timer, which
   // would come after the frame being prepared is painted and paint again.
@@ -109,7 +109,7 @@ void TreeList::Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree,
     items_[row.record] = item;
   }
   // Once every row has its children, so that each knows whether it is a branch.
-  for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tip);
+  for (const runtime::RowSnapshot& row : rows) Refresh(items_.at(row.record), row, tree, tip);
   addTopLevelItems(top);
   // Only rows in a view can be unfolded; new branches come folded. New rows
   // fold nothing that a screen reader had heard of, so it hears nothing.
@@ -120,7 +120,7 @@ void TreeList::Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree,
   }
 }
 
-void TreeList::Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, const QString& tip) {
+void TreeList::Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, bool tree, const QString& tip) {
   const QString text = QString::fromLatin1(row.text.data(), static_cast<qsizetype>(row.text.size()));
   if (item->text(0) != text) item->setText(0, text);
   item->setToolTip(0, tip);
@@ -130,8 +130,13 @@ void TreeList::Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, c
   SetColour(item, kSelectedBackgroundRole, row.selected_bg);
   const bool folded = row.level < 0;
   if (item->childCount() > 0 && item->isExpanded() == folded) item->setExpanded(!folded);
-  QString state = QStringLiteral("Nivel %1").arg(std::abs(row.level));
-  if (item->childCount() > 0) state += folded ? QStringLiteral(", contraído") : QStringLiteral(", expandido");
+  // A screen reader hears a row's level and fold in a tree; the rows of a
+  // flat list have neither.
+  QString state;
+  if (tree) {
+    state = QStringLiteral("Nivel %1").arg(std::abs(row.level));
+    if (item->childCount() > 0) state += folded ? QStringLiteral(", contraído") : QStringLiteral(", expandido");
+  }
   item->setData(0, Qt::AccessibleDescriptionRole, state);
 }
 

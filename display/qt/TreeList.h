@@ -57,7 +57,7 @@ class TreeList final : public QTreeWidget {
 
  private:
   void Rebuild(const std::vector<runtime::RowSnapshot>& rows, bool tree, const QString& tip);
-  void Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, const QString& tip);
+  void Refresh(QTreeWidgetItem* item, const runtime::RowSnapshot& row, bool tree, const QString& tip);
   // Makes `item` the current row while the list has the focus, and only
   // selected while it has not: a screen reader takes the current row for the
   // one with the focus.

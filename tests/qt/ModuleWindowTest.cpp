@@ -209,6 +209,7 @@ TEST_F(SecurityModuleWindow, AButtonHiddenForTheGroupAndSavedIsHiddenInTheNextTr
   TreeList* rights = Find<TreeList>(security, Number(security, kvb40::kRightsList));
   QTreeWidgetItem* row = ItemNamed(rights, QStringLiteral("?Button4: normal"));
   ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->data(0, Qt::AccessibleDescriptionRole).toString(), QString()) << "a flat list's row has no level";
   QTest::mouseClick(security.windowHandle(), Qt::LeftButton, {},
                     rights->viewport()->mapTo(&security, rights->visualItemRect(row).center()));
   Settle();
