@@ -98,8 +98,12 @@ windows: setup-windows
 WINDOWS_DLLS := tavrt tavos tavcl rq40 kvb40 berko wupa zept9 padreno gostu nux tavrix
 WINE_ENV := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINE64 := /usr/lib/wine/wine64
+# A prefix made while only the 64-bit half of Wine was installed has no
+# 32-bit system folder and runs no 32-bit program: it is made again once the
+# 32-bit half is there.
 define wine_session
-	@if [ ! -f build/wine/.made ]; then \
+	@if [ ! -f build/wine/.made ] || \
+	    { [ -x /usr/lib/wine/wine ] && [ ! -f build/wine/drive_c/windows/syswow64/kernel32.dll ]; }; then \
 	  mkdir -p build && rm -rf build/wine && \
 	  $(WINE_ENV) $(WINE64) wineboot -i </dev/null >build/wine-made.log 2>&1 && \
 	  $(WINE_ENV) $(WINE64) reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >>build/wine-made.log 2>&1 && \

@@ -14,7 +14,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/PeExports.cmake)
 function(exported_names library out)
   if(OBJDUMP)
     pe_exports(${OBJDUMP} ${library} names)
-    execute_process(COMMAND ${CXXFILT} ${names} OUTPUT_VARIABLE symbols ERROR_VARIABLE problem
+    # An export table's names carry no leading underscore, not even in a
+    # 32-bit DLL, whose c++filt would strip one by default: -n keeps them whole.
+    execute_process(COMMAND ${CXXFILT} -n ${names} OUTPUT_VARIABLE symbols ERROR_VARIABLE problem
       RESULT_VARIABLE status)
   else()
     execute_process(COMMAND ${NM} -D --defined-only -C ${library}
