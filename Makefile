@@ -13,7 +13,8 @@
 #   make test-windows  the 64-bit Windows tests under Wine, and the export table
 #                      of the 32-bit build; part of `make test`
 #   make test-windows32  the 32-bit Windows tests, under a Wine with its 32-bit
-#                      half (wine32, of the i386 architecture: not installed here)
+#                      half (wine32, which needs the machine's i386 architecture:
+#                      this target adds it and installs it)
 
 # Debian's names without a compiler's version where Debian has them (clang,
 # libclang-rt-dev, clang-format follow the release's default compiler), so that
@@ -34,7 +35,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 20
 CTEST_ARGS ?=
 
-.PHONY: setup setup-windows run test test-debug test-asan test-tsan test-fuzz test-windows test-windows32 \
+.PHONY: setup setup-windows setup-windows32 run test test-debug test-asan test-tsan test-fuzz test-windows test-windows32 \
         windows bench fuzz build-% clean
 
 # install(packages): installs those of the packages that are missing.
@@ -54,6 +55,14 @@ setup:
 
 setup-windows:
 	$(call install,$(PACKAGES_WINDOWS))
+
+# Wine's 32-bit half comes from the i386 architecture, which a machine has only
+# once it is added; installing it upgrades the machine's own copies of the
+# libraries both halves share to the same versions.
+setup-windows32: setup-windows
+	@dpkg --print-foreign-architectures | grep -qx i386 || \
+	  { dpkg --add-architecture i386 && apt-get update -qq </dev/null; }
+	$(call install,wine32:i386)
 
 build-%: setup
 	cmake --preset $* >/dev/null
@@ -123,7 +132,7 @@ test-windows: windows build-test
 	  -DBINARIES=build/windows32/bin -P tests/support/CheckAutoImports.cmake
 	$(call wine_session,ctest --preset windows -j $(JOBS) $(CTEST_ARGS))
 
-test-windows32: setup-windows
+test-windows32: setup-windows32
 	cmake --preset windows32-test >/dev/null
 	cmake --build --preset windows32-test -j $(JOBS)
 	$(call wine_session,ctest --preset windows32-test -j $(JOBS) $(CTEST_ARGS))
