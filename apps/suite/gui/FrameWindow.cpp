@@ -8,17 +8,10 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "apps/host/TreeNotices.h"
 #include "runtime/thread/Thread.h"
 
 namespace suite {
-namespace {
-
-// Notification codes and the event that thread 1 deals in with the trees.
-constexpr std::uint32_t kTreeOpened = 1;
-constexpr std::uint32_t kTreeHidden = 2;
-constexpr int kShowTree = 99999;
-
-}  // namespace
 
 FrameWindow::FrameWindow(hostkit::TreeHost& host)
     : host_(host),
@@ -67,32 +60,9 @@ void FrameWindow::TakeMessages() {
 }
 
 void FrameWindow::Take(const runtime::Message& message) {
-  if (const auto* notify = std::get_if<runtime::NotifyMessage>(&message)) {
-    switch (notify->code) {
-      case kTreeOpened:
-        trees_.insert(notify->from);
-        Notice(QStringLiteral("1: se abrió un árbol en el hilo %1").arg(notify->from));
-        return;
-      case kTreeHidden:
-        trees_.insert(notify->from);
-        Notice(notify->parameter == 0
-                   ? QStringLiteral("2: el árbol del hilo %1 se ocultó; no inició ningún hilo").arg(notify->from)
-                   : QStringLiteral("2: el árbol del hilo %1 se ocultó; inició el hilo %2")
-                         .arg(notify->from)
-                         .arg(notify->parameter));
-        return;
-      default:
-        Notice(QStringLiteral("%1: aviso del hilo %2 con el parámetro %3")
-                   .arg(notify->code)
-                   .arg(notify->from)
-                   .arg(notify->parameter));
-        return;
-    }
-  }
-  if (const auto* posted = std::get_if<runtime::EventMessage>(&message)) {
-    Notice(QStringLiteral("evento %1 del hilo %2").arg(posted->event).arg(posted->from));
-  }
-  // Input for a window of thread 1: the frame is no runtime window; none comes.
+  const hostkit::TreeNotice notice = hostkit::NoticeOf(message);
+  if (notice.tree) trees_.insert(*notice.tree);
+  if (!notice.line.empty()) Notice(QString::fromLatin1(notice.line.data(), static_cast<qsizetype>(notice.line.size())));
 }
 
 void FrameWindow::Notice(const QString& text) {
@@ -113,7 +83,7 @@ void FrameWindow::OpenTree() {
 void FrameWindow::ShowTrees() {
   int shown = 0;
   for (runtime::ThreadNumber thread : TreeThreads()) {
-    runtime::Post(kShowTree, 0, thread);
+    runtime::Post(hostkit::kShowTreeEvent, 0, thread);
     ++shown;
   }
   statusBar()->showMessage(shown == 0 ? QStringLiteral("No hay ningún árbol abierto")

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "apps/host/TreeNotices.h"
+#include "display/win32/Text.h"
 #include "runtime/thread/Thread.h"
 
 namespace suitewin {
@@ -14,11 +16,6 @@ constexpr UINT kTakeMessages = WM_APP + 20;
 constexpr int kAdministration = 101;
 constexpr int kShowTree = 102;
 constexpr int kNotices = 103;
-
-// Notification codes and the event that thread 1 deals in with the trees.
-constexpr std::uint32_t kTreeOpened = 1;
-constexpr std::uint32_t kTreeHidden = 2;
-constexpr int kShowTreeEvent = 99999;
 
 std::wstring Number(std::int64_t value) { return std::to_wstring(value); }
 
@@ -182,29 +179,9 @@ void FrameWindow::TakeMessages() {
 }
 
 void FrameWindow::Take(const runtime::Message& message) {
-  if (const auto* notify = std::get_if<runtime::NotifyMessage>(&message)) {
-    switch (notify->code) {
-      case kTreeOpened:
-        trees_.insert(notify->from);
-        Notice(L"1: se abri\u00f3 un \u00e1rbol en el hilo " + Number(notify->from));
-        return;
-      case kTreeHidden:
-        trees_.insert(notify->from);
-        Notice(notify->parameter == 0 ? L"2: el \u00e1rbol del hilo " + Number(notify->from) +
-                                            L" se ocult\u00f3; no inici\u00f3 ning\u00fan hilo"
-                                      : L"2: el \u00e1rbol del hilo " + Number(notify->from) +
-                                            L" se ocult\u00f3; inici\u00f3 el hilo " + Number(notify->parameter));
-        return;
-      default:
-        Notice(Number(notify->code) + L": aviso del hilo " + Number(notify->from) + L" con el par\u00e1metro " +
-               Number(notify->parameter));
-        return;
-    }
-  }
-  if (const auto* posted = std::get_if<runtime::EventMessage>(&message)) {
-    Notice(L"evento " + Number(posted->event) + L" del hilo " + Number(posted->from));
-  }
-  // Input for a window of thread 1: the frame is no runtime window; none comes.
+  const hostkit::TreeNotice notice = hostkit::NoticeOf(message);
+  if (notice.tree) trees_.insert(*notice.tree);
+  if (!notice.line.empty()) Notice(win32display::Wide(notice.line));
 }
 
 void FrameWindow::Notice(const std::wstring& text) {
@@ -229,7 +206,7 @@ void FrameWindow::OpenTree() {
 void FrameWindow::ShowTrees() {
   int shown = 0;
   for (runtime::ThreadNumber thread : TreeThreads()) {
-    runtime::Post(kShowTreeEvent, 0, thread);
+    runtime::Post(hostkit::kShowTreeEvent, 0, thread);
     ++shown;
   }
   Status(shown == 0 ? std::wstring(L"No hay ning\u00fan \u00e1rbol abierto")
