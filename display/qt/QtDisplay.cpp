@@ -12,6 +12,7 @@
 #include "display/qt/KeyCodes.h"
 #include "display/qt/MessageBoxes.h"
 #include "display/qt/WindowView.h"
+#include "runtime/window/Keys.h"
 
 namespace qtdisplay {
 
@@ -153,7 +154,7 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
   if (!view) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const std::optional<int> code = RuntimeKeyCode(key->key(), key->modifiers());
-  if (!code || !(view->Alerted(*code) || view->Mnemonic(*code))) return false;
+  if (!code || !view->Snapshot() || !runtime::key::WindowTakesKey(*view->Snapshot(), *code)) return false;
   // An alerted key and a button's mnemonic belong to the window, whichever
   // control has the focus: its thread decides what they do.
   key->accept();

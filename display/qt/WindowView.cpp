@@ -57,22 +57,6 @@ QWidget* WindowView::ControlWidget(int number) const {
   return view ? view->Widget() : nullptr;
 }
 
-bool WindowView::Alerted(int code) const {
-  if (!snapshot_) return false;
-  for (int key : snapshot_->alerted_keys) {
-    if (key == code) return true;
-  }
-  return false;
-}
-
-bool WindowView::Mnemonic(int code) const {
-  if (!snapshot_) return false;
-  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
-    if (control.kind == runtime::ControlKind::Button && runtime::key::MnemonicKey(control.text) == code) return true;
-  }
-  return false;
-}
-
 void WindowView::FocusMoved(QWidget* widget) {
   if (applying_) return;
   // The widget with the focus may be a part of a control's (a sheet's tab bar).

@@ -37,10 +37,6 @@ class WindowView final : public QMainWindow, public ControlHost {
   QWidget* Client() const { return client_; }
   ControlView* Control(int number) const;
   QWidget* ControlWidget(int number) const;
-  // Whether the window asked for `code` to reach it as an alerted key.
-  bool Alerted(int code) const;
-  // Whether `code` is the mnemonic key of one of the window's buttons.
-  bool Mnemonic(int code) const;
   // The keyboard focus moved to `widget` of this window: the window's thread
   // hears which control has it, unless the window itself put it there.
   void FocusMoved(QWidget* widget);

@@ -164,22 +164,6 @@ void WindowView::ShowHint(HWND beside, const std::wstring& text) {
   SetTimer(frame_, kHintTimer, kHintMilliseconds, nullptr);
 }
 
-bool WindowView::Alerted(int code) const {
-  if (!snapshot_) return false;
-  for (int key : snapshot_->alerted_keys) {
-    if (key == code) return true;
-  }
-  return false;
-}
-
-bool WindowView::Mnemonic(int code) const {
-  if (!snapshot_) return false;
-  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
-    if (control.kind == runtime::ControlKind::Button && runtime::key::MnemonicKey(control.text) == code) return true;
-  }
-  return false;
-}
-
 bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
   Modifiers held = HeldModifiers();
   if (message == WM_SYSKEYDOWN && (flags & (1 << 29))) held = held | Modifiers::Alt;
@@ -194,7 +178,7 @@ bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
     Post(std::move(input));
   };
   if (which == Keys::Claimed) {
-    if (!Alerted(*code) && !Mnemonic(*code)) return false;
+    if (!snapshot_ || !runtime::key::WindowTakesKey(*snapshot_, *code)) return false;
     post();
     return true;
   }

@@ -86,8 +86,6 @@ class WindowView final {
   void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before);
   void ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before, bool shown_now);
   bool ControlVisible(int number, int depth = 0) const;
-  bool Alerted(int code) const;
-  bool Mnemonic(int code) const;
   void Layout();
   void ClientResized();
   // Gives the client area the size the window asked for.

@@ -161,4 +161,14 @@ std::optional<int> MnemonicKey(std::string_view caption) {
   return std::nullopt;
 }
 
+bool WindowTakesKey(const WindowSnapshot& window, int code) {
+  for (const int key : window.alerted_keys) {
+    if (key == code) return true;
+  }
+  for (const ControlSnapshot& control : window.controls) {
+    if (control.kind == ControlKind::Button && MnemonicKey(control.text) == code) return true;
+  }
+  return false;
+}
+
 }  // namespace runtime::key

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/base/Export.h"
+#include "runtime/display/Snapshot.h"
 
 namespace runtime::key {
 
@@ -54,5 +55,10 @@ TAVRT_API std::string Name(int code);
 // digit after its lone "&" ("&Expandir Todo" answers alt+e; "&&" is an
 // ampersand of its own); nullopt when the caption marks none a keyboard has.
 TAVRT_API std::optional<int> MnemonicKey(std::string_view caption);
+
+// Whether a display hands `code` to the window, whichever control has the
+// focus: the window alerted it, or it is the mnemonic of one of its buttons.
+// The window's thread decides what such a key does.
+TAVRT_API bool WindowTakesKey(const WindowSnapshot& window, int code);
 
 }  // namespace runtime::key

@@ -93,5 +93,21 @@ TEST(MnemonicKey, IsAltWithTheLetterAfterALoneAmpersand) {
   }
 }
 
+TEST(WindowTakesKey, AnAlertedKeyOrAButtonsMnemonicAndNothingElse) {
+  WindowSnapshot window;
+  window.alerted_keys = {kAlt | kF12};
+  ControlSnapshot button;
+  button.kind = ControlKind::Button;
+  button.text = "&Expandir Todo";
+  ControlSnapshot prompt;
+  prompt.kind = ControlKind::Prompt;
+  prompt.text = "&Grupo:";
+  window.controls = {button, prompt};
+  EXPECT_TRUE(WindowTakesKey(window, kAlt | kF12));
+  EXPECT_TRUE(WindowTakesKey(window, *MnemonicKey("&Expandir Todo")));
+  EXPECT_FALSE(WindowTakesKey(window, *MnemonicKey("&Grupo:"))) << "a prompt presses nothing";
+  EXPECT_FALSE(WindowTakesKey(window, kF12)) << "F12 without Alt";
+}
+
 }  // namespace
 }  // namespace runtime::key
