@@ -40,7 +40,6 @@
 
 #include "TreeSetting.h"
 #include "apps/host/Host.h"
-#include "apps/suite/gui/TeeDisplay.h"
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/QtDisplay.h"
 #include "display/qt/WindowView.h"
@@ -384,9 +383,7 @@ int RunQtWindowChild() {
     // The suite's displays under --gui.
     qtdisplay::QtDisplay display;
     app.setWindowIcon(display.Images().Icon("tavrix.ico"));
-    runtime::HeadlessDisplay kept;
-    suite::TeeDisplay both(display, kept);
-    runtime::SetDisplay(&both);
+    runtime::SetDisplay(&display);
     plainqt::FirstPaint first_paint([](QWidget*) { return false; });
     for (int i = 0; i < kWarmWindows && all; ++i) all = OursCycle(first_paint) && PlainCycle(first_paint);
     for (int i = 0; i < kTimedPairs && all; ++i) {
@@ -407,7 +404,7 @@ int RunQtWindowChild() {
       figures.reference_paint_ms += reference->paint_ms / kTimedPairs;
     }
     // The suite's end: whatever is still open is asked to close.
-    all = hostkit::Shutdown(kept, kStepDeadline) == hostkit::Ended::All && all;
+    all = hostkit::Shutdown(kStepDeadline) == hostkit::Ended::All && all;
     runtime::SetDisplay(nullptr);
     display.Flush();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

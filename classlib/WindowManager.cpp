@@ -4,6 +4,7 @@
 
 #include "classlib/ToolbarClass.h"
 #include "classlib/TranslatorClass.h"
+#include "runtime/display/Display.h"
 #include "runtime/window/Events.h"
 #include "runtime/window/Window.h"
 
@@ -71,6 +72,10 @@ void WindowManager::RestoreField(int control) {
 }
 
 Level WindowManager::Run() {
+  // A window that nobody could see could not be closed either, and its
+  // procedure would wait for good: refused as Init refuses a window that must
+  // not open. The runtime has said why.
+  if (!runtime::WindowsCanShow()) return Level::Fatal;
   const Level init = Init();
   if (init == Level::Benign && private_->window != nullptr) Ask();
   const Level kill = Kill();

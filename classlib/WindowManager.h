@@ -3,7 +3,9 @@
 // derives from it, replaces the operations it needs (calling the replaced one
 // of this class, as a rule first) and calls Run().
 //
-// Run() calls Init(); when Init returned Level::Benign and a window was opened
+// Run() refuses at once with Level::Fatal, before Init(), where the process
+// has no display to show windows on (runtime::WindowsCanShow). Otherwise it
+// calls Init(); when Init returned Level::Benign and a window was opened
 // (Open with a window, normally from Init), Ask() runs the window's event loop
 // until the window closes, each event going to TakeEvent(); then Kill() runs,
 // whatever Init returned, so Kill copes with an Init that stopped early. Run

@@ -108,12 +108,11 @@ endif()
 if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
   # The native display's tests drive the real common controls under Wine with
   # their own messages, on the tree window of the module, opened through the
-  # host kit as the suite opens it. The suite's tee display is one header.
+  # host kit as the suite opens it.
   # The programs of one Wine server share one desktop, whose active window and
   # focus are one for all of them: the tests take turns with it.
   tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
     runtime PROPERTIES RESOURCE_LOCK wine_desktop)
-  tavrix_headers(win32_tests apps/suite/gui/TeeDisplay.h)
   target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32)
   if(TARGET suitewin)
     target_link_libraries(win32_tests PRIVATE suitewin)
@@ -129,7 +128,7 @@ if(TARGET win32_tests)
   target_link_libraries(win32_picture_tests PRIVATE win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9
     padreno gostu nux classlib runtime GTest::gtest ole32)
   target_include_directories(win32_picture_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  tavrix_headers(win32_picture_tests tests apps/suite/gui/TeeDisplay.h)
+  tavrix_headers(win32_picture_tests tests)
   add_test(NAME Win32Picture.TheTreeWindowOnAnXDisplay
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-x-run ${TAVRIX_WINE_LOADER} $<TARGET_FILE:win32_picture_tests>)
   set_tests_properties(Win32Picture.TheTreeWindowOnAnXDisplay PROPERTIES TIMEOUT 300)

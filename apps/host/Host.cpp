@@ -108,19 +108,19 @@ runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t req
       kTreeStack);
 }
 
-Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds deadline) {
+Ended Shutdown(std::chrono::milliseconds deadline) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   constexpr std::chrono::milliseconds kRound(200);
   while (!runtime::LiveThreads().empty()) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= until) return Ended::NotAll;
-    for (const auto& message : display.Messages()) {
+    for (const auto& message : runtime::OpenMessageBoxes()) {
       runtime::AnswerMessage(message->id, runtime::ClosedAnswer(*message));
     }
     // The suite's close request, posted to each window's thread, reaches
     // hidden windows too, which the person could not close.
-    for (const auto& window : display.Windows()) {
-      runtime::Post(runtime::event::kCloseWindow, 0, window->thread);
+    for (const runtime::OpenWindow& window : runtime::OpenWindows()) {
+      runtime::Post(runtime::event::kCloseWindow, 0, window.thread);
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
     runtime::WaitAllEnded(std::min(left, kRound));

@@ -29,7 +29,6 @@
 #include "classlib/ErrorClass.h"
 #include "classlib/ErrorStatusClass.h"
 #include "classlib/INIClass.h"
-#include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Thread.h"
 
 namespace hostkit {
@@ -58,10 +57,9 @@ runtime::ThreadNumber StartTree(std::function<void()> tree_app, std::uint8_t req
 
 // Answers every open message box as closed and asks every open window to
 // close (hidden ones too, which a person could not close), until every
-// started thread has ended or `deadline` has passed. `display` is the one
-// that keeps what is open: the headless display, or the headless half of
-// the suite's desktop displays.
-Ended Shutdown(runtime::HeadlessDisplay& display, std::chrono::milliseconds deadline);
+// started thread has ended or `deadline` has passed. The runtime says what
+// is open, whatever display shows it.
+Ended Shutdown(std::chrono::milliseconds deadline);
 
 // The code under which a procedure that ended by an exception is recorded
 // with the host's error manager.

@@ -89,7 +89,7 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
   host.Init();
   console.Start(settings.open);
   const treeconsole::RunEnd end = console.Run(input);
-  ended = hostkit::Shutdown(display, hostkit::kShutdownDeadline);
+  ended = hostkit::Shutdown(hostkit::kShutdownDeadline);
   switch (end) {
     case treeconsole::RunEnd::OutputFailed: {
       const int cause = console.OutputError();

@@ -7,6 +7,7 @@
 #include "apps/host/TreeHost.h"
 #include "apps/suite/ConsoleMode.h"
 #include "apps/suite/Exit.h"
+#include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
 namespace {
@@ -42,10 +43,46 @@ class PictureHost final : public hostkit::TreeHost {
   std::string error_;
 };
 
+// The console drives what the screen draws: every window goes to both, the
+// screen that the picture is taken of and the headless display whose
+// snapshots the console reads and acts on.
+class ScreenAndConsole final : public runtime::Display {
+ public:
+  ScreenAndConsole(runtime::Display& screen, runtime::Display& console) : screen_(screen), console_(console) {}
+
+  void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    screen_.WindowOpened(snapshot);
+    console_.WindowOpened(std::move(snapshot));
+  }
+  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    screen_.WindowChanged(snapshot);
+    console_.WindowChanged(std::move(snapshot));
+  }
+  void WindowClosed(std::uint64_t window) override {
+    screen_.WindowClosed(window);
+    console_.WindowClosed(window);
+  }
+  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
+    screen_.MessageOpened(request);
+    console_.MessageOpened(std::move(request));
+  }
+  void MessageClosed(runtime::MessageId id) override {
+    screen_.MessageClosed(id);
+    console_.MessageClosed(id);
+  }
+
+ private:
+  runtime::Display& screen_;
+  runtime::Display& console_;
+};
+
 }  // namespace
 
-int RunPictureSession(const Settings& settings, runtime::HeadlessDisplay& headless, TakePicture take, std::ostream& out,
+int RunPictureSession(const Settings& settings, runtime::Display& screen, TakePicture take, std::ostream& out,
                       std::ostream& err) {
+  runtime::HeadlessDisplay headless;
+  ScreenAndConsole both(screen, headless);
+  runtime::SetDisplay(&both);
   int code = 0;
   hostkit::Ended ended = hostkit::Ended::All;
   {
@@ -61,6 +98,7 @@ int RunPictureSession(const Settings& settings, runtime::HeadlessDisplay& headle
   if (ended == hostkit::Ended::NotAll) {
     LeaveWithThreadsRunning(err, out);
   }
+  runtime::SetDisplay(nullptr);
   return code;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "apps/suite/Settings.h"
-#include "runtime/display/HeadlessDisplay.h"
+#include "runtime/display/Display.h"
 #include "runtime/thread/Thread.h"
 
 namespace suite {
@@ -21,10 +21,11 @@ namespace suite {
 // opened, oldest first. Returns what went wrong, empty when it was saved.
 using TakePicture = std::function<std::string(const std::vector<runtime::ThreadNumber>& trees)>;
 
-// Runs the session over `headless`, the half of the installed displays that
-// keeps what is open. Returns the console's exit code, or kExitNoPicture when
-// the session went well and the picture did not (said on `err`).
-int RunPictureSession(const Settings& settings, runtime::HeadlessDisplay& headless, TakePicture take, std::ostream& out,
+// Runs the session with its windows drawn by `screen` (installed here for the
+// session, beside the console's own headless display). Returns the console's
+// exit code, or kExitNoPicture when the session went well and the picture did
+// not (said on `err`).
+int RunPictureSession(const Settings& settings, runtime::Display& screen, TakePicture take, std::ostream& out,
                       std::ostream& err);
 
 // The view of the tree window to take: of the tree opened last that is still

@@ -15,8 +15,11 @@
 #include "runtime/thread/Thread.h"
 #include "siblings/kvb40/Kvb40.h"
 #if TAVRIX_SUITE_GUI
-#include "apps/suite/gui/DesktopProbe.h"
+#include <QByteArray>
+#include <QtGlobal>
+
 #include "apps/suite/gui/GuiMode.h"
+#include "display/qt/DesktopProbe.h"
 #endif
 #if TAVRIX_SUITE_WIN32
 #include "apps/suite/win/OwnConsole.h"
@@ -37,7 +40,14 @@ std::optional<std::string> DesktopUnreachable() { return std::nullopt; }
 #elif !TAVRIX_SUITE_GUI
 std::optional<std::string> DesktopUnreachable() { return std::string("this build has no desktop display"); }
 #else
-using suite::DesktopUnreachable;
+// On the main thread, before the QApplication: Qt is told the platform to
+// start with where it would not find it itself.
+std::optional<std::string> DesktopUnreachable() {
+  std::string platform;
+  std::optional<std::string> why = qtdisplay::DesktopUnreachable(platform);
+  if (!why && !platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platform.c_str()));
+  return why;
+}
 #endif
 
 // The mode to run: where neither the command line nor the profile names one,

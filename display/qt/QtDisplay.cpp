@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/KeyCodes.h"
@@ -35,6 +36,18 @@ struct QtDisplay::Private {
 };
 
 QtDisplay::QtDisplay(QObject* parent) : QObject(parent), private_(std::make_unique<Private>()) {
+  if (QThread::currentThread() == qApp->thread()) {
+    Attach();
+    return;
+  }
+  // Made off the GUI thread (a host's own application runs there): the
+  // display goes to that thread, and joins the application on its first turn,
+  // before any note it is given is shown.
+  moveToThread(qApp->thread());
+  QMetaObject::invokeMethod(this, &QtDisplay::Attach, Qt::QueuedConnection);
+}
+
+void QtDisplay::Attach() {
   qApp->installEventFilter(this);
   // However the focus moved (a click, Tab, a mnemonic, the window coming
   // back to the front), the window's thread is told where it is now.

@@ -7,10 +7,11 @@
 // runtime::AnswerMessage. So no widget is touched off the GUI thread and no
 // window state off its own thread.
 //
-// Construct and destroy on the GUI thread (the one that runs QApplication),
-// after QApplication and before it goes. Install it with runtime::SetDisplay;
-// keep it alive until the last window has closed. The GUI-thread operations
-// below are for hosts and tests.
+// Construct after QApplication, on the GUI thread (the one that runs it) or on
+// another one, without a parent: the display then moves to the GUI thread.
+// Destroy it on the GUI thread before QApplication goes. Install it with
+// runtime::SetDisplay; keep it alive until the last window has closed. The
+// GUI-thread operations below are for hosts and tests.
 
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,7 @@ class QtDisplay final : public QObject, public runtime::Display {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Attach();
   void Queue(runtime::DisplayNote note);
   void Drain();
   void Show(const runtime::DisplayNote& note);

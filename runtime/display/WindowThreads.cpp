@@ -27,4 +27,6 @@ void UnregisterWindow(WindowId window) { TheRegistry().Erase(window); }
 
 std::optional<ThreadNumber> WindowThread(WindowId window) { return TheRegistry().Find(window); }
 
+std::vector<std::pair<WindowId, ThreadNumber>> RegisteredWindows() { return TheRegistry().Entries(); }
+
 }  // namespace runtime::detail

@@ -4,6 +4,8 @@
 // leaves when it closes. Any thread may call these.
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "runtime/base/Export.h"
 #include "runtime/thread/Message.h"
@@ -14,5 +16,7 @@ TAVRT_API WindowId NextWindowId();
 TAVRT_API void RegisterWindow(WindowId window, ThreadNumber thread);
 TAVRT_API void UnregisterWindow(WindowId window);
 TAVRT_API std::optional<ThreadNumber> WindowThread(WindowId window);
+// Every open window with its thread, oldest first.
+TAVRT_API std::vector<std::pair<WindowId, ThreadNumber>> RegisteredWindows();
 
 }  // namespace runtime::detail

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace runtime::detail {
 
@@ -24,6 +26,11 @@ class LockedMap {
     const auto found = map_.find(key);
     if (found == map_.end()) return std::nullopt;
     return found->second;
+  }
+  // Every entry, by key.
+  std::vector<std::pair<Key, Value>> Entries() const {
+    std::lock_guard lock(mutex_);
+    return {map_.begin(), map_.end()};
   }
 
  private:

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -16,9 +17,14 @@ namespace runtime::detail {
 
 namespace {
 
+std::atomic<MainThreadEndHook> main_thread_end_hook{nullptr};
+
 // What ends an adopted thread's context when that OS thread exits: its values
 // are destroyed while the thread is still known, then the thread ends.
 void EndAdopted(std::unique_ptr<ThreadContext> context) {
+  if (context->Number() == kMainThread) {
+    if (const MainThreadEndHook hook = main_thread_end_hook.load(std::memory_order_acquire)) hook();
+  }
   context->DestroyValues();
   ThreadNumber number = context->Number();
   context->Record().End();
@@ -137,6 +143,8 @@ void Own(std::unique_ptr<ThreadContext> context) { adopted.context = std::move(c
 void ThreadContext::Install(ThreadContext* context) { current_ = context; }
 
 #endif
+
+void SetMainThreadEndHook(MainThreadEndHook hook) { main_thread_end_hook.store(hook, std::memory_order_release); }
 
 ThreadContext::ThreadContext(std::shared_ptr<ThreadRecord> record)
     : record_(std::move(record)), number_(record_->Number()) {}

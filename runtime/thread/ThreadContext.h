@@ -20,6 +20,13 @@
 
 namespace runtime::detail {
 
+// Called on thread 1 as it ends for the runtime, before its per-thread values
+// go: where thread 1 is the program's main thread and it ends the process,
+// that is at exit(), before any atexit handler or static object of the
+// process is destroyed. One hook; nullptr for none. Any thread.
+using MainThreadEndHook = void (*)();
+TAVRT_API void SetMainThreadEndHook(MainThreadEndHook hook);
+
 class TAVRT_API ThreadContext {
  public:
   explicit ThreadContext(std::shared_ptr<ThreadRecord> record);

@@ -124,8 +124,8 @@ Window::Window(const WindowDescription& description, std::vector<std::pair<int, 
 Window::~Window() {
   Private& p = *private_;
   p.CheckOwner("~Window");
-  if (p.on_display) {
-    if (runtime::Display* display = CurrentDisplay()) display->WindowClosed(p.id);
+  if (p.display) {
+    p.display->Use([&](runtime::Display& display) { display.WindowClosed(p.id); });
   }
   detail::UnregisterWindow(p.id);
   std::vector<Window*>& windows = detail::ThreadWindows();
@@ -142,15 +142,15 @@ void Window::Show() {
   if (p.closed || p.shown) return;
   p.shown = true;
   p.open_event_due = true;
-  runtime::Display* display = CurrentDisplay();
-  if (display == nullptr) return;
+  std::shared_ptr<detail::DisplaySlot> display = detail::DisplayForShowing();
+  if (!display) return;
   std::shared_ptr<const WindowSnapshot> snapshot = p.BuildSnapshot();
   for (ControlState& control : p.controls) {
     if (QueueBase* queue = control.Queue()) control.published_version = queue->Version();
   }
   p.dirty = false;
-  p.on_display = true;
-  display->WindowOpened(std::move(snapshot));
+  p.display = std::move(display);
+  p.display->Use([&](runtime::Display& on) { on.WindowOpened(std::move(snapshot)); });
 }
 
 bool Window::Shown() const {
@@ -206,9 +206,8 @@ void Window::Close() {
   // A closed window is gone for the person: it leaves the screen and takes
   // no more input, though the object lives on until its owner releases it.
   detail::UnregisterWindow(p.id);
-  if (p.on_display) {
-    p.on_display = false;
-    if (runtime::Display* display = CurrentDisplay()) display->WindowClosed(p.id);
+  if (const std::shared_ptr<detail::DisplaySlot> display = std::move(p.display)) {
+    display->Use([&](runtime::Display& on) { on.WindowClosed(p.id); });
   }
 }
 

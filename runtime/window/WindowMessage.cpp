@@ -41,18 +41,26 @@ Button Window::Message(std::string_view text, std::string_view title, MessageIco
   request->mode = mode;
   if (Tracing()) TraceMessage(*request);
 
-  runtime::Display* display = CurrentDisplay();
-  if (display == nullptr) return ClosedAnswer(*request);
+  // A box stands on the display its window was shown on; over a window not
+  // shown, on the one windows are shown on now.
+  std::shared_ptr<detail::DisplaySlot> display = p.display ? p.display : detail::DisplayForShowing();
+  if (!display) return ClosedAnswer(*request);
   // The person reads the box over the window as it stands now.
   p.PublishIfChanged();
   const ModalTicket ticket = BeginModal();
-  // Known before the display hears of it, since it may answer at once.
-  detail::OpenMessage(request->id, ticket);
   const MessageId id = request->id;
-  display->MessageOpened(std::move(request));
+  // Known before the display hears of it, since it may answer at once; kept
+  // with the display, which answers it as closed should it go first.
+  detail::OpenMessage(request, ticket);
+  if (!display->KeepBox(id) || !display->Use([&](runtime::Display& on) { on.MessageOpened(request); })) {
+    // The display went while the box was being opened: nobody can answer it.
+    display->DropBox(id);
+    AnswerModal(ticket, static_cast<int>(ClosedAnswer(*request)));
+  }
   const int answer = WaitModal(ticket);
   detail::CloseMessage(id);
-  display->MessageClosed(id);
+  display->DropBox(id);
+  display->Use([&](runtime::Display& on) { on.MessageClosed(id); });
   return static_cast<Button>(answer);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/base/Export.h"
+#include "runtime/display/DisplaySlot.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/text/Picture.h"
 #include "runtime/window/ListRows.h"
@@ -54,7 +55,9 @@ struct TAVRT_API Window::Private {
   bool shown = false;
   bool hidden = false;
   bool closed = false;
-  bool on_display = false;  // WindowOpened sent, WindowClosed not yet
+  // The display the window was shown on, from WindowOpened until
+  // WindowClosed; null while it is on none.
+  std::shared_ptr<detail::DisplaySlot> display;
   bool open_event_due = false;
   bool dirty = true;  // changed since the display last got a snapshot
   int focus = 0;

@@ -79,9 +79,7 @@ std::shared_ptr<const WindowSnapshot> Window::Private::BuildSnapshot() const {
 }
 
 void Window::Private::PublishIfChanged() {
-  if (!on_display) return;
-  runtime::Display* display = CurrentDisplay();
-  if (display == nullptr) return;
+  if (!display) return;
   bool changed = dirty;
   for (const ControlState& control : controls) {
     if (QueueBase* queue = control.Queue(); queue != nullptr && queue->Version() != control.published_version) {
@@ -94,7 +92,7 @@ void Window::Private::PublishIfChanged() {
     if (QueueBase* queue = control.Queue()) control.published_version = queue->Version();
   }
   dirty = false;
-  display->WindowChanged(std::move(snapshot));
+  display->Use([&](runtime::Display& on) { on.WindowChanged(std::move(snapshot)); });
 }
 
 }  // namespace runtime

@@ -84,7 +84,7 @@ TEST(TreeConsoleEnd, AFailedWriteEndsTheModuleAndReadsNothingMore) {
     ASSERT_NE(buffer.taken.find("\"command\":null"), std::string::npos) << "the first state was written";
     console::LineReader reader(in);
     EXPECT_EQ(console.Run(reader), treeconsole::RunEnd::OutputFailed);
-    EXPECT_EQ(hostkit::Shutdown(display, hostkit::kShutdownDeadline), hostkit::Ended::All);
+    EXPECT_EQ(hostkit::Shutdown(hostkit::kShutdownDeadline), hostkit::Ended::All);
   }
   // "wait" was read and its state failed; "open" was never read.
   std::string rest;

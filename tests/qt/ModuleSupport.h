@@ -8,8 +8,6 @@
 #include "QtTestSupport.h"
 #include "apps/host/Host.h"
 #include "apps/host/LinkedModule.h"
-#include "apps/suite/gui/TeeDisplay.h"
-#include "runtime/display/HeadlessDisplay.h"
 #include "runtime/thread/Message.h"
 
 namespace qttest {
@@ -31,9 +29,8 @@ class ModuleTest : public QtDisplayTest {
 
   void SetUp() override {
     QtDisplayTest::SetUp();
-    // The suite's displays on the desktop: the Qt display and a headless
-    // half that keeps what is open for the end.
-    runtime::SetDisplay(&both_);
+    // The suite's display on the desktop.
+    runtime::SetDisplay(&display_);
     module_host_.ApplySettings();
     // Thread 1 hears from the trees; what earlier tests left is not ours.
     while (runtime::TryMessage()) {
@@ -41,7 +38,7 @@ class ModuleTest : public QtDisplayTest {
   }
 
   void TearDown() override {
-    EXPECT_EQ(hostkit::Shutdown(kept_, kDeadline), hostkit::Ended::All);
+    EXPECT_EQ(hostkit::Shutdown(kDeadline), hostkit::Ended::All);
     Settle();
     while (runtime::TryMessage()) {
     }
@@ -71,8 +68,6 @@ class ModuleTest : public QtDisplayTest {
   }
 
   hostkit::Host module_host_{ModuleSettings()};
-  runtime::HeadlessDisplay kept_;
-  suite::TeeDisplay both_{display_, kept_};
   runtime::ThreadNumber tree_thread_ = runtime::kNoThread;
 };
 

@@ -84,7 +84,7 @@ TEST_F(ModuleWindow, EverySearchHitPutsTheFocusInTheTreeWhereverThePersonPutItBe
     QTest::mouseClick(find, Qt::LeftButton);
     ASSERT_TRUE(find->hasFocus());
     Settle();
-    EXPECT_EQ(kept_.Window(view.Id())->focus, tavrix::LOC_FIND) << "the window knows where the person put it";
+    EXPECT_EQ(view.Snapshot()->focus, tavrix::LOC_FIND) << "the window knows where the person put it";
     if (!text.isEmpty()) {
       find->selectAll();
       TypeText(find, text);

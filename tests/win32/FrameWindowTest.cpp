@@ -74,7 +74,7 @@ TEST_F(Frame, TheDesktopRunEndsWhenTheFrameIsClosedWithEveryTreeClosed) {
   EXPECT_EQ(ended, hostkit::Ended::All);
   EXPECT_FALSE(threads_left);
   EXPECT_TRUE(runtime::WaitAllEnded(kDeadline)) << "the tree's thread ended with the suite";
-  runtime::SetDisplay(&both_);
+  runtime::SetDisplay(&display_);
 }
 
 TEST_F(Frame, AnEndingSignalClosesTheFrameAsThePersonWould) {
@@ -96,7 +96,7 @@ TEST_F(Frame, AnEndingSignalClosesTheFrameAsThePersonWould) {
   EXPECT_TRUE(closed_by_end);
   EXPECT_EQ(ended, hostkit::Ended::All);
   EXPECT_TRUE(runtime::WaitAllEnded(kDeadline));
-  runtime::SetDisplay(&both_);
+  runtime::SetDisplay(&display_);
 }
 
 TEST(OwnConsole, OnlyTheConsoleModesAndWhatPrintsKeepTheConsole) {

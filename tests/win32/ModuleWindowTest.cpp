@@ -119,7 +119,7 @@ TEST_F(ModuleWindow, ATypedSearchIsFoundAndTheWrapAroundQuestionSearchesFromTheT
   Search(view, L"patron");
   EXPECT_EQ(Selected(tree), "Creacion de Formatos Patron");
   EXPECT_EQ(TextOf(find), "Creacion de Formatos Patron") << "the entry shows the caption found";
-  EXPECT_EQ(kept_.Window(view.Id())->focus, tavrix::LIST1);
+  EXPECT_EQ(view.Snapshot()->focus, tavrix::LIST1);
   EXPECT_EQ(GetFocus(), tree) << "a hit puts the focus in the tree";
   RECT row{};
   *reinterpret_cast<HTREEITEM*>(&row) = TreeView_GetSelection(tree);
@@ -142,10 +142,10 @@ TEST_F(ModuleWindow, ATypedSearchIsFoundAndTheWrapAroundQuestionSearchesFromTheT
   // gives it back to the entry, and the search that Yes starts puts it in
   // the tree, in an order that the threads decide.
   EXPECT_TRUE(WaitUntil([&] {
-    const runtime::WindowSnapshot* state = kept_.Window(view.Id()).get();
+    const runtime::WindowSnapshot* state = view.Snapshot();
     return state && GetFocus() == view.ControlHandle(state->focus);
   })) << "the focus is in "
-      << GetFocus() << ", the window's in " << view.ControlHandle(kept_.Window(view.Id())->focus);
+      << GetFocus() << ", the window's in " << view.ControlHandle(view.Snapshot()->focus);
 }
 
 TEST_F(ModuleWindow, ADoubleClickOnAnEntryStartsItsProcedureInAWindowOfItsOwn) {
@@ -348,7 +348,7 @@ TEST_F(ModuleWindow, TheSuitesEndTakesABoxLeftOpenAwayWithItsTree) {
   HWND box = BoxOver(view);
   ASSERT_NE(box, nullptr);
   // As the suite ends: the box answered as closed, every window asked to close.
-  EXPECT_EQ(hostkit::Shutdown(kept_, kDeadline), hostkit::Ended::All);
+  EXPECT_EQ(hostkit::Shutdown(kDeadline), hostkit::Ended::All);
   Settle();
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box went without an answer of the person's";
   EXPECT_EQ(display_.View(id), nullptr);

@@ -19,7 +19,6 @@
 
 #include "apps/host/Host.h"
 #include "apps/host/LinkedModule.h"
-#include "apps/suite/gui/TeeDisplay.h"
 #include "display/win32/Win32Display.h"
 #include "display/win32/WindowView.h"
 #include "runtime/WindowHost.h"
@@ -112,7 +111,7 @@ class Win32DisplayTest : public ::testing::Test {
   Win32DisplayTest() { module_host_.UseModule(hostkit::LinkedModule()); }
 
   void SetUp() override {
-    runtime::SetDisplay(&both_);
+    runtime::SetDisplay(&display_);
     module_host_.ApplySettings();
     // Thread 1 hears from the trees; what earlier tests left is not ours.
     while (runtime::TryMessage()) {
@@ -120,7 +119,7 @@ class Win32DisplayTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    EXPECT_EQ(hostkit::Shutdown(kept_, kDeadline), hostkit::Ended::All);
+    EXPECT_EQ(hostkit::Shutdown(kDeadline), hostkit::Ended::All);
     Settle();
     while (runtime::TryMessage()) {
     }
@@ -188,8 +187,6 @@ class Win32DisplayTest : public ::testing::Test {
   }
 
   win32display::Win32Display display_;
-  runtime::HeadlessDisplay kept_;
-  suite::TeeDisplay both_{display_, kept_};
   hostkit::Host module_host_{ModuleSettings()};
   runtime::ThreadNumber tree_thread_ = runtime::kNoThread;
 };

@@ -13,10 +13,8 @@
 #include "apps/suite/Signals.h"
 #include "apps/suite/gui/FirstFrameReport.h"
 #include "apps/suite/gui/FrameWindow.h"
-#include "apps/suite/gui/TeeDisplay.h"
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/QtDisplay.h"
-#include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
 namespace {
@@ -31,10 +29,7 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);  // the frame ends the suite, not the trees
   qtdisplay::QtDisplay display;
   app.setWindowIcon(display.Images().Icon(kApplicationIcon));
-  // The headless half keeps what the host closes at the end.
-  runtime::HeadlessDisplay kept;
-  TeeDisplay both(display, kept);
-  runtime::SetDisplay(&both);
+  runtime::SetDisplay(&display);
 
   int code = 0;
   hostkit::Ended ended = hostkit::Ended::All;
@@ -73,7 +68,7 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
       }
       app.exec();
       host.Kill();
-      ended = hostkit::Shutdown(kept, hostkit::kShutdownDeadline);
+      ended = hostkit::Shutdown(hostkit::kShutdownDeadline);
       if (EndSignal() != 0) code = ExitForSignal(EndSignal());
     }
   }

@@ -10,10 +10,8 @@
 
 #include "apps/suite/PictureSession.h"
 #include "apps/suite/gui/GuiMode.h"
-#include "apps/suite/gui/TeeDisplay.h"
 #include "display/qt/QtDisplay.h"
 #include "display/qt/WindowView.h"
-#include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
 namespace {
@@ -50,17 +48,12 @@ int RunScreenshot(const Settings& settings, std::ostream& out, std::ostream& err
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   qtdisplay::QtDisplay display;
-  runtime::HeadlessDisplay headless;
-  TeeDisplay both(display, headless);
-  runtime::SetDisplay(&both);
-
   const int code = RunPictureSession(
-      settings, headless,
+      settings, display,
       [&](const std::vector<runtime::ThreadNumber>& trees) {
         return TakeQtPicture(display, trees, settings.screenshot);
       },
       out, err);
-  runtime::SetDisplay(nullptr);
   display.Flush();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return code;

@@ -1,9 +1,7 @@
 #include "apps/suite/win/Desktop.h"
 
-#include "apps/suite/gui/TeeDisplay.h"
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/Win32Display.h"
-#include "runtime/display/HeadlessDisplay.h"
 
 namespace suitewin {
 namespace {
@@ -15,9 +13,7 @@ constexpr char kApplicationIcon[] = "tavrix.ico";
 hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& threads_left,
                           const std::function<void(FrameWindow&)>& started, HANDLE end) {
   win32display::Win32Display display;
-  runtime::HeadlessDisplay kept;
-  suite::TeeDisplay both(display, kept);
-  runtime::SetDisplay(&both);
+  runtime::SetDisplay(&display);
   hostkit::Ended ended = hostkit::Ended::All;
   {
     host.Init();
@@ -31,7 +27,7 @@ hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& thre
     // What the trees and the procedures still show closes now, and the boxes
     // over them go unanswered (as closed); the display follows them while
     // the threads end.
-    ended = hostkit::Shutdown(kept, hostkit::kShutdownDeadline);
+    ended = hostkit::Shutdown(hostkit::kShutdownDeadline);
   }
   if (ended == hostkit::Ended::NotAll && threads_left) threads_left();
   runtime::SetDisplay(nullptr);

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "apps/suite/PictureSession.h"
-#include "apps/suite/gui/TeeDisplay.h"
 #include "apps/suite/win/Win32Modes.h"
 #include "display/win32/Png.h"
 #include "display/win32/Win32Display.h"
 #include "display/win32/WindowPicture.h"
 #include "display/win32/WindowView.h"
-#include "runtime/display/HeadlessDisplay.h"
 
 namespace suite {
 namespace {
@@ -56,17 +54,12 @@ std::string TakeWin32Picture(win32display::Win32Display& display, const std::vec
 
 int RunWin32Screenshot(const Settings& settings, std::ostream& out, std::ostream& err) {
   win32display::Win32Display display;
-  runtime::HeadlessDisplay headless;
-  TeeDisplay both(display, headless);
-  runtime::SetDisplay(&both);
-
   const int code = RunPictureSession(
-      settings, headless,
+      settings, display,
       [&](const std::vector<runtime::ThreadNumber>& trees) {
         return TakeWin32Picture(display, trees, settings.screenshot);
       },
       out, err);
-  runtime::SetDisplay(nullptr);
   display.Flush();
   return code;
 }

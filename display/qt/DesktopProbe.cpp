@@ -1,4 +1,4 @@
-#include "apps/suite/gui/DesktopProbe.h"
+#include "display/qt/DesktopProbe.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -15,7 +15,7 @@
 #include <QLibraryInfo>
 #include <QString>
 
-namespace suite {
+namespace qtdisplay {
 namespace {
 
 std::string Variable(const char* name) {
@@ -73,7 +73,8 @@ std::string Where(const std::string& name, const std::string& value) { return na
 
 }  // namespace
 
-std::optional<std::string> DesktopUnreachable() {
+std::optional<std::string> DesktopUnreachable(std::string& platform) {
+  platform.clear();
   const std::string x = Variable("DISPLAY");
   const std::string wayland = Variable("WAYLAND_DISPLAY");
   const std::string platforms = Variable("QT_QPA_PLATFORM");
@@ -109,7 +110,7 @@ std::optional<std::string> DesktopUnreachable() {
       return "a display answers at " + Where("WAYLAND_DISPLAY", wayland) +
              ", but this Qt has no Wayland platform (Debian's qt6-wayland)";
     }
-    qputenv("QT_QPA_PLATFORM", "wayland");
+    platform = "wayland";
     return std::nullopt;
   }
   if (x.empty() && wayland.empty())
@@ -120,4 +121,4 @@ std::optional<std::string> DesktopUnreachable() {
   return "no display answers at " + where;
 }
 
-}  // namespace suite
+}  // namespace qtdisplay

@@ -7,17 +7,18 @@
 // WAYLAND_DISPLAY. An X display answers when a connection to it is made as
 // Qt makes it; a Wayland display when its socket takes a connection.
 //
-// When only a Wayland display answers and QT_QPA_PLATFORM names none, it
-// names "wayland" there (Qt would try X first), provided Qt has that
-// platform. On the main thread, before any QApplication.
+// When only a Wayland display answers and QT_QPA_PLATFORM names none, the
+// platform to ask Qt for is "wayland" (Qt would try X first), provided Qt has
+// that platform. Before any QApplication; any thread.
 
 #include <optional>
 #include <string>
 
-namespace suite {
+namespace qtdisplay {
 
-// nullopt when the desktop can be shown; else why not, as one line without
+// nullopt when the desktop can be shown, with `platform` the platform to
+// start Qt with (empty: Qt's own choice); else why not, as one line without
 // the program's name ("no display answers at DISPLAY=:99").
-std::optional<std::string> DesktopUnreachable();
+std::optional<std::string> DesktopUnreachable(std::string& platform);
 
-}  // namespace suite
+}  // namespace qtdisplay
