@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include "display/win32/Accessible.h"
+#include "display/win32/DisplayModule.h"
 #include "display/win32/Text.h"
 #include "display/win32/WindowView.h"
 
@@ -17,8 +18,8 @@ ControlView::~ControlView() {
 
 void ControlView::Create(const wchar_t* window_class, DWORD style, DWORD extended_style) {
   handle_ = CreateWindowExW(extended_style, window_class, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                            window_.Client(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(number_)),
-                            GetModuleHandleW(nullptr), nullptr);
+                            window_.Client(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(number_)), DisplayModule(),
+                            nullptr);
   if (!handle_) return;
   SetWindowSubclass(handle_, &ControlView::Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(window_.FontOf(std::nullopt)), FALSE);

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "display/win32/DisplayModule.h"
 #include "display/win32/Text.h"
 
 namespace win32display {
@@ -40,7 +41,7 @@ HANDLE ImageLibrary::Load(const std::string& name, UINT type, int size) {
   if (!image) {
     std::wstring resource;
     for (wchar_t c : lower) resource += c == L'.' ? L'_' : static_cast<wchar_t>(std::towupper(c));
-    image = LoadImageW(GetModuleHandleW(nullptr), resource.c_str(), type, size, size, 0);
+    image = LoadImageW(DisplayModule(), resource.c_str(), type, size, size, 0);
   }
   loaded_[key] = image;
   return image;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "display/win32/DisplayModule.h"
 #include "display/win32/Text.h"
 #include "runtime/display/Display.h"
 
@@ -158,6 +159,8 @@ void MessageBoxes::Open(std::shared_ptr<const runtime::MessageRequest> request, 
 DWORD WINAPI MessageBoxes::Run(void* data) {
   auto* open = static_cast<Open_*>(data);
   this_box = open;
+  // The box is drawn with the controls the display's windows are drawn with.
+  const ActivatedControls controls;
   // The box is made on this thread, which the hook watches.
   open->hook = SetWindowsHookExW(WH_CBT, &WatchBox, nullptr, GetCurrentThreadId());
   const runtime::MessageRequest& request = *open->request;

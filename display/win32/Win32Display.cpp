@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "display/win32/DisplayModule.h"
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/MessageBoxes.h"
 #include "display/win32/WindowView.h"
@@ -48,13 +49,12 @@ Win32Display::Win32Display() : private_(std::make_unique<Private>()) {
     WNDCLASSEXW wake{};
     wake.cbSize = sizeof wake;
     wake.lpfnWndProc = &Win32Display::WakeProc;
-    wake.hInstance = GetModuleHandleW(nullptr);
+    wake.hInstance = DisplayModule();
     wake.lpszClassName = kWakeClass;
     return RegisterClassExW(&wake) != 0;
   }();
   (void)registered;
-  private_->wake =
-      CreateWindowExW(0, kWakeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+  private_->wake = CreateWindowExW(0, kWakeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, DisplayModule(), nullptr);
   SetWindowLongPtrW(private_->wake, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   private_->boxes = std::make_unique<MessageBoxes>(private_->wake);
 }

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "display/win32/DisplayModule.h"
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/KeyCodes.h"
 #include "display/win32/Text.h"
@@ -33,7 +34,7 @@ void RegisterClasses() {
     WNDCLASSEXW frame{};
     frame.cbSize = sizeof frame;
     frame.lpfnWndProc = &DefWindowProcW;
-    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.hInstance = DisplayModule();
     frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     frame.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     frame.lpszClassName = kFrameClass;
@@ -51,7 +52,7 @@ void RegisterClasses() {
 
 WindowView::WindowView(std::uint64_t id, ImageLibrary& images) : id_(id), images_(images) {
   RegisterClasses();
-  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HINSTANCE instance = DisplayModule();
   frame_ = CreateWindowExW(0, kFrameClass, L"", kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, nullptr,
                            instance, nullptr);
   SetWindowLongPtrW(frame_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
