@@ -21,7 +21,7 @@ classlib::Level TreeWindow::TakeAccepted() {
       // "Definidos por Usuario" is no menu entry: its thread is not kept, the
       // registry is not used and the tree stays up.
       Update();
-      runtime::Start(berko::BrwBAT, kProcedureStack);
+      runtime::Start(berko::kBrwBAT, kProcedureStack);
       Reset(classlib::Force::No);
       break;
     case LIST1:
