@@ -8,7 +8,10 @@
 // Windows, another DLL's function taken for a static table is an import stub
 // of the taker's own).
 //
-// Plain constant data: read from any thread. Start() copies the name, so a
+// A library defines its descriptors constinit, so that they hold their values
+// before any code of the process runs: another image's table that refers to
+// one is built while that image loads, whichever library loads first. Plain
+// constant data: read from any thread. Start() copies the name, so a
 // descriptor need only outlive the call.
 
 #include <string_view>
