@@ -22,6 +22,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ProfileModel.h"
 #include "runtime/text/Latin1.h"
+#include "tavrix/module/Interface.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void CheckSettings(const Entries& entries, const suite::Settings& settings) {
     }
     return false;
   };
-  FUZZ_CHECK((settings.hide_after_launch == hostkit::kHideAfterLaunch) == any_true("hide-after-launch"));
+  FUZZ_CHECK((settings.hide_after_launch == tavrix::kHideAfterLaunch) == any_true("hide-after-launch"));
   FUZZ_CHECK((settings.format == treeconsole::OutputFormat::Json) == any_true("json"));
   FUZZ_CHECK((settings.open == treeconsole::OpenAtStart::No) == any_true("no-open"));
   std::string screenshot;

@@ -1,7 +1,7 @@
 # Which test programs exist and what each links. Each layer's tests join once
 # their folder has sources.
 if(TARGET runtime)
-  tavrix_test_program(runtime runtime)
+  tavrix_test_program(runtime runtime test_procedures)
   tavrix_refuses_starts(runtime_tests)
 endif()
 if(TARGET classlib)

@@ -11,18 +11,16 @@
 #include <string>
 
 #include "siblings/kvb40/Kvb40.h"
+#include "tavrix/module/Interface.h"
 
 namespace hostkit {
-
-// What KVB:OCULTAARBOL holds for a tree that hides after it starts a procedure.
-inline constexpr const char* kHideAfterLaunch = "1";
 
 struct Settings {
   std::string user;                               // KVB:USUARIO
   std::string application;                        // KVB:APLICACION
   std::string group;                              // KVB:GRUPO
   std::string process;                            // KVB:PROCESO when the tree opens
-  std::string hide_after_launch;                  // KVB:OCULTAARBOL: kHideAfterLaunch, or empty
+  std::string hide_after_launch;                  // KVB:OCULTAARBOL: tavrix::kHideAfterLaunch, or empty
   std::string boton;                              // GLO:BOTON
   std::array<std::uint8_t, 4> flags{1, 1, 1, 1};  // KVB:A_ADI, A_MOD, A_BOR, A_VERONLY
   std::uint8_t request = 0;                       // GLOBALREQUEST of each tree's thread

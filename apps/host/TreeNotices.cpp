@@ -2,12 +2,10 @@
 
 #include <variant>
 
+#include "tavrix/module/Interface.h"
+
 namespace hostkit {
 namespace {
-
-// Notification codes that the trees send thread 1.
-constexpr std::uint32_t kTreeOpened = 1;
-constexpr std::uint32_t kTreeHidden = 2;
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
@@ -17,11 +15,11 @@ TreeNotice NoticeOf(const runtime::Message& message) {
   TreeNotice notice;
   if (const auto* notify = std::get_if<runtime::NotifyMessage>(&message)) {
     switch (notify->code) {
-      case kTreeOpened:
+      case tavrix::kTreeOpenedNotification:
         notice.tree = notify->from;
         notice.line = "1: se abri\xF3 un \xE1rbol en el hilo " + Number(notify->from);
         break;
-      case kTreeHidden:
+      case tavrix::kTreeHiddenNotification:
         notice.tree = notify->from;
         notice.line = "2: el \xE1rbol del hilo " + Number(notify->from) + " se ocult\xF3; " +
                       (notify->parameter == 0 ? std::string("no inici\xF3 ning\xFAn hilo")

@@ -17,6 +17,7 @@
 #include "runtime/text/Text.h"
 #include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/rq40/Rq40.h"
+#include "tavrix/module/Interface.h"
 
 namespace suite {
 namespace {
@@ -119,7 +120,7 @@ const std::vector<Setting>& Table() {
        TextInto(&Settings::process, Room<decltype(std::declval<KVB>().PROCESO.Get())>())},
       {"hide-after-launch", Arity::Flag, "", "hide the tree after a start (KVB:OCULTAARBOL \"1\")",
        [](Settings& settings, const std::string&) -> Error {
-         settings.hide_after_launch = hostkit::kHideAfterLaunch;
+         settings.hide_after_launch = tavrix::kHideAfterLaunch;
          return std::nullopt;
        }},
       {"boton", Arity::Value, "X", "one character (GLO:BOTON); \"S\" switches on two window settings",

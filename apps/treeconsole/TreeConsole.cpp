@@ -16,6 +16,7 @@
 #include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/kvb40/SecurityDefinition.h"
 #include "siblings/rq40/Rq40.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 
 namespace treeconsole {
@@ -24,9 +25,6 @@ using console::Command;
 using console::CommandKind;
 
 namespace {
-
-// What the desktop frame's "Mostrar árbol" posts to every tree's thread.
-constexpr int kShowTree = 99999;
 
 std::string Join(std::string a, const std::string& b) {
   if (a.empty()) return b;
@@ -225,7 +223,7 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
       bool posted = false;
       for (const runtime::ThreadNumber thread : tree_threads_) {
         if (!runtime::IsAlive(thread)) continue;
-        runtime::Post(kShowTree, 0, thread);
+        runtime::Post(tavrix::kShowTreeEvent, 0, thread);
         posted = true;
       }
       if (!posted) outcome.error = "show: no tree's thread is running";

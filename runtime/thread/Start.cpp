@@ -104,15 +104,15 @@ ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_
   return number;
 }
 
-ThreadNumber Start(Procedure procedure, std::size_t stack_bytes) {
+ThreadNumber Start(const NamedProcedure& procedure, std::size_t stack_bytes) {
   return Start(
-      ProcedureName(procedure), [procedure] { procedure(); }, stack_bytes);
+      procedure.name, [entry = procedure.entry] { entry(); }, stack_bytes);
 }
 
-ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string_view text) {
+ThreadNumber Start(const NamedTextProcedure& procedure, std::size_t stack_bytes, std::string_view text) {
   std::string copy(text);
   return Start(
-      ProcedureName(procedure), [procedure, copy] { procedure(copy.c_str()); }, stack_bytes, copy);
+      procedure.name, [entry = procedure.entry, copy] { entry(copy.c_str()); }, stack_bytes, copy);
 }
 
 }  // namespace runtime

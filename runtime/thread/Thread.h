@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/base/Export.h"
+#include "runtime/thread/NamedProcedure.h"
 
 namespace runtime {
 
@@ -30,23 +31,14 @@ using ThreadNumber = std::int32_t;
 inline constexpr ThreadNumber kNoThread = 0;
 inline constexpr ThreadNumber kMainThread = 1;
 
-// Entry points of procedures that Start() runs.
-using Procedure = void (*)();
-using TextProcedure = void (*)(const char* text);
-
-// Gives an entry point the name under which traces report its starts
-// ("Berko:BrwARH"). Libraries name their procedures when they are loaded.
-TAVRT_API void NameProcedure(Procedure procedure, std::string_view name);
-TAVRT_API void NameProcedure(TextProcedure procedure, std::string_view name);
-TAVRT_API std::string ProcedureName(Procedure procedure);
-TAVRT_API std::string ProcedureName(TextProcedure procedure);
-
 // Runs a procedure on a new thread and returns the new thread's number at once,
 // without waiting for the procedure. The stack request is honoured but never
 // below StackFloor(). Returns kNoThread when the thread could not be started;
-// nothing of it then exists.
-TAVRT_API ThreadNumber Start(Procedure procedure, std::size_t stack_bytes);
-TAVRT_API ThreadNumber Start(TextProcedure procedure, std::size_t stack_bytes, std::string_view text);
+// nothing of it then exists. Traces and failure reports give the thread the
+// procedure's name (NamedProcedure.h); a text procedure gets its own copy of
+// `text`.
+TAVRT_API ThreadNumber Start(const NamedProcedure& procedure, std::size_t stack_bytes);
+TAVRT_API ThreadNumber Start(const NamedTextProcedure& procedure, std::size_t stack_bytes, std::string_view text);
 // The general form behind both: `name` and `parameter` are what traces report.
 TAVRT_API ThreadNumber Start(std::string_view name, std::function<void()> body, std::size_t stack_bytes,
                              std::optional<std::string> parameter = std::nullopt);

@@ -11,7 +11,7 @@
 namespace gostu {
 namespace {
 
-constexpr siblingkit::ProcedureInfo kTreeApp{"Gostu:TreeApp", "Politicas"};
+constexpr siblingkit::ProcedureInfo kTreeAppInfo{"Gostu:TreeApp", "Politicas"};
 constexpr const char* kHideText = "&Ocultar";
 constexpr std::size_t kHideButton = 0;
 
@@ -42,13 +42,9 @@ void RemoveOwnRecords() {
   registry->Buffer() = saved;
 }
 
-// Traces name the procedure from the moment the library is loaded.
-const bool named = [] {
-  runtime::NameProcedure(&TreeApp, kTreeApp.procedure);
-  return true;
-}();
-
 }  // namespace
+
+constinit const runtime::NamedProcedure kTreeApp{kTreeAppInfo.procedure, &TreeApp};
 
 void TreeApp() {
   // However the tree ends, even by an exception, its record goes: a record
@@ -58,7 +54,7 @@ void TreeApp() {
     ~LeaveRegistry() { RemoveOwnRecords(); }
   } leave_registry;
   siblingkit::RunProcedure(siblingkit::LibraryProcedures(),
-                           siblingkit::ProcedureContent(kTreeApp, std::nullopt, {kHideText}), TakeEvent);
+                           siblingkit::ProcedureContent(kTreeAppInfo, std::nullopt, {kHideText}), TakeEvent);
 }
 
 void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("GOSTU", errors, ini); }

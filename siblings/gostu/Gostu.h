@@ -6,6 +6,7 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "runtime/thread/NamedProcedure.h"
 #include "siblings/gostu/Export.h"
 
 namespace gostu {
@@ -13,7 +14,8 @@ namespace gostu {
 // sets its runtime attribute kBroughtForward to 1.
 inline constexpr int kComeForward = 0x400;
 inline constexpr int kBroughtForward = 0x7C97;
-GOSTU_API void TreeApp();  // "Gostu:TreeApp"
+GOSTU_API extern const runtime::NamedProcedure kTreeApp;  // "Gostu:TreeApp"
+GOSTU_API void TreeApp();
 GOSTU_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 GOSTU_API void KILL();
 }  // namespace gostu

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <string>
 
-#include "runtime/thread/Thread.h"
 #include "siblings/kit/CallTrace.h"
 #include "siblings/kit/ProcedureWindow.h"
 #include "siblings/nux/HelpIndex.h"
@@ -11,8 +10,8 @@
 namespace nux {
 namespace {
 
-constexpr siblingkit::ProcedureInfo kBrwTHY{"Nux:BrwTHY", "Registro"};
-constexpr siblingkit::ProcedureInfo kTreeAyuda{"Nux:TreeAyuda", "Buscar Ayuda sobre..."};
+constexpr siblingkit::ProcedureInfo kBrwTHYInfo{"Nux:BrwTHY", "Registro"};
+constexpr siblingkit::ProcedureInfo kTreeAyudaInfo{"Nux:TreeAyuda", "Buscar Ayuda sobre..."};
 
 struct LastIndexStore {
   std::mutex mutex;
@@ -31,17 +30,13 @@ void Run(const siblingkit::ProcedureInfo& info, const char* text) {
   siblingkit::RunLibraryProcedure(info, parameter);
 }
 
-// Traces name the procedures from the moment the library is loaded.
-const bool named = [] {
-  runtime::NameProcedure(&BrwTHY, kBrwTHY.procedure);
-  runtime::NameProcedure(&TreeAyuda, kTreeAyuda.procedure);
-  return true;
-}();
-
 }  // namespace
 
-void BrwTHY(const char* text) { Run(kBrwTHY, text); }
-void TreeAyuda(const char* text) { Run(kTreeAyuda, text); }
+constinit const runtime::NamedTextProcedure kBrwTHY{kBrwTHYInfo.procedure, &BrwTHY};
+constinit const runtime::NamedTextProcedure kTreeAyuda{kTreeAyudaInfo.procedure, &TreeAyuda};
+
+void BrwTHY(const char* text) { Run(kBrwTHYInfo, text); }
+void TreeAyuda(const char* text) { Run(kTreeAyudaInfo, text); }
 
 void GenAyuda(std::string_view title, std::string_view procedure, runtime::QueueBase& menu) {
   if (runtime::Tracing()) {

@@ -11,11 +11,14 @@
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
 #include "runtime/queue/QueueBase.h"
+#include "runtime/thread/NamedProcedure.h"
 #include "siblings/nux/Export.h"
 
 namespace nux {
-NUX_API void BrwTHY(const char* text);     // "Nux:BrwTHY"
-NUX_API void TreeAyuda(const char* text);  // "Nux:TreeAyuda"
+NUX_API extern const runtime::NamedTextProcedure kBrwTHY;  // "Nux:BrwTHY"
+NUX_API void BrwTHY(const char* text);
+NUX_API extern const runtime::NamedTextProcedure kTreeAyuda;  // "Nux:TreeAyuda"
+NUX_API void TreeAyuda(const char* text);
 // The index has the title on its first line, then one line for each entry:
 // its ORDEN, a blank, two blanks more for each level below the top, and its
 // text ("001 Administracion", "002   Politicas"); separator lines are left

@@ -1,24 +1,19 @@
 #include "siblings/padreno/Dreno.h"
 
-#include "runtime/thread/Thread.h"
 #include "siblings/kit/CallTrace.h"
 #include "siblings/kit/ProcedureWindow.h"
 
 namespace {
 
-constexpr siblingkit::ProcedureInfo kBrwRMU{"Dreno:BrwRMU", "Referencias de Multiples Relaciones"};
-
-// Traces name the procedure from the moment the library is loaded.
-const bool named = [] {
-  runtime::NameProcedure(&dreno::BrwRMU, kBrwRMU.procedure);
-  return true;
-}();
+constexpr siblingkit::ProcedureInfo kBrwRMUInfo{"Dreno:BrwRMU", "Referencias de Multiples Relaciones"};
 
 }  // namespace
 
 namespace dreno {
 
-void BrwRMU() { siblingkit::RunLibraryProcedure(kBrwRMU); }
+constinit const runtime::NamedProcedure kBrwRMU{kBrwRMUInfo.procedure, &BrwRMU};
+
+void BrwRMU() { siblingkit::RunLibraryProcedure(kBrwRMUInfo); }
 
 }  // namespace dreno
 

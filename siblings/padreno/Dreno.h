@@ -3,10 +3,12 @@
 
 #include "classlib/ErrorClass.h"
 #include "classlib/INIClass.h"
+#include "runtime/thread/NamedProcedure.h"
 #include "siblings/padreno/Export.h"
 
 namespace dreno {
-PADRENO_API void BrwRMU();  // "Dreno:BrwRMU"
+PADRENO_API extern const runtime::NamedProcedure kBrwRMU;  // "Dreno:BrwRMU"
+PADRENO_API void BrwRMU();
 }  // namespace dreno
 
 namespace padreno {

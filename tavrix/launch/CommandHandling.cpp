@@ -8,6 +8,7 @@
 #include "runtime/window/Keys.h"
 #include "siblings/berko/Berko.h"
 #include "tavrix/launch/LaunchTexts.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeWindow.h"
@@ -21,7 +22,7 @@ classlib::Level TreeWindow::TakeAccepted() {
       // "Definidos por Usuario" is no menu entry: its thread is not kept, the
       // registry is not used and the tree stays up.
       Update();
-      runtime::Start(berko::BrwBAT, kProcedureStack);
+      runtime::Start(berko::kBrwBAT, kProcedureStack);
       Reset(classlib::Force::No);
       break;
     case LIST1:
@@ -63,7 +64,7 @@ classlib::Level TreeWindow::TakeAccepted() {
     case BUTTON4:
       Update();
       window_.SetHide(0, true);
-      runtime::Notify(kTreeHiddenCode, runtime::kMainThread, state_.LastThread);
+      runtime::Notify(kTreeHiddenNotification, runtime::kMainThread, state_.LastThread);
       break;
     default: break;
   }

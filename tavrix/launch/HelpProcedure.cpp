@@ -11,9 +11,9 @@ namespace tavrix {
 void TreeWindow::StartHelpProcedure() {
   const auto key = state_.QPRC.PROCEDIMIENTO.View();
   if (KeyEquals(key, kHelpIndexKey)) {
-    state_.LastThread = runtime::Start(nux::BrwTHY, kProcedureStack, kHelpModuleNames);
+    state_.LastThread = runtime::Start(nux::kBrwTHY, kProcedureStack, kHelpModuleNames);
   } else if (KeyEquals(key, kHelpTreeKey)) {
-    state_.LastThread = runtime::Start(nux::TreeAyuda, kProcedureStack, kHelpTreeName);
+    state_.LastThread = runtime::Start(nux::kTreeAyuda, kProcedureStack, kHelpTreeName);
   } else if (KeyEquals(key, kHelpGenerateKey)) {
     // Called in place with the tree's own queue; the window waits for it and
     // LastThread keeps its 0, so the tree stays on the screen.

@@ -2,8 +2,8 @@
 
 #include "runtime/thread/Thread.h"
 #include "tavrix/launch/KeyComparison.h"
-#include "tavrix/launch/LaunchTexts.h"
 #include "tavrix/menu/MenuTexts.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/TreeWindow.h"
 
 namespace tavrix {
@@ -22,7 +22,7 @@ void TreeWindow::LaunchEntry() {
   // a help index generated in place or a key that matched nothing leave it up.
   if (state_.LastThread != runtime::kNoThread && state_.HideAfterLaunch == kHideAfterLaunch) {
     window_.SetHide(0, true);
-    runtime::Notify(kTreeHiddenCode, runtime::kMainThread, state_.LastThread);
+    runtime::Notify(kTreeHiddenNotification, runtime::kMainThread, state_.LastThread);
   }
 }
 

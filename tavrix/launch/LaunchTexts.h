@@ -3,7 +3,6 @@
 // handling pass or compare, each written once.
 
 #include <cstddef>
-#include <cstdint>
 
 namespace tavrix {
 
@@ -22,14 +21,7 @@ inline constexpr const char* kHelpGenerateTitle = "Administracion del Sistema";
 // The stack most started procedures ask for.
 inline constexpr std::size_t kProcedureStack = 25000;
 
-// HideAfterLaunch "1": hide the tree after a start.
-inline constexpr const char* kHideAfterLaunch = "1";
-// Notification to the main thread: the tree hid itself; parameter LastThread.
-inline constexpr std::uint32_t kTreeHiddenCode = 2;
-
 // Event that asks a running procedure to come forward.
 inline constexpr int kComeForwardEvent = 0x400;
-// Event that shows a hidden tree again.
-inline constexpr int kShowTreeEvent = 99999;
 
 }  // namespace tavrix

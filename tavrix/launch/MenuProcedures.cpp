@@ -17,23 +17,23 @@ namespace {
 
 struct MenuProcedure {
   const char* key;
-  runtime::Procedure procedure;
+  const runtime::NamedProcedure& procedure;
   std::size_t stack;
 };
 
 // In this order: the first key that matches is started. wupa:BrwFMT asks for
 // a tenth of the others' stack.
 const std::array<MenuProcedure, 10> kMenuProcedures = {{
-    {"Berko:BrwARH", berko::BrwARH, kProcedureStack},
-    {"Adm070", berko::Adm070, kProcedureStack},
-    {"Adm010", berko::Adm010, kProcedureStack},
-    {"wupa:BrwFMT", wupa::BrwFMT, 2500},
-    {"Zept9:BrwTRC", zept9::BrwTRC, kProcedureStack},
-    {"Zept9:BrwDTR", zept9::BrwDTR, kProcedureStack},
-    {"wupa:WinCreaFMT", wupa::WinCreaFMT, kProcedureStack},
-    {"Dreno:BrwRMU", dreno::BrwRMU, kProcedureStack},
-    {"Berko:BrwVSV", berko::BrwVSV, kProcedureStack},
-    {"Zept9:BrwEPR", zept9::BrwEPR, kProcedureStack},
+    {"Berko:BrwARH", berko::kBrwARH, kProcedureStack},
+    {"Adm070", berko::kAdm070, kProcedureStack},
+    {"Adm010", berko::kAdm010, kProcedureStack},
+    {"wupa:BrwFMT", wupa::kBrwFMT, 2500},
+    {"Zept9:BrwTRC", zept9::kBrwTRC, kProcedureStack},
+    {"Zept9:BrwDTR", zept9::kBrwDTR, kProcedureStack},
+    {"wupa:WinCreaFMT", wupa::kWinCreaFMT, kProcedureStack},
+    {"Dreno:BrwRMU", dreno::kBrwRMU, kProcedureStack},
+    {"Berko:BrwVSV", berko::kBrwVSV, kProcedureStack},
+    {"Zept9:BrwEPR", zept9::kBrwEPR, kProcedureStack},
 }};
 
 }  // namespace

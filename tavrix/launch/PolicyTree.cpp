@@ -49,10 +49,10 @@ void TreeWindow::StartPolicyTree() {
     std::promise<void> recorded;
     std::shared_future<void> in_registry = recorded.get_future().share();
     state_.LastThread = runtime::Start(
-        runtime::ProcedureName(gostu::TreeApp),
+        gostu::kTreeApp.name,
         [in_registry] {
           in_registry.wait();
-          gostu::TreeApp();
+          gostu::kTreeApp.entry();
         },
         kProcedureStack);
     // A failed start leaves no record: a record with thread 0 would block the

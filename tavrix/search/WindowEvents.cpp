@@ -10,6 +10,7 @@
 #include "siblings/kvb40/Kvb40.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/launch/LaunchTexts.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/search/WindowEventTexts.h"
 #include "tavrix/services/SystemServices.h"

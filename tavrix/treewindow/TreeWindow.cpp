@@ -7,6 +7,7 @@
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Keys.h"
 #include "siblings/rq40/Rq40.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/module/ModuleServices.h"
 #include "tavrix/search/RuntimeAttributes.h"
 #include "tavrix/services/SystemServices.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr int kAltF11 = runtime::key::kAlt | runtime::key::kF11;  // 0x47A
 constexpr int kAltF12 = runtime::key::kAlt | runtime::key::kF12;  // 0x47B
 static_assert(kAltF11 == 0x47A && kAltF12 == 0x47B);
-
-// Told to the suite's main thread once a tree window is ready.
-constexpr std::uint32_t kTreeOpenedNotification = 1;
 
 constexpr std::string_view kBotonOn = "S";
 

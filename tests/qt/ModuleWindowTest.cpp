@@ -20,6 +20,7 @@
 #include "siblings/kvb40/Kvb40.h"
 #include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/kvb40/SecurityDefinition.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/tavrix/ExpectedTreeWindow.h"
 
@@ -260,7 +261,7 @@ TEST_F(ModuleWindow, OcultarHidesTheTreeAndEvent99999BringsItBack) {
   QTest::mouseClick(Find<QPushButton>(view, tavrix::BUTTON4), Qt::LeftButton);
   Settle();
   EXPECT_FALSE(view.isVisible());
-  runtime::Post(99999, 0, tree_thread_);
+  runtime::Post(tavrix::kShowTreeEvent, 0, tree_thread_);
   Settle();
   EXPECT_TRUE(view.isVisible());
 }

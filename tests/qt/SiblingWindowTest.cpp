@@ -26,7 +26,7 @@ class SiblingWindow : public QtDisplayTest {
     QtDisplayTest::TearDown();
   }
   qtdisplay::WindowView& Start() {
-    thread_ = runtime::Start(&gostu::TreeApp, 64 * 1024);
+    thread_ = runtime::Start(gostu::kTreeApp, 64 * 1024);
     Settle();
     if (display_.Views().empty()) {
       ADD_FAILURE() << "the small window is not on the screen";

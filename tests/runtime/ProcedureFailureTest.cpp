@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "ThreadTestSupport.h"
+#include "TraceSpy.h"
 #include "runtime/thread/PerThread.h"
+#include "tests/support/TestProcedures.h"
 
 namespace runtime::test {
 namespace {
@@ -115,6 +117,45 @@ TEST_F(ProcedureFailures, WithNoReporterEachFailureIsOneWholeLineOnStderr) {
   std::sort(lines.begin(), lines.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(lines, expected);
+}
+
+// A launcher's table, in this program, of procedures that another library
+// owns. On Windows that library is another DLL, where the address of its
+// function, taken for a table like this one, is an import stub of this
+// program's own and not the function: what the runtime reports comes from the
+// descriptor the library exports, never from an entry point's address.
+struct ForeignProcedure {
+  const NamedProcedure* procedure;
+  const NamedTextProcedure* text_procedure;
+  const char* text;
+  const char* name;
+  const char* what;
+};
+const ForeignProcedure kForeignProcedures[] = {
+    {&testing::kFails, nullptr, nullptr, "Prueba:Falla", "sin papel"},
+    {nullptr, &testing::kRepeats, "a\xF1o", "Prueba:Repite", "a\xF1o"},
+};
+
+TEST_F(ProcedureFailures, AnotherLibrarysProcedureIsReportedUnderTheNameItsLibraryGaveIt) {
+  for (const ForeignProcedure& foreign : kForeignProcedures) {
+    SCOPED_TRACE(foreign.name);
+    TraceSpy spy;
+    CaptureStderr();
+    const ThreadNumber thread = foreign.procedure != nullptr ? Start(*foreign.procedure, 25000)
+                                                             : Start(*foreign.text_procedure, 25000, foreign.text);
+    ASSERT_NE(thread, kNoThread);
+    ASSERT_TRUE(WaitEnded(thread, kDeadline));
+    const std::string n = std::to_string(thread);
+    EXPECT_EQ(GetCapturedStderr(), "tavrix: procedure " + std::string(foreign.name) + " on thread " + n +
+                                       " ended by an exception: " + foreign.what + "\n");
+    const std::string parameter = foreign.text != nullptr ? "\"" + std::string(foreign.text) + "\"" : "null";
+    EXPECT_EQ(spy.Lines(), (std::vector<std::string>{
+                               "start {start: \"" + std::string(foreign.name) + "\", thread: " + n +
+                                   ", stack: 25000, parameter: " + parameter + ", from: 1}",
+                               "returned {returned: \"" + std::string(foreign.name) + "\", thread: " + n +
+                                   ", exception: \"" + foreign.what + "\"}",
+                           }));
+  }
 }
 
 TEST_F(ProcedureFailures, ReplacingTheReporterWaitsForACallStillInTheOldOne) {

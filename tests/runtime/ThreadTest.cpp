@@ -202,34 +202,42 @@ TEST_F(Threads, ThrowingProcedureEndsItsThreadCleanly) {
   EXPECT_TRUE(WaitEnded(after, kDeadline));
 }
 
-void Unnamed() {}
+void Returns() {}
 Handoff<std::string>& TextSeen() {
   static Handoff<std::string> seen;
   return seen;
 }
 void TakesText(const char* text) { TextSeen().Put(text); }
 
-TEST_F(Threads, ProceduresRunUnderTheirNames) {
-  NameProcedure(&TakesText, "Berko:BrwARH");
-  EXPECT_EQ(ProcedureName(&TakesText), "Berko:BrwARH");
-  // An unnamed one gets a name made from its address, the same every time.
-  EXPECT_EQ(ProcedureName(&Unnamed).rfind("0x", 0), 0u);
-  EXPECT_EQ(ProcedureName(&Unnamed), ProcedureName(&Unnamed));
-  EXPECT_NE(ProcedureName(&Unnamed), ProcedureName(&TakesText));
-
+TEST_F(Threads, ProceduresRunUnderTheNamesTheyAreStartedWith) {
   TraceSpy spy;
+  // The name is the descriptor's, copied at the start: this one is gone
+  // before the procedure returns.
+  auto name = std::make_unique<std::string>("Berko:BrwARH");
   std::string text = "a\xF1o";  // Latin-1 passes through untouched
-  ThreadNumber with_text = Start(&TakesText, 25000, text);
+  ThreadNumber with_text = Start(NamedTextProcedure{*name, &TakesText}, 25000, text);
+  name.reset();
   text = "changed";  // the thread has its own copy
   EXPECT_EQ(TextSeen().Wait(), std::optional<std::string>("a\xF1o"));
-  ThreadNumber without = Start(&Unnamed, 25000);
+  // One entry point under two names: nothing is learnt from its address.
+  ThreadNumber first = Start(NamedProcedure{"Wupa:BrwFMT", &Returns}, 25000);
+  ThreadNumber second = Start(NamedProcedure{"Zept9:BrwTRC", &Returns}, 2500);
   EXPECT_TRUE(WaitAllEnded(kDeadline));
-  EXPECT_EQ(spy.Lines("start"), (std::vector<std::string>{
-                                    R"(start {start: "Berko:BrwARH", thread: )" + std::to_string(with_text) +
-                                        ", stack: 25000, parameter: \"a\xF1o\", from: 1}",
-                                    R"(start {start: ")" + ProcedureName(&Unnamed) + R"(", thread: )" +
-                                        std::to_string(without) + R"(, stack: 25000, parameter: null, from: 1})",
-                                }));
+  const auto n = [](ThreadNumber thread) { return std::to_string(thread); };
+  EXPECT_EQ(spy.Lines("start"),
+            (std::vector<std::string>{
+                R"(start {start: "Berko:BrwARH", thread: )" + n(with_text) +
+                    ", stack: 25000, parameter: \"a\xF1o\", from: 1}",
+                R"(start {start: "Wupa:BrwFMT", thread: )" + n(first) + R"(, stack: 25000, parameter: null, from: 1})",
+                R"(start {start: "Zept9:BrwTRC", thread: )" + n(second) + R"(, stack: 2500, parameter: null, from: 1})",
+            }));
+  std::vector<std::string> returned = spy.Lines("returned");
+  std::sort(returned.begin(), returned.end());
+  EXPECT_EQ(returned, (std::vector<std::string>{
+                          R"(returned {returned: "Berko:BrwARH", thread: )" + n(with_text) + "}",
+                          R"(returned {returned: "Wupa:BrwFMT", thread: )" + n(first) + "}",
+                          R"(returned {returned: "Zept9:BrwTRC", thread: )" + n(second) + "}",
+                      }));
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ void TellsTheMainThread(const char* text) {
 }
 
 TEST_F(Traces, StartPostNotifyAndReturnCarryTheirFields) {
-  NameProcedure(&TellsTheMainThread, "Wupa:BrwFMT");
   TraceSpy spy;
-  ThreadNumber thread = Start(&TellsTheMainThread, 25000, "ADMIN");
+  ThreadNumber thread = Start(NamedTextProcedure{"Wupa:BrwFMT", &TellsTheMainThread}, 25000, "ADMIN");
   ASSERT_TRUE(WaitEnded(thread, kDeadline));
 
   const std::string n = std::to_string(thread);

@@ -24,9 +24,11 @@ using siblingtest::kDeadline;
 
 enum class CloseBy { Request, Button };
 
+// The table is this program's, the procedures the libraries': each is started
+// through the descriptor its library exports, as the tree starts it.
 struct ProcedureCase {
-  runtime::Procedure procedure;
-  runtime::TextProcedure text_procedure;
+  const runtime::NamedProcedure* procedure;
+  const runtime::NamedTextProcedure* text_procedure;
   const char* parameter;
   std::size_t stack;
   const char* name;
@@ -35,27 +37,27 @@ struct ProcedureCase {
 };
 
 const ProcedureCase kProcedures[] = {
-    {&berko::BrwARH, nullptr, nullptr, 25000, "Berko:BrwARH", "Instalaci\xF3n de Archivos", CloseBy::Request},
-    {&berko::Adm070, nullptr, nullptr, 25000, "Adm070", "Companias de Acceso", CloseBy::Button},
-    {&berko::Adm010, nullptr, nullptr, 25000, "Adm010", "Administracion de Seguridad", CloseBy::Request},
-    {&berko::BrwVSV, nullptr, nullptr, 25000, "Berko:BrwVSV", "Variables Generales de Usuario", CloseBy::Button},
-    {&berko::BrwBAT, nullptr, nullptr, 25000, "Berko:BrwBAT", "Definidos por Usuario", CloseBy::Request},
+    {&berko::kBrwARH, nullptr, nullptr, 25000, "Berko:BrwARH", "Instalaci\xF3n de Archivos", CloseBy::Request},
+    {&berko::kAdm070, nullptr, nullptr, 25000, "Adm070", "Companias de Acceso", CloseBy::Button},
+    {&berko::kAdm010, nullptr, nullptr, 25000, "Adm010", "Administracion de Seguridad", CloseBy::Request},
+    {&berko::kBrwVSV, nullptr, nullptr, 25000, "Berko:BrwVSV", "Variables Generales de Usuario", CloseBy::Button},
+    {&berko::kBrwBAT, nullptr, nullptr, 25000, "Berko:BrwBAT", "Definidos por Usuario", CloseBy::Request},
     // Started with very little stack: it runs on the runtime's floor.
-    {&wupa::BrwFMT, nullptr, nullptr, 2500, "wupa:BrwFMT", "Formatos Generales", CloseBy::Button},
-    {&wupa::WinCreaFMT, nullptr, nullptr, 25000, "wupa:WinCreaFMT", "Creacion de Formatos Patron", CloseBy::Request},
-    {&zept9::BrwTRC, nullptr, nullptr, 25000, "Zept9:BrwTRC", "Estructura Administrativa", CloseBy::Button},
-    {&zept9::BrwDTR, nullptr, nullptr, 25000, "Zept9:BrwDTR", "Tablas de Estructura Administrativa", CloseBy::Request},
-    {&zept9::BrwEPR, nullptr, nullptr, 25000, "Zept9:BrwEPR", "Compa\xF1ias para Estructuras Administrativas",
+    {&wupa::kBrwFMT, nullptr, nullptr, 2500, "wupa:BrwFMT", "Formatos Generales", CloseBy::Button},
+    {&wupa::kWinCreaFMT, nullptr, nullptr, 25000, "wupa:WinCreaFMT", "Creacion de Formatos Patron", CloseBy::Request},
+    {&zept9::kBrwTRC, nullptr, nullptr, 25000, "Zept9:BrwTRC", "Estructura Administrativa", CloseBy::Button},
+    {&zept9::kBrwDTR, nullptr, nullptr, 25000, "Zept9:BrwDTR", "Tablas de Estructura Administrativa", CloseBy::Request},
+    {&zept9::kBrwEPR, nullptr, nullptr, 25000, "Zept9:BrwEPR", "Compa\xF1ias para Estructuras Administrativas",
      CloseBy::Button},
-    {&dreno::BrwRMU, nullptr, nullptr, 25000, "Dreno:BrwRMU", "Referencias de Multiples Relaciones", CloseBy::Request},
-    {&gostu::TreeApp, nullptr, nullptr, 25000, "Gostu:TreeApp", "Politicas", CloseBy::Button},
-    {nullptr, &nux::BrwTHY, "Tvrix:TreeApp,Tvrix", 25000, "Nux:BrwTHY", "Registro", CloseBy::Request},
-    {nullptr, &nux::TreeAyuda, "Tvrix:TreeApp", 25000, "Nux:TreeAyuda", "Buscar Ayuda sobre...", CloseBy::Button},
+    {&dreno::kBrwRMU, nullptr, nullptr, 25000, "Dreno:BrwRMU", "Referencias de Multiples Relaciones", CloseBy::Request},
+    {&gostu::kTreeApp, nullptr, nullptr, 25000, "Gostu:TreeApp", "Politicas", CloseBy::Button},
+    {nullptr, &nux::kBrwTHY, "Tvrix:TreeApp,Tvrix", 25000, "Nux:BrwTHY", "Registro", CloseBy::Request},
+    {nullptr, &nux::kTreeAyuda, "Tvrix:TreeApp", 25000, "Nux:TreeAyuda", "Buscar Ayuda sobre...", CloseBy::Button},
 };
 
 runtime::ThreadNumber StartCase(const ProcedureCase& c) {
-  if (c.procedure != nullptr) return runtime::Start(c.procedure, c.stack);
-  return runtime::Start(c.text_procedure, c.stack, c.parameter);
+  if (c.procedure != nullptr) return runtime::Start(*c.procedure, c.stack);
+  return runtime::Start(*c.text_procedure, c.stack, c.parameter);
 }
 
 const runtime::ControlSnapshot* FindButton(const runtime::WindowSnapshot& window, std::string_view text) {
@@ -69,9 +71,12 @@ TEST(Procedures, EachOpensAWindowNamingItAndClosesWhenThePersonCloses) {
   runtime::Driver driver(siblingtest::Display());
   for (const ProcedureCase& c : kProcedures) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.procedure ? runtime::ProcedureName(c.procedure) : runtime::ProcedureName(c.text_procedure), c.name);
+    siblingtest::TraceSpy starts("start");
     const runtime::ThreadNumber thread = StartCase(c);
     ASSERT_NE(thread, runtime::kNoThread);
+    const std::vector<runtime::TraceEvent> started = starts.Raw();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(siblingtest::Render(started[0]["start"]), "\"" + std::string(c.name) + "\"");
     const auto window = siblingtest::WindowOnceIdle(driver, thread);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->title, c.name);
@@ -98,8 +103,8 @@ TEST(Procedures, EachOpensAWindowNamingItAndClosesWhenThePersonCloses) {
 // and of no other library.
 TEST(Procedures, KillClosesTheLibrarysOwnWindows) {
   runtime::Driver driver(siblingtest::Display());
-  const runtime::ThreadNumber berko_thread = runtime::Start(&berko::BrwARH, 25000);
-  const runtime::ThreadNumber wupa_thread = runtime::Start(&wupa::BrwFMT, 2500);
+  const runtime::ThreadNumber berko_thread = runtime::Start(berko::kBrwARH, 25000);
+  const runtime::ThreadNumber wupa_thread = runtime::Start(wupa::kBrwFMT, 2500);
   ASSERT_NE(siblingtest::WindowOnceIdle(driver, berko_thread), nullptr);
   ASSERT_NE(driver.WindowOf(wupa_thread), nullptr);
 
@@ -135,7 +140,7 @@ class PolicyTreeTest : public ::testing::Test {
 };
 
 TEST_F(PolicyTreeTest, ComesForwardOnEvent0x400) {
-  const runtime::ThreadNumber thread = runtime::Start(&gostu::TreeApp, 25000);
+  const runtime::ThreadNumber thread = runtime::Start(gostu::kTreeApp, 25000);
   auto window = siblingtest::WindowOnceIdle(driver_, thread);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->attributes.count(gostu::kBroughtForward), 0u);
@@ -160,7 +165,7 @@ TEST_F(PolicyTreeTest, ComesForwardOnEvent0x400) {
 // registry, leaving the shared buffer as it was; it can then be started anew.
 TEST_F(PolicyTreeTest, RemovesItsRegistryRecordWhenItCloses) {
   Record("Otro procedimiento", 424242);
-  const runtime::ThreadNumber thread = runtime::Start(&gostu::TreeApp, 25000);
+  const runtime::ThreadNumber thread = runtime::Start(gostu::kTreeApp, 25000);
   Record("Politicas", thread);
   {
     auto registry = rq40::GLO.QVARIA.Acquire();
@@ -182,7 +187,7 @@ TEST_F(PolicyTreeTest, RemovesItsRegistryRecordWhenItCloses) {
     EXPECT_EQ(registry->Buffer().HILO, thread);
   }
 
-  const runtime::ThreadNumber again = runtime::Start(&gostu::TreeApp, 25000);
+  const runtime::ThreadNumber again = runtime::Start(gostu::kTreeApp, 25000);
   const auto second = siblingtest::WindowOnceIdle(driver_, again);
   ASSERT_NE(second, nullptr);
   ASSERT_FALSE(driver_.Close(second->id).has_value());

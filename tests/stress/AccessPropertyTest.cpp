@@ -39,7 +39,7 @@
 #include "runtime/window/Keys.h"
 #include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/rq40/Rq40.h"
-#include "tavrix/launch/LaunchTexts.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tavrix/treewindow/TreeWindowDescription.h"
 #include "tests/stress/AccessModel.h"

@@ -12,7 +12,7 @@
 #include "runtime/thread/Thread.h"
 #include "runtime/trace/Trace.h"
 #include "runtime/window/Events.h"
-#include "tavrix/launch/LaunchTexts.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/stress/StressSupport.h"
 #include "tests/tavrix/EventSpy.h"

@@ -19,6 +19,7 @@
 #include "runtime/thread/Thread.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/launch/LaunchTexts.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/tavrix/AttributeWrites.h"
 #include "tests/tavrix/EventSpy.h"

@@ -237,7 +237,7 @@ TEST_F(LaunchEntryTest, ThePoliciesTreeBeginsOnlyOnceItsRecordIsInTheRegistry) {
 
 TEST_F(LaunchEntryTest, TheRegistryIsKeyedByTheEntrysTextNotItsProcedure) {
   // Another module's procedure, registered under the same text.
-  const runtime::ThreadNumber other = runtime::Start(berko::BrwARH, 25000);
+  const runtime::ThreadNumber other = runtime::Start(berko::kBrwARH, 25000);
   ASSERT_NE(other, runtime::kNoThread);
   {
     auto registry = rq40::GLO.QVARIA.Acquire();

@@ -10,6 +10,7 @@
 #include "runtime/text/Latin1.h"
 #include "runtime/window/Keys.h"
 #include "siblings/kvb40/SecurityDefinition.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/tavrix/ExpectedTreeWindow.h"
 
@@ -382,7 +383,7 @@ TEST_F(ModuleWindow, OcultarHidesTheTreeAndEvent99999BringsItBackWhereItWas) {
   SendMessageW(view.ControlHandle(tavrix::BUTTON4), BM_CLICK, 0, 0);
   Settle();
   EXPECT_FALSE(IsWindowVisible(view.Handle()));
-  runtime::Post(99999, 0, tree_thread_);
+  runtime::Post(tavrix::kShowTreeEvent, 0, tree_thread_);
   Settle();
   EXPECT_TRUE(IsWindowVisible(view.Handle()));
   RECT now{};

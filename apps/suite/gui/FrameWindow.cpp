@@ -10,6 +10,7 @@
 
 #include "apps/host/TreeNotices.h"
 #include "runtime/thread/Thread.h"
+#include "tavrix/module/Interface.h"
 
 namespace suite {
 
@@ -83,7 +84,7 @@ void FrameWindow::OpenTree() {
 void FrameWindow::ShowTrees() {
   int shown = 0;
   for (runtime::ThreadNumber thread : TreeThreads()) {
-    runtime::Post(hostkit::kShowTreeEvent, 0, thread);
+    runtime::Post(tavrix::kShowTreeEvent, 0, thread);
     ++shown;
   }
   statusBar()->showMessage(shown == 0 ? QStringLiteral("No hay ningún árbol abierto")

@@ -7,6 +7,7 @@
 #include "apps/host/TreeNotices.h"
 #include "display/win32/Text.h"
 #include "runtime/thread/Thread.h"
+#include "tavrix/module/Interface.h"
 
 namespace suitewin {
 namespace {
@@ -206,7 +207,7 @@ void FrameWindow::OpenTree() {
 void FrameWindow::ShowTrees() {
   int shown = 0;
   for (runtime::ThreadNumber thread : TreeThreads()) {
-    runtime::Post(hostkit::kShowTreeEvent, 0, thread);
+    runtime::Post(tavrix::kShowTreeEvent, 0, thread);
     ++shown;
   }
   Status(shown == 0 ? std::wstring(L"No hay ning\u00fan \u00e1rbol abierto")
