@@ -40,7 +40,8 @@ void DropListView::ShowSelected(std::int32_t record) {
   selected_ = record;
 }
 
-void DropListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+void DropListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                             const runtime::ControlChanges&) {
   combo_->setMaxVisibleItems(now.drop_rows > 0 ? now.drop_rows : kDefaultDropRows);
   bool rebuilt = false;
   if (!before || now.rows != rows_) {

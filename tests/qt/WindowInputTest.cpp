@@ -189,6 +189,12 @@ TEST_F(WindowInput, AlertedAndOtherKeysReachTheWindowWithTheRuntimesCodes) {
   Settle();
   EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.KeyCode(); }), runtime::key::kF1 + 4);
   EXPECT_EQ(Events(), (Lines{"open"})) << "a key that is not alerted raises no event";
+  // What a person types on a control that does not take it means nothing
+  // to the window.
+  QTest::keyClick(Find<QPushButton>(view, BUTTON1), Qt::Key_A);
+  QTest::keyClick(Find<QPushButton>(view, BUTTON1), Qt::Key_Delete, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.KeyCode(); }), runtime::key::kF1 + 4);
   host_->Run([](runtime::Window& window) { window.Alert(runtime::key::kAlt | runtime::key::kF11); });
   Settle();
   QTest::keyClick(view.ControlWidget(LIST1), Qt::Key_F11, Qt::AltModifier);
