@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/ControlChanges.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/thread/Input.h"
 
@@ -66,7 +67,9 @@ class ControlView {
  protected:
   // Makes the control's window, a child of the window's client area.
   void Create(const wchar_t* window_class, DWORD style, DWORD extended_style = 0);
-  virtual void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) = 0;
+  // `changes`: what differs from `before` (runtime/display/ControlChanges.h).
+  virtual void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                         const runtime::ControlChanges& changes) = 0;
   // Posts input for this control.
   void Post(runtime::Input input) const;
   WindowView& Window() const { return window_; }
