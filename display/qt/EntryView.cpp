@@ -2,6 +2,7 @@
 
 #include "display/qt/Latin1Validator.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 
 namespace qtdisplay {
 namespace {
@@ -39,9 +40,7 @@ void EntryView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::Co
                                           : kUnlimited);
   if (changes.value) {
     // Fixed fields come blank-padded; the person sees the text without the padding.
-    std::string value = now.value;
-    value.erase(value.find_last_not_of(' ') + 1);
-    entry_->setText(FromLatin1(value));
+    entry_->setText(FromLatin1(std::string(runtime::Clip(now.value))));
   }
 }
 

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kHintMilliseconds = 5000;
 
-std::int64_t AttributeOf(const std::map<int, std::int64_t>& attributes, int number) {
-  const auto found = attributes.find(number);
-  return found == attributes.end() ? 0 : found->second;
-}
-
 }  // namespace
 
 WindowView::WindowView(std::uint64_t id, ImageLibrary& images)
@@ -78,7 +73,7 @@ void WindowView::ShowHint(QWidget* near, const QString& text) {
 }
 
 std::int64_t WindowView::WindowAttribute(int number) const {
-  return snapshot_ ? AttributeOf(snapshot_->attributes, number) : 0;
+  return snapshot_ ? runtime::AttributeOf(*snapshot_, number) : 0;
 }
 
 void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {

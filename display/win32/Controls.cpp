@@ -8,14 +8,10 @@
 #include "display/win32/ListView.h"
 #include "display/win32/Text.h"
 #include "display/win32/WindowView.h"
+#include "runtime/text/Text.h"
 
 namespace win32display {
 namespace {
-
-std::string Clipped(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -137,7 +133,7 @@ class EntryView final : public ControlView {
     Quietly(EM_SETLIMITTEXT, limit);
     if (changes.value) {
       // Fixed fields come blank-padded; the person sees the text without the padding.
-      Quietly(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(Clipped(now.value)).c_str()));
+      Quietly(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(runtime::Clip(now.value)).c_str()));
     }
   }
 
@@ -219,7 +215,7 @@ class DropListView final : public ControlView {
       Quietly(CB_RESETCONTENT);
       if (now.rows) {
         for (const runtime::RowSnapshot& row : *now.rows) {
-          const auto index = Quietly(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(Clipped(row.text)).c_str()));
+          const auto index = Quietly(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(runtime::Clip(row.text)).c_str()));
           Quietly(CB_SETITEMDATA, static_cast<WPARAM>(index), row.record);
         }
       }

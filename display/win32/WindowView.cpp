@@ -22,11 +22,6 @@ constexpr UINT kHintMilliseconds = 5000;
 constexpr int kDefaultPoints = 8;
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-std::int64_t AttributeOf(const std::map<int, std::int64_t>& attributes, int number) {
-  const auto found = attributes.find(number);
-  return found == attributes.end() ? 0 : found->second;
-}
-
 void RegisterClasses() {
   static const bool registered = [] {
     WNDCLASSEXW frame{};
@@ -109,7 +104,7 @@ void WindowView::Post(runtime::Input input) {
 }
 
 std::int64_t WindowView::WindowAttribute(int number) const {
-  return snapshot_ ? AttributeOf(snapshot_->attributes, number) : 0;
+  return snapshot_ ? runtime::AttributeOf(*snapshot_, number) : 0;
 }
 
 HFONT WindowView::FontOf(const std::optional<runtime::Font>& wanted) {

@@ -1,6 +1,6 @@
 #include "runtime/display/ControlChanges.h"
 
-#include <string_view>
+#include "runtime/text/Text.h"
 
 namespace runtime {
 namespace {
@@ -8,11 +8,6 @@ namespace {
 // A control lies on a control that lies on others: deeper than this is a
 // loop in the description, and the control counts as on the window.
 constexpr int kDeepest = 16;
-
-std::string_view Clipped(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 }  // namespace
 
@@ -55,6 +50,6 @@ void CheckValues::Take(const ControlSnapshot& now) {
   if (!now.false_value.empty()) false_value_ = now.false_value;
 }
 
-bool CheckValues::Ticked(const std::string& value) const { return Clipped(value) == Clipped(true_value_); }
+bool CheckValues::Ticked(const std::string& value) const { return Clip(value) == Clip(true_value_); }
 
 }  // namespace runtime

@@ -5,12 +5,6 @@
 namespace runtime {
 namespace {
 
-std::int64_t Value(const WindowSnapshot* window, int number) {
-  if (window == nullptr) return 0;
-  const auto found = window->attributes.find(number);
-  return found == window->attributes.end() ? 0 : found->second;
-}
-
 std::uint64_t Writes(const WindowSnapshot* window, int number) {
   if (window == nullptr) return 0;
   const auto found = window->attribute_writes.find(number);
@@ -25,6 +19,11 @@ bool Requested(const WindowSnapshot* before, const WindowSnapshot& now, int numb
 }
 
 }  // namespace
+
+std::int64_t AttributeOf(const WindowSnapshot& window, int number) {
+  const auto found = window.attributes.find(number);
+  return found == window.attributes.end() ? 0 : found->second;
+}
 
 bool OnScreen(const WindowSnapshot& window) { return window.shown && !window.hidden; }
 
@@ -46,11 +45,11 @@ WindowChanges PlanWindow(const WindowSnapshot* before, const WindowSnapshot& now
   // follows it.
   namespace attribute = runtime::attribute;
   const bool shown_now = changes.screen == WindowChanges::Screen::Show;
-  const bool raised = Value(&now, attribute::kStacking) == attribute::kStackingRaise &&
-                      Value(&now, attribute::kStackingFlags) == attribute::kStackingRaiseFlags;
+  const bool raised = AttributeOf(now, attribute::kStacking) == attribute::kStackingRaise &&
+                      AttributeOf(now, attribute::kStackingFlags) == attribute::kStackingRaiseFlags;
   changes.raise = raised && Requested(before, now, attribute::kStacking, shown_now);
   changes.activate =
-      shown_now || (Value(&now, attribute::kActivate) == 1 && Requested(before, now, attribute::kActivate, false));
+      shown_now || (AttributeOf(now, attribute::kActivate) == 1 && Requested(before, now, attribute::kActivate, false));
   return changes;
 }
 

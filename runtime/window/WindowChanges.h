@@ -30,6 +30,9 @@ struct WindowChanges {
   bool activate = false;         // the active window: in front, with the keyboard focus
 };
 
+// A runtime attribute that was set on the window, 0 when none was.
+TAVRT_API std::int64_t AttributeOf(const WindowSnapshot& window, int number);
+
 // Whether the window is to be on the screen: shown and not hidden.
 TAVRT_API bool OnScreen(const WindowSnapshot& window);
 
