@@ -152,13 +152,10 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
     controls_[control.number]->Apply(control, before ? before->Find(control.number) : nullptr);
   }
   if (created) {
-    // Sheets and groups lie under the controls that stand on them.
     for (const runtime::ControlSnapshot& control : now.controls) {
       ControlView& view = *controls_[control.number];
       if (!view.Placed()) continue;
-      const bool underneath =
-          control.kind == runtime::ControlKind::Sheet || control.kind == runtime::ControlKind::Group;
-      underneath ? view.Widget()->lower() : view.Widget()->raise();
+      runtime::LiesUnderneath(control.kind) ? view.Widget()->lower() : view.Widget()->raise();
     }
   }
   if (changes.focus) {

@@ -37,8 +37,6 @@ class ControlView {
   HWND Handle() const { return handle_; }
   // Whether the window places this control (a tab is placed by its sheet).
   virtual bool Placed() const { return true; }
-  // Whether it lies under the controls that stand on it (a sheet, a group).
-  virtual bool Underneath() const { return false; }
   // Whether a control lying on this one is shown (a tab that is not current hides them).
   virtual bool ShowsWhatLiesOnIt() const { return true; }
 

@@ -284,7 +284,6 @@ class PromptView final : public ControlView {
 class GroupView final : public ControlView {
  public:
   GroupView(WindowView& window, int number) : ControlView(window, number) { Create(L"BUTTON", BS_GROUPBOX); }
-  bool Underneath() const override { return true; }
 
  protected:
   void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
@@ -303,7 +302,6 @@ class SheetView final : public ControlView {
   SheetView(WindowView& window, int number) : ControlView(window, number) {
     Create(WC_TABCONTROLW, WS_TABSTOP | TCS_FOCUSONBUTTONDOWN);
   }
-  bool Underneath() const override { return true; }
   std::optional<LRESULT> Notify(NMHDR& header) override {
     if (header.code == TCN_SELCHANGE) Window().ApplyVisibility();
     return std::nullopt;

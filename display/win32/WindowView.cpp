@@ -304,10 +304,10 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
     }
     view->Apply(control, before ? before->Find(control.number) : nullptr);
   }
-  // Sheets and groups lie under the controls that stand on them.
   for (ControlView* view : created) {
     if (!view->Handle() || !view->Placed()) continue;
-    SetWindowPos(view->Handle(), view->Underneath() ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+    const bool underneath = runtime::LiesUnderneath(now.Find(view->Number())->kind);
+    SetWindowPos(view->Handle(), underneath ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   if (changes.focus) {

@@ -45,6 +45,10 @@ bool ControlInSight(const WindowSnapshot& window, int number,
   }
 }
 
+bool LiesUnderneath(ControlKind kind) {
+  return kind == ControlKind::Sheet || kind == ControlKind::Group || kind == ControlKind::Tab;
+}
+
 void CheckValues::Take(const ControlSnapshot& now) {
   if (!now.true_value.empty()) true_value_ = now.true_value;
   if (!now.false_value.empty()) false_value_ = now.false_value;

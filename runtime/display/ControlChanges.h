@@ -41,6 +41,11 @@ TAVRT_API bool IsColour(Colour colour);
 TAVRT_API bool ControlInSight(const WindowSnapshot& window, int number,
                               const std::function<bool(int control)>& shows_what_lies_on);
 
+// Whether a control of `kind` lies under the controls that stand on it,
+// whichever comes first in the description: a sheet, a group frame, and a
+// tab outside a sheet, which stands as a group frame.
+TAVRT_API bool LiesUnderneath(ControlKind kind);
+
 // A check box's two screen values: the one that ticks it and the one that
 // clears it, "1" and "0" until the control names its own; a snapshot that
 // names none keeps the last ones. One per check box's view.

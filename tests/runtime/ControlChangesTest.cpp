@@ -135,6 +135,16 @@ TEST(ControlInSight, NotHiddenNorOnAnythingHiddenAndOnlyOnTheCurrentTab) {
   EXPECT_TRUE(ControlInSight(deep, 1, [](int) { return true; }));
 }
 
+TEST(ControlChanges, SheetsGroupsAndTabsLieUnderTheControlsOnThem) {
+  for (const ControlKind kind : {ControlKind::Sheet, ControlKind::Group, ControlKind::Tab}) {
+    EXPECT_TRUE(LiesUnderneath(kind)) << static_cast<int>(kind);
+  }
+  for (const ControlKind kind : {ControlKind::Button, ControlKind::Entry, ControlKind::Check, ControlKind::List,
+                                 ControlKind::DropList, ControlKind::Prompt}) {
+    EXPECT_FALSE(LiesUnderneath(kind)) << static_cast<int>(kind);
+  }
+}
+
 TEST(CheckValues, TickedByItsTrueValueKeptUntilTheControlNamesOthers) {
   CheckValues values;
   EXPECT_TRUE(values.Ticked("1"));
