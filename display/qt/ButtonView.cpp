@@ -14,14 +14,17 @@ ButtonView::ButtonView(ControlHost& host, const runtime::ControlSnapshot& contro
   });
 }
 
-void ButtonView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
-  button_->setText(FromLatin1(now.text));
-  // The caption keeps its underlined letter, but the mnemonic is the
-  // window's: Alt and the letter go to its thread as a key, which presses
-  // the button there, as in every display. A shortcut of the button's own
-  // would press it a second time.
-  button_->setShortcut(QKeySequence());
-  if (!before || before->icon != now.icon) {
+void ButtonView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*,
+                           const runtime::ControlChanges& changes) {
+  if (changes.text) {
+    button_->setText(FromLatin1(now.text));
+    // The caption keeps its underlined letter, but the mnemonic is the
+    // window's: Alt and the letter go to its thread as a key, which presses
+    // the button there, as in every display. A shortcut of the button's own
+    // would press it a second time.
+    button_->setShortcut(QKeySequence());
+  }
+  if (changes.icon) {
     button_->setIcon(Host().Images().Icon(now.icon));
     if (const QSize size = Host().Images().NativeSize(now.icon); !size.isEmpty()) button_->setIconSize(size);
   }

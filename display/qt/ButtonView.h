@@ -15,7 +15,8 @@ class ButtonView final : public ControlView {
   QWidget* Widget() const override { return button_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override;
 
  private:
   QPushButton* button_;  // owned by the window's client widget

@@ -14,11 +14,12 @@ class CheckView final : public ControlView {
   QWidget* Widget() const override { return check_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override;
 
  private:
   QCheckBox* check_;  // owned by the window's client widget
-  std::string true_value_ = "1", false_value_ = "0";
+  runtime::CheckValues values_;
 };
 
 }  // namespace qtdisplay

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "display/qt/ControlHost.h"
+#include "runtime/display/ControlChanges.h"
 #include "runtime/display/Snapshot.h"
 
 class QWidget;
@@ -32,13 +33,13 @@ class ControlView {
   // nullptr the first time. Visibility is the window's (tabs decide it).
   void Apply(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before);
 
-  // The name a screen reader says: the caption without its mnemonic sign,
-  // else the tip, else the description's name for it, else the status-bar
-  // message or the list's column, else what kind of control it is in Spanish.
+  // The name a screen reader says (runtime/display/ControlTexts.h).
   static QString AccessibleName(const runtime::ControlSnapshot& control);
 
  protected:
-  virtual void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) = 0;
+  // `changes`: what differs from `before` (runtime/display/ControlChanges.h).
+  virtual void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                         const runtime::ControlChanges& changes) = 0;
   // Posts input for this control.
   void Post(runtime::Input input) const;
   ControlHost& Host() const { return host_; }

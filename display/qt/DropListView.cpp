@@ -5,6 +5,7 @@
 #include <QStandardItemModel>
 
 #include "display/qt/RowDelegate.h"
+#include "runtime/text/Text.h"
 
 namespace qtdisplay {
 namespace {
@@ -40,7 +41,8 @@ void DropListView::ShowSelected(std::int32_t record) {
   selected_ = record;
 }
 
-void DropListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+void DropListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                             const runtime::ControlChanges&) {
   combo_->setMaxVisibleItems(now.drop_rows > 0 ? now.drop_rows : kDefaultDropRows);
   bool rebuilt = false;
   if (!before || now.rows != rows_) {
@@ -52,9 +54,7 @@ void DropListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime:
       QList<QStandardItem*> items;
       items.reserve(static_cast<qsizetype>(now.rows->size()));
       for (const runtime::RowSnapshot& row : *now.rows) {
-        std::string text = row.text;
-        text.erase(text.find_last_not_of(' ') + 1);
-        auto* item = new QStandardItem(FromLatin1(text));
+        auto* item = new QStandardItem(FromLatin1(std::string(runtime::Clip(row.text))));
         item->setData(row.record, kRecordRole);
         items.append(item);
       }

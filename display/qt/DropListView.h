@@ -21,7 +21,8 @@ class DropListView final : public ControlView {
   QComboBox* Combo() const { return combo_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override;
 
  private:
   void Choose(int index);

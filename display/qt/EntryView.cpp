@@ -2,6 +2,7 @@
 
 #include "display/qt/Latin1Validator.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Text.h"
 
 namespace qtdisplay {
 namespace {
@@ -33,14 +34,13 @@ void EntryView::Accept() {
   Post(std::move(input));
 }
 
-void EntryView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+void EntryView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*,
+                          const runtime::ControlChanges& changes) {
   entry_->setMaxLength(now.max_length > 0 ? static_cast<int>(std::min<std::size_t>(now.max_length, kUnlimited))
                                           : kUnlimited);
-  if (!before || before->value != now.value) {
+  if (changes.value) {
     // Fixed fields come blank-padded; the person sees the text without the padding.
-    std::string value = now.value;
-    value.erase(value.find_last_not_of(' ') + 1);
-    entry_->setText(FromLatin1(value));
+    entry_->setText(FromLatin1(std::string(runtime::Clip(now.value))));
   }
 }
 

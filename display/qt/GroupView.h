@@ -13,8 +13,9 @@ class GroupView final : public ControlView {
   QWidget* Widget() const override { return group_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*) override {
-    group_->setTitle(FromLatin1(now.text));
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*,
+                 const runtime::ControlChanges& changes) override {
+    if (changes.text) group_->setTitle(FromLatin1(now.text));
   }
 
  private:

@@ -32,7 +32,8 @@ void ListView::PostRow(runtime::InputKind kind, int record) {
   Post(std::move(input));
 }
 
-void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                         const runtime::ControlChanges&) {
   const bool tree = now.format && now.format->HasTree();
   const runtime::ListColumn* column =
       now.format && !now.format->columns.empty() ? &now.format->columns.front() : nullptr;

@@ -19,7 +19,8 @@ class ListView final : public ControlView {
   TreeList* List() const { return list_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override;
 
  private:
   void PostRow(runtime::InputKind kind, int record);

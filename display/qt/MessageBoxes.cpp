@@ -1,31 +1,31 @@
 #include "display/qt/MessageBoxes.h"
 
-#include <array>
 #include <utility>
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QStringList>
+
+#include "display/qt/ControlView.h"
+#include "runtime/display/BoxLayout.h"
 
 namespace qtdisplay {
 namespace {
 
-struct ButtonInfo {
-  runtime::Button button;
-  QMessageBox::StandardButton standard;
-  const char* caption;  // as the suite's users read it
-};
-
-// In the order the box lays them out.
-constexpr std::array<ButtonInfo, 8> kButtons{{
-    {runtime::Button::Ok, QMessageBox::Ok, "Aceptar"},
-    {runtime::Button::Yes, QMessageBox::Yes, "&Sí"},
-    {runtime::Button::No, QMessageBox::No, "&No"},
-    {runtime::Button::Abort, QMessageBox::Abort, "&Anular"},
-    {runtime::Button::Retry, QMessageBox::Retry, "&Reintentar"},
-    {runtime::Button::Ignore, QMessageBox::Ignore, "&Omitir"},
-    {runtime::Button::Cancel, QMessageBox::Cancel, "Cancelar"},
-    {runtime::Button::Help, QMessageBox::Help, "Ayuda"},
-}};
+QMessageBox::StandardButton ToQt(runtime::Button button) {
+  switch (button) {
+    case runtime::Button::Ok: return QMessageBox::Ok;
+    case runtime::Button::Yes: return QMessageBox::Yes;
+    case runtime::Button::No: return QMessageBox::No;
+    case runtime::Button::Abort: return QMessageBox::Abort;
+    case runtime::Button::Retry: return QMessageBox::Retry;
+    case runtime::Button::Ignore: return QMessageBox::Ignore;
+    case runtime::Button::Cancel: return QMessageBox::Cancel;
+    case runtime::Button::Help: return QMessageBox::Help;
+    case runtime::Button::None: break;
+  }
+  return QMessageBox::NoButton;
+}
 
 QMessageBox::Icon ToQt(runtime::MessageIcon icon) {
   switch (icon) {
@@ -43,10 +43,9 @@ constexpr char kDismissed[] = "tavrixDismissed";
 }  // namespace
 
 QString MessageText(const std::string& latin1) {
-  QString text = QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('|'), QLatin1Char('\n'));
-  return text;
+  QStringList lines;
+  for (const std::string& line : runtime::BoxLines(latin1)) lines.append(FromLatin1(line));
+  return lines.join(QLatin1Char('\n'));
 }
 
 QMessageBox* OpenMessageBox(const runtime::MessageRequest& request, QWidget* over,
@@ -54,20 +53,17 @@ QMessageBox* OpenMessageBox(const runtime::MessageRequest& request, QWidget* ove
   auto* box = new QMessageBox(over);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(over ? Qt::WindowModal : Qt::NonModal);
-  box->setWindowTitle(QString::fromLatin1(request.title.data(), static_cast<qsizetype>(request.title.size())));
+  box->setWindowTitle(FromLatin1(request.title));
   box->setText(MessageText(request.text));
   box->setTextFormat(Qt::PlainText);
   box->setIcon(ToQt(request.icon));
 
-  unsigned offered = request.buttons;
-  if (offered == 0) offered = unsigned(runtime::Button::Ok);  // a box always has a way out
   std::vector<std::pair<QAbstractButton*, runtime::Button>> buttons;
-  for (const ButtonInfo& info : kButtons) {
-    if (!(offered & unsigned(info.button))) continue;
-    QPushButton* button = box->addButton(info.standard);
-    button->setText(QString::fromUtf8(info.caption));
-    if (request.default_button == info.button) box->setDefaultButton(button);
-    buttons.emplace_back(button, info.button);
+  for (const runtime::Button which : runtime::BoxButtons(request)) {
+    QPushButton* button = box->addButton(ToQt(which));
+    button->setText(QString::fromLatin1(runtime::Caption(which)));
+    if (request.default_button == which) box->setDefaultButton(button);
+    buttons.emplace_back(button, which);
   }
   // Closed without a button (Escape, the close box): the runtime's answer for that.
   const runtime::Button closed = runtime::ClosedAnswer(request);

@@ -1,6 +1,7 @@
 #pragma once
-// A runtime message request as a QMessageBox: its text (a "|" or a CR LF
-// starts a new line), title, icon, buttons and default button. The box is
+// A runtime message request as a QMessageBox: its text, title, icon, buttons
+// and default button, laid out as every desktop lays them out
+// (runtime/display/BoxLayout.h). The box is
 // opened window-modal over the window that asked and does not block the GUI
 // thread; only the runtime thread that asked waits for the answer. GUI thread.
 

@@ -10,8 +10,9 @@ PromptView::PromptView(ControlHost& host, const runtime::ControlSnapshot& contro
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void PromptView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*) {
-  label_->setText(WithoutMnemonic(now.text));
+void PromptView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*,
+                           const runtime::ControlChanges& changes) {
+  if (changes.text) label_->setText(WithoutMnemonic(now.text));
 }
 
 }  // namespace qtdisplay

@@ -13,7 +13,8 @@ class PromptView final : public ControlView {
   QWidget* Widget() const override { return label_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override;
 
  private:
   QLabel* label_;  // owned by the window's client widget

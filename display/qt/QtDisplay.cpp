@@ -1,6 +1,5 @@
 #include "display/qt/QtDisplay.h"
 
-#include <algorithm>
 #include <map>
 
 #include <QApplication>
@@ -13,6 +12,8 @@
 #include "display/qt/KeyCodes.h"
 #include "display/qt/MessageBoxes.h"
 #include "display/qt/WindowView.h"
+#include "runtime/display/NoteDrain.h"
+#include "runtime/display/ViewsInOrder.h"
 #include "runtime/window/Keys.h"
 
 namespace qtdisplay {
@@ -25,9 +26,9 @@ using runtime::WindowClosedNote;
 struct QtDisplay::Private {
   NoteQueue queue;  // the one part that runtime threads touch; locked inside
   // Everything below is the GUI thread's.
+  runtime::NoteDrain drain;
   ImageLibrary images;
-  std::map<std::uint64_t, std::unique_ptr<WindowView>> views;
-  std::vector<std::uint64_t> opened;  // window ids in the order they opened
+  runtime::ViewsInOrder<WindowView> views;
   struct OpenBox {
     std::uint64_t window = 0;
     QPointer<QMessageBox> box;
@@ -80,77 +81,61 @@ void QtDisplay::Queue(DisplayNote note) {
 
 void QtDisplay::Flush() { Drain(); }
 
-void QtDisplay::Drain() {
-  // What the windows' threads sent while the last notes were being shown is
-  // shown in the same turn, before anything is painted: a window's thread
-  // fills its lists right after it opens, and building the new window takes
-  // longer than that, so its first frame shows them instead of being drawn
-  // empty and then again. Bounded, so that a busy thread cannot hold the GUI
-  // thread; what comes later has its own wake.
-  constexpr int kRounds = 3;
-  bool shown = false;
-  for (int round = 0; round < kRounds; ++round) {
-    std::vector<DisplayNote> notes = private_->queue.TakeAll();
-    if (notes.empty()) break;
-    for (const DisplayNote& note : notes) Show(note);
-    shown = true;
+// The order of the notes and which of them show are the runtime's
+// (NoteDrain); this is how each one shows with Qt's widgets.
+class QtDisplay::Shower final : public runtime::NoteShower {
+ public:
+  explicit Shower(QtDisplay& display) : display_(display), p_(*display.private_) {}
+
+  void ShowWindow(const std::shared_ptr<const runtime::WindowSnapshot>& snapshot) override {
+    const std::uint64_t id = snapshot->id;
+    p_.views.FindOrMake(id, [&] { return std::make_unique<WindowView>(id, p_.images); }).Apply(snapshot);
+    emit display_.WindowApplied(id, snapshot->version);
   }
+  void CloseWindow(std::uint64_t window) override {
+    WindowView* view = p_.views.Find(window);
+    if (!view) return;
+    view->CloseForGood();
+    // Deleted on the next turn: a signal of one of its widgets may be what
+    // brought us here.
+    p_.views.Take(window).release()->deleteLater();
+    emit display_.WindowGone(window);
+  }
+  void OpenMessage(const std::shared_ptr<const runtime::MessageRequest>& request) override {
+    WindowView* over = p_.views.Find(request->window);
+    const runtime::MessageId id = request->id;
+    QMessageBox* box = OpenMessageBox(*request, over && over->isVisible() ? over : nullptr,
+                                      [id](runtime::Button button) { runtime::AnswerMessage(id, button); });
+    p_.boxes[id] = Private::OpenBox{request->window, box};
+    emit display_.MessageShown(id);
+  }
+  void CloseMessage(runtime::MessageId id) override {
+    if (auto found = p_.boxes.find(id); found != p_.boxes.end()) {
+      if (found->second.box && found->second.box->isVisible()) Dismiss(found->second.box);
+      p_.boxes.erase(found);
+    }
+  }
+
+ private:
+  QtDisplay& display_;
+  Private& p_;
+};
+
+void QtDisplay::Drain() {
+  Shower shower(*this);
   // The layouts that the new and changed widgets asked for settle now, not
   // after the window system's expose: this runs as a queued call, and what
   // it posts would otherwise run after the first paint and paint again.
-  if (shown) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
-
-void QtDisplay::Show(const DisplayNote& note) {
-  Private& p = *private_;
-  if (const auto* snapshot = std::get_if<std::shared_ptr<const runtime::WindowSnapshot>>(&note)) {
-    const std::uint64_t id = (*snapshot)->id;
-    std::unique_ptr<WindowView>& view = p.views[id];
-    if (!view) {
-      view = std::make_unique<WindowView>(id, p.images);
-      p.opened.push_back(id);
-    }
-    view->Apply(*snapshot);
-    emit WindowApplied(id, (*snapshot)->version);
-  } else if (const auto* request = std::get_if<std::shared_ptr<const runtime::MessageRequest>>(&note)) {
-    WindowView* over = View((*request)->window);
-    const runtime::MessageId id = (*request)->id;
-    QMessageBox* box = OpenMessageBox(**request, over && over->isVisible() ? over : nullptr,
-                                      [id](runtime::Button button) { runtime::AnswerMessage(id, button); });
-    p.boxes[id] = Private::OpenBox{(*request)->window, box};
-    emit MessageShown(id);
-  } else if (const auto* closed = std::get_if<MessageClosedNote>(&note)) {
-    // Answered here, or the runtime stopped waiting (its window went).
-    if (auto found = p.boxes.find(closed->id); found != p.boxes.end()) {
-      if (found->second.box && found->second.box->isVisible()) Dismiss(found->second.box);
-      p.boxes.erase(found);
-    }
-  } else {
-    const std::uint64_t id = std::get<WindowClosedNote>(note).window;
-    if (auto found = p.views.find(id); found != p.views.end()) {
-      found->second->CloseForGood();
-      // Deleted on the next turn: a signal of one of its widgets may be what
-      // brought us here.
-      found->second.release()->deleteLater();
-      p.views.erase(found);
-      p.opened.erase(std::remove(p.opened.begin(), p.opened.end(), id), p.opened.end());
-      emit WindowGone(id);
-    }
+  if (private_->drain.Drain(private_->queue, shower)) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   }
 }
 
 ImageLibrary& QtDisplay::Images() { return private_->images; }
 
-WindowView* QtDisplay::View(std::uint64_t window) const {
-  const auto found = private_->views.find(window);
-  return found == private_->views.end() ? nullptr : found->second.get();
-}
+WindowView* QtDisplay::View(std::uint64_t window) const { return private_->views.Find(window); }
 
-std::vector<WindowView*> QtDisplay::Views() const {
-  std::vector<WindowView*> views;
-  for (std::uint64_t id : private_->opened) views.push_back(View(id));
-  return views;
-}
+std::vector<WindowView*> QtDisplay::Views() const { return private_->views.All(); }
 
 QMessageBox* QtDisplay::MessageBoxOver(std::uint64_t window) const {
   for (const auto& [id, open] : private_->boxes) {

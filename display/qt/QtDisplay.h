@@ -64,7 +64,7 @@ class QtDisplay final : public QObject, public runtime::Display {
   void Attach();
   void Queue(runtime::DisplayNote note);
   void Drain();
-  void Show(const runtime::DisplayNote& note);
+  class Shower;  // how each note shows here (runtime::NoteShower)
   struct Private;
   std::unique_ptr<Private> private_;
 };

@@ -18,18 +18,19 @@ TabView::TabView(ControlHost& host, const runtime::ControlSnapshot& control, She
 
 bool TabView::Current() const { return sheet_.Tabs()->currentWidget() == page_; }
 
-void TabView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+void TabView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot*,
+                        const runtime::ControlChanges& changes) {
   // Only what changed: each of these lays the tab bar out again, and the
   // window sends a snapshot after every event.
   const int index = sheet_.Tabs()->indexOf(page_);
-  if (!before || before->text != now.text) sheet_.Tabs()->setTabText(index, FromLatin1(now.text));
-  if (!before || before->tip != now.tip) sheet_.Tabs()->setTabToolTip(index, FromLatin1(now.tip));
+  if (changes.text) sheet_.Tabs()->setTabText(index, FromLatin1(now.text));
+  if (changes.tip) sheet_.Tabs()->setTabToolTip(index, FromLatin1(now.tip));
   // The tab in the tab bar is what a screen reader finds, not the page.
   if (const QString name = AccessibleName(now); sheet_.Tabs()->tabBar()->accessibleTabName(index) != name) {
     sheet_.Tabs()->tabBar()->setAccessibleTabName(index, name);
   }
-  if (!before || before->hidden != now.hidden) sheet_.Tabs()->setTabVisible(index, !now.hidden);
-  if (!before || before->disabled != now.disabled) sheet_.Tabs()->setTabEnabled(index, !now.disabled);
+  if (changes.hidden) sheet_.Tabs()->setTabVisible(index, !now.hidden);
+  if (changes.enabled) sheet_.Tabs()->setTabEnabled(index, !now.disabled);
 }
 
 }  // namespace qtdisplay

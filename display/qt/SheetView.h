@@ -33,7 +33,8 @@ class SheetView final : public ControlView {
   QTabWidget* Tabs() const { return sheet_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot&, const runtime::ControlSnapshot*) override {}
+  void ApplyKind(const runtime::ControlSnapshot&, const runtime::ControlSnapshot*,
+                 const runtime::ControlChanges&) override {}
 
  private:
   QTabWidget* sheet_;  // owned by the window's client widget
@@ -47,7 +48,8 @@ class TabView final : public ControlView {
   bool Current() const;
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override;
 
  private:
   SheetView& sheet_;

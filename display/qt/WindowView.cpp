@@ -13,23 +13,14 @@
 #include "display/qt/ImageLibrary.h"
 #include "display/qt/KeyCodes.h"
 #include "display/qt/SheetView.h"
+#include "runtime/display/ControlChanges.h"
 #include "runtime/display/Display.h"
-#include "runtime/window/Attributes.h"
-#include "runtime/window/Keys.h"
+#include "runtime/window/DesktopKeys.h"
 
 namespace qtdisplay {
 namespace {
 
 constexpr int kHintMilliseconds = 5000;
-
-std::int64_t AttributeOf(const std::map<int, std::int64_t>& attributes, int number) {
-  const auto found = attributes.find(number);
-  return found == attributes.end() ? 0 : found->second;
-}
-
-bool SameSize(const runtime::WindowSnapshot& a, const runtime::WindowSnapshot& b) {
-  return a.width == b.width && a.height == b.height;
-}
 
 }  // namespace
 
@@ -82,98 +73,69 @@ void WindowView::ShowHint(QWidget* near, const QString& text) {
 }
 
 std::int64_t WindowView::WindowAttribute(int number) const {
-  return snapshot_ ? AttributeOf(snapshot_->attributes, number) : 0;
+  return snapshot_ ? runtime::AttributeOf(*snapshot_, number) : 0;
 }
 
 void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) {
   applying_ = true;
   const std::shared_ptr<const runtime::WindowSnapshot> before = std::move(snapshot_);
   snapshot_ = std::move(snapshot);
-  ApplyWindow(*snapshot_, before.get());
-  ApplyControls(*snapshot_, before.get());
+  const runtime::WindowChanges changes = runtime::PlanWindow(before.get(), *snapshot_, isVisible());
+  ApplyWindow(*snapshot_, changes);
+  ApplyControls(*snapshot_, before.get(), changes);
   ApplyVisibility();
 
-  const bool visible = snapshot_->shown && !snapshot_->hidden;
-  const bool shown_now = visible && !isVisible();
-  if (shown_now) {
+  if (changes.screen == runtime::WindowChanges::Screen::Show) {
     // Back where it was when hidden, asked of the window system even when Qt
     // thinks it is there still: told nothing, the window system places it
     // anew, wherever it puts a new window.
     if (hidden_at_ && windowHandle()) windowHandle()->setFramePosition(*hidden_at_);
     hidden_at_.reset();
     show();
-  } else if (!visible && isVisible()) {
+  } else if (changes.screen == runtime::WindowChanges::Screen::Hide) {
     hidden_at_ = pos();
     hide();
   }
-  if (visible) ApplyStanding(*snapshot_, before.get(), shown_now);
+  if (changes.raise || changes.activate) raise();
+  if (changes.activate) activateWindow();
   // Once laid out, the client area gets exactly the size the window asked for.
   if (isVisible()) {
-    const QSize wanted = units_.ToPixels(asked_size_.width(), asked_size_.height());
+    const QSize wanted = units_.ToPixels(asked_size_.Width(), asked_size_.Height());
     if (client_->size() != wanted) resize(size() + wanted - client_->size());
   }
   applying_ = false;
 }
 
-void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
-  const bool new_font = !before || before->font != now.font;
-  if (new_font) {
+void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes) {
+  if (changes.font) {
     const QFont font = ToQFont(now.font);
     client_->setFont(font);
     units_ = DialogUnits(font);
   }
-  if (!before || before->title != now.title) setWindowTitle(FromLatin1(now.title));
-  if (!before || before->icon != now.icon) {
+  if (changes.title) setWindowTitle(FromLatin1(now.title));
+  if (changes.icon) {
     const QIcon icon = images_.Icon(now.icon);
     setWindowIcon(icon.isNull() ? QIcon() : icon);
   }
-  if (!before || before->background != now.background) {
+  if (changes.background) {
     QPalette palette = client_->palette();
     const QColor background = ToQColor(now.background);
     palette.setColor(QPalette::Window, background.isValid() ? background : QPalette().color(QPalette::Window));
     client_->setPalette(palette);
   }
-  const QSize size(now.width, now.height);
-  if (new_font || ((!before || !SameSize(*before, now)) && size != asked_size_)) {
-    asked_size_ = size;
+  if (asked_size_.FromWindow(changes, now)) {
     const QSize client = units_.ToPixels(now.width, now.height);
     const int below = isVisible() ? height() - client_->height() : statusBar()->sizeHint().height();
     resize(client.width(), client.height() + below);
   }
-  if (before && (before->x != now.x || before->y != now.y)) {
+  if (changes.place) {
     move(units_.ToPixelsX(now.x), units_.ToPixelsY(now.y));
     hidden_at_.reset();  // the window's own place wins over the one it was hidden at
   }
 }
 
-// The window's place among the others. A request counts when it was written
-// since the last snapshot (even with the value it already had), or when the
-// window comes back on the screen with it. A raise that the same event wrote
-// and took back to the ordinary place is carried by the activation that
-// follows it.
-void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
-                               bool shown_now) {
-  namespace attribute = runtime::attribute;
-  auto value = [](const runtime::WindowSnapshot* snapshot, int number) {
-    return snapshot ? AttributeOf(snapshot->attributes, number) : 0;
-  };
-  auto raised = [&value](const runtime::WindowSnapshot* snapshot) {
-    return value(snapshot, attribute::kStacking) == 17 && value(snapshot, attribute::kStackingFlags) == 1;
-  };
-  auto writes = [](const runtime::WindowSnapshot* snapshot, int number) -> std::uint64_t {
-    if (snapshot == nullptr) return 0;
-    const auto found = snapshot->attribute_writes.find(number);
-    return found == snapshot->attribute_writes.end() ? 0 : found->second;
-  };
-  const bool activate = value(&now, attribute::kActivate) == 1 &&
-                        (shown_now || writes(&now, attribute::kActivate) != writes(before, attribute::kActivate));
-  const bool raise_now =
-      raised(&now) && (shown_now || writes(&now, attribute::kStacking) != writes(before, attribute::kStacking));
-  if (shown_now || activate || raise_now) raise();
-  if (shown_now || activate) activateWindow();
-}
-
-void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
+void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
+                               const runtime::WindowChanges& changes) {
   bool created = false;
   for (const runtime::ControlSnapshot& control : now.controls) {
     if (controls_.count(control.number) == 0) {
@@ -190,34 +152,25 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
     controls_[control.number]->Apply(control, before ? before->Find(control.number) : nullptr);
   }
   if (created) {
-    // Sheets and groups lie under the controls that stand on them.
     for (const runtime::ControlSnapshot& control : now.controls) {
       ControlView& view = *controls_[control.number];
       if (!view.Placed()) continue;
-      const bool underneath =
-          control.kind == runtime::ControlKind::Sheet || control.kind == runtime::ControlKind::Group;
-      underneath ? view.Widget()->lower() : view.Widget()->raise();
+      runtime::LiesUnderneath(control.kind) ? view.Widget()->lower() : view.Widget()->raise();
     }
   }
-  // Each request of the window's moves the focus, even to the control its
-  // focus already names: the person may have moved it away since. A change
-  // that only follows the person's own doings moves nothing.
-  if ((!before || before->focus_requests != now.focus_requests) && now.focus != 0) {
+  if (changes.focus) {
     if (QWidget* widget = ControlWidget(now.focus)) widget->setFocus(Qt::OtherFocusReason);
   }
 }
 
-bool WindowView::ControlVisible(int number, int depth) const {
-  const runtime::ControlSnapshot* control = snapshot_ ? snapshot_->Find(number) : nullptr;
-  if (!control || control->hidden) return false;
-  if (control->parent == 0 || control->parent == number || depth > 16) return true;
-  if (const auto* tab = dynamic_cast<const TabView*>(Control(control->parent)); tab && !tab->Current()) return false;
-  return ControlVisible(control->parent, depth + 1);
-}
-
 void WindowView::ApplyVisibility() {
+  if (!snapshot_) return;
+  const auto shows_what_lies_on = [this](int number) {
+    const auto* tab = dynamic_cast<const TabView*>(Control(number));
+    return !tab || tab->Current();
+  };
   for (const auto& [number, view] : controls_) {
-    if (view->Placed()) view->Widget()->setVisible(ControlVisible(number));
+    if (view->Placed()) view->Widget()->setVisible(runtime::ControlInSight(*snapshot_, number, shows_what_lies_on));
   }
 }
 
@@ -239,10 +192,9 @@ void WindowView::closeEvent(QCloseEvent* event) {
 }
 
 void WindowView::keyPressEvent(QKeyEvent* event) {
-  // Keys no control took. Enter and Tab have their own meaning on a control.
+  // Keys no control took: those the window hears go to its thread.
   const std::optional<int> code = RuntimeKeyCode(event->key(), event->modifiers());
-  const int number = code ? (*code & 0xFF) : 0;
-  if (!code || number == runtime::key::kEnter || number == runtime::key::kTab) {
+  if (!code || !runtime::key::WindowHearsUntakenKey(*code)) {
     QMainWindow::keyPressEvent(event);
     return;
   }
@@ -255,13 +207,13 @@ void WindowView::keyPressEvent(QKeyEvent* event) {
 
 void WindowView::ClientResized() {
   if (applying_ || !isVisible()) return;
-  const QSize units(units_.ToUnitsX(client_->width()), units_.ToUnitsY(client_->height()));
-  if (units == asked_size_) return;
-  asked_size_ = units;
+  const int width = units_.ToUnitsX(client_->width());
+  const int height = units_.ToUnitsY(client_->height());
+  if (!asked_size_.FromPerson(width, height)) return;
   runtime::Input input;
   input.kind = runtime::InputKind::Resize;
-  input.width = units.width();
-  input.height = units.height();
+  input.width = width;
+  input.height = height;
   Post(std::move(input));
 }
 

@@ -15,6 +15,7 @@
 #include "display/qt/ControlHost.h"
 #include "display/qt/DialogUnits.h"
 #include "runtime/display/Snapshot.h"
+#include "runtime/window/WindowChanges.h"
 
 namespace qtdisplay {
 
@@ -54,11 +55,10 @@ class WindowView final : public QMainWindow, public ControlHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before);
-  void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before);
+  void ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes);
+  void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
+                     const runtime::WindowChanges& changes);
   void ApplyVisibility();
-  void ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before, bool shown_now);
-  bool ControlVisible(int number, int depth = 0) const;
   void ClientResized();
 
   const std::uint64_t id_;
@@ -71,9 +71,7 @@ class WindowView final : public QMainWindow, public ControlHost {
   bool applying_ = false;                                 // the window's own changes raise no input
   bool closing_for_good_ = false;
   std::optional<QPoint> hidden_at_;  // where the window was when it was last hidden
-  // The client size last asked for, in dialog units: by the window (its
-  // snapshot) or by the person (posted), so an echo is not applied again.
-  QSize asked_size_;
+  runtime::ClientSize asked_size_;
 };
 
 }  // namespace qtdisplay

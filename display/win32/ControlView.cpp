@@ -47,35 +47,33 @@ void ControlView::Post(runtime::Input input) const {
 }
 
 void ControlView::Apply(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+  const runtime::ControlChanges changes = runtime::PlanControl(before, now);
   if (handle_ && Placed()) {
     const RECT place = window_.Units().ToPixels(now.x, now.y, now.width, now.height);
     SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (handle_ && (!before || before->disabled != now.disabled)) EnableWindow(handle_, !now.disabled);
-  if (handle_ && (!before || before->tip != now.tip)) window_.SetTip(handle_, Wide(now.tip));
-  // Only what changed: a screen reader hears every new name, and the window
-  // sends a snapshot after every event.
+  if (handle_ && changes.enabled) EnableWindow(handle_, !now.disabled);
+  if (handle_ && changes.tip) window_.SetTip(handle_, Wide(now.tip));
   if (std::wstring name = AccessibleName(now); name != accessible_name_) {
     accessible_name_ = name;
     SetAccessibleName(accessible_, name);
     if (handle_ && before) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle_, OBJID_CLIENT, CHILDID_SELF);
   }
-  if (handle_ && (before ? before->font != now.font : now.font.has_value())) {
+  if (handle_ && changes.font) {
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(window_.FontOf(now.font)), TRUE);
   }
-  if (before && (before->background != now.background || before->foreground != now.foreground) && handle_) {
-    InvalidateRect(handle_, nullptr, TRUE);
-  }
+  // Drawn with them at the control's next WM_CTLCOLOR*.
   background_ = now.background;
   foreground_ = now.foreground;
-  ApplyKind(now, before);
+  if (handle_ && before && changes.colours) InvalidateRect(handle_, nullptr, TRUE);
+  ApplyKind(now, before, changes);
 }
 
 HBRUSH ControlView::Colours(HDC dc) {
-  if (foreground_ >= 0 && foreground_ <= 0xFFFFFF) SetTextColor(dc, static_cast<COLORREF>(foreground_));
+  if (runtime::IsColour(foreground_)) SetTextColor(dc, static_cast<COLORREF>(foreground_));
   // Runtime colours are 00BBGGRR, as COLORREF is.
-  if (background_ >= 0 && background_ <= 0xFFFFFF) {
+  if (runtime::IsColour(background_)) {
     SetBkColor(dc, static_cast<COLORREF>(background_));
     return window_.Brush(background_);
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/ControlChanges.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/thread/Input.h"
 
@@ -36,8 +37,6 @@ class ControlView {
   HWND Handle() const { return handle_; }
   // Whether the window places this control (a tab is placed by its sheet).
   virtual bool Placed() const { return true; }
-  // Whether it lies under the controls that stand on it (a sheet, a group).
-  virtual bool Underneath() const { return false; }
   // Whether a control lying on this one is shown (a tab that is not current hides them).
   virtual bool ShowsWhatLiesOnIt() const { return true; }
 
@@ -66,7 +65,9 @@ class ControlView {
  protected:
   // Makes the control's window, a child of the window's client area.
   void Create(const wchar_t* window_class, DWORD style, DWORD extended_style = 0);
-  virtual void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) = 0;
+  // `changes`: what differs from `before` (runtime/display/ControlChanges.h).
+  virtual void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                         const runtime::ControlChanges& changes) = 0;
   // Posts input for this control.
   void Post(runtime::Input input) const;
   WindowView& Window() const { return window_; }

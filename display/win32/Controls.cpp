@@ -8,14 +8,10 @@
 #include "display/win32/ListView.h"
 #include "display/win32/Text.h"
 #include "display/win32/WindowView.h"
+#include "runtime/text/Text.h"
 
 namespace win32display {
 namespace {
-
-std::string Clipped(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -36,12 +32,13 @@ class ButtonView final : public ControlView {
   }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override {
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override {
     // The caption keeps its underlined letter, but the mnemonic is the
     // window's: Alt and the letter go to its thread as a key, which presses
     // the button there (WindowView.h).
-    if (!before || before->text != now.text) SetWindowTextW(handle_, Wide(now.text).c_str());
-    if (!before || before->icon != now.icon) {
+    if (changes.text) SetWindowTextW(handle_, Wide(now.text).c_str());
+    if (changes.icon) {
       HICON icon = Window().Images().Icon(now.icon);
       SendMessageW(handle_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     }
@@ -57,23 +54,20 @@ class CheckView final : public ControlView {
     if (code != BN_CLICKED || Window().Applying()) return;
     runtime::Input input;
     input.kind = runtime::InputKind::Accept;
-    input.value = SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED ? true_value_ : false_value_;
+    input.value = values_.Accepted(SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED);
     Post(std::move(input));
   }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override {
-    if (!now.true_value.empty()) true_value_ = now.true_value;
-    if (!now.false_value.empty()) false_value_ = now.false_value;
-    if (!before || before->text != now.text) SetWindowTextW(handle_, Wide(now.text).c_str());
-    if (!before || before->value != now.value) {
-      Quietly(BM_SETCHECK, Clipped(now.value) == Clipped(true_value_) ? BST_CHECKED : BST_UNCHECKED);
-    }
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override {
+    values_.Take(now);
+    if (changes.text) SetWindowTextW(handle_, Wide(now.text).c_str());
+    if (changes.value) Quietly(BM_SETCHECK, values_.Ticked(now.value) ? BST_CHECKED : BST_UNCHECKED);
   }
 
  private:
-  std::string true_value_ = "1";
-  std::string false_value_ = "0";
+  runtime::CheckValues values_;
 };
 
 // An entry: Enter accepts it with its text. A character that Latin-1 cannot
@@ -132,13 +126,14 @@ class EntryView final : public ControlView {
   }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override {
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override {
     // The picture's width; an entry without one takes what the edit control takes.
     const std::size_t limit = now.max_length > 0 ? std::min<std::size_t>(now.max_length, 0x7FFFFFFE) : 0;
     Quietly(EM_SETLIMITTEXT, limit);
-    if (!before || before->value != now.value) {
+    if (changes.value) {
       // Fixed fields come blank-padded; the person sees the text without the padding.
-      Quietly(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(Clipped(now.value)).c_str()));
+      Quietly(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(runtime::Clip(now.value)).c_str()));
     }
   }
 
@@ -212,14 +207,15 @@ class DropListView final : public ControlView {
   }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override {
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override {
     bool rebuilt = false;
     if (!before || now.rows != rows_) {
       SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
       Quietly(CB_RESETCONTENT);
       if (now.rows) {
         for (const runtime::RowSnapshot& row : *now.rows) {
-          const auto index = Quietly(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(Clipped(row.text)).c_str()));
+          const auto index = Quietly(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(runtime::Clip(row.text)).c_str()));
           Quietly(CB_SETITEMDATA, static_cast<WPARAM>(index), row.record);
         }
       }
@@ -279,19 +275,20 @@ class PromptView final : public ControlView {
   PromptView(WindowView& window, int number) : ControlView(window, number) { Create(L"STATIC", SS_LEFT); }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override {
-    if (!before || before->text != now.text) SetWindowTextW(handle_, Wide(now.text).c_str());
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override {
+    if (changes.text) SetWindowTextW(handle_, Wide(now.text).c_str());
   }
 };
 
 class GroupView final : public ControlView {
  public:
   GroupView(WindowView& window, int number) : ControlView(window, number) { Create(L"BUTTON", BS_GROUPBOX); }
-  bool Underneath() const override { return true; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override {
-    if (!before || before->text != now.text) SetWindowTextW(handle_, Wide(now.text).c_str());
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override {
+    if (changes.text) SetWindowTextW(handle_, Wide(now.text).c_str());
   }
 };
 
@@ -305,7 +302,6 @@ class SheetView final : public ControlView {
   SheetView(WindowView& window, int number) : ControlView(window, number) {
     Create(WC_TABCONTROLW, WS_TABSTOP | TCS_FOCUSONBUTTONDOWN);
   }
-  bool Underneath() const override { return true; }
   std::optional<LRESULT> Notify(NMHDR& header) override {
     if (header.code == TCN_SELCHANGE) Window().ApplyVisibility();
     return std::nullopt;
@@ -317,7 +313,8 @@ class SheetView final : public ControlView {
   bool Current(const TabView* tab) const;
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot&, const runtime::ControlSnapshot*) override {}
+  void ApplyKind(const runtime::ControlSnapshot&, const runtime::ControlSnapshot*,
+                 const runtime::ControlChanges&) override {}
 
  private:
   std::vector<TabView*> tabs_;   // in the order they were made; owned by the window
@@ -336,9 +333,10 @@ class TabView final : public ControlView {
   bool Hidden() const { return hidden_; }
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override {
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override {
     // Only what changed: each change lays the tab control out again.
-    if (before && before->text == now.text && before->hidden == now.hidden) return;
+    if (!changes.text && !changes.hidden) return;
     caption_ = Wide(now.text);
     hidden_ = now.hidden;
     sheet_.Rebuild();

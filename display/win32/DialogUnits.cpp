@@ -1,25 +1,32 @@
 #include "display/win32/DialogUnits.h"
 
-#include <algorithm>
+#include <string>
 
 namespace win32display {
+namespace {
 
-DialogUnits::DialogUnits(HFONT font) : base_width_(1), base_height_(1) {
+runtime::DialogUnits Measured(HFONT font) {
+  runtime::DialogUnits units(1, 1);
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  const std::string letters = runtime::kDialogLetters;
+  const std::wstring wide(letters.begin(), letters.end());
   TEXTMETRICW metrics{};
-  SIZE letters{};
-  static constexpr wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  if (GetTextMetricsW(screen, &metrics) && GetTextExtentPoint32W(screen, kAlphabet, 52, &letters)) {
-    base_width_ = std::max(1, static_cast<int>((letters.cx / 26 + 1) / 2));
-    base_height_ = std::max(1, static_cast<int>(metrics.tmHeight));
+  SIZE extent{};
+  if (GetTextMetricsW(screen, &metrics) &&
+      GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent)) {
+    units = runtime::DialogUnits::FromLetters(static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight));
   }
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
+  return units;
 }
 
-DialogUnits::DialogUnits(int base_width, int base_height)
-    : base_width_(std::max(1, base_width)), base_height_(std::max(1, base_height)) {}
+}  // namespace
+
+DialogUnits::DialogUnits(HFONT font) : runtime::DialogUnits(Measured(font)) {}
+
+DialogUnits::DialogUnits(int base_width, int base_height) : runtime::DialogUnits(base_width, base_height) {}
 
 RECT DialogUnits::ToPixels(int x, int y, int width, int height) const {
   const int left = ToPixelsX(x);

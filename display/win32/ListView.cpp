@@ -161,7 +161,8 @@ LRESULT ListView::CustomDraw(NMTVCUSTOMDRAW& draw) const {
   }
 }
 
-void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) {
+void ListView::ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                         const runtime::ControlChanges&) {
   const bool tree = now.format && now.format->HasTree();
   if (!before || before->background != now.background) {
     Quietly(TVM_SETBKCOLOR, 0, Valid(now.background) ? static_cast<LPARAM>(now.background) : -1);

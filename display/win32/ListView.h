@@ -30,7 +30,8 @@ class ListView final : public ControlView {
   static std::int32_t RecordOf(HWND tree, HTREEITEM item);
 
  protected:
-  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before) override;
+  void ApplyKind(const runtime::ControlSnapshot& now, const runtime::ControlSnapshot* before,
+                 const runtime::ControlChanges& changes) override;
 
  private:
   void SetRows(const std::vector<runtime::RowSnapshot>& rows, bool tree);

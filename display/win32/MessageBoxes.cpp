@@ -1,38 +1,16 @@
 #include "display/win32/MessageBoxes.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "display/win32/DisplayModule.h"
 #include "display/win32/Text.h"
+#include "runtime/display/BoxLayout.h"
 #include "runtime/display/Display.h"
 
 namespace win32display {
 namespace {
-
-struct ButtonInfo {
-  runtime::Button button;
-  const wchar_t* caption;  // as the suite's users read it
-};
-
-// In the order the box lays them out.
-constexpr std::array<ButtonInfo, 7> kButtons{{
-    {runtime::Button::Ok, L"Aceptar"},
-    {runtime::Button::Yes, L"&S\u00ed"},
-    {runtime::Button::No, L"&No"},
-    {runtime::Button::Abort, L"&Anular"},
-    {runtime::Button::Retry, L"&Reintentar"},
-    {runtime::Button::Ignore, L"&Omitir"},
-    {runtime::Button::Cancel, L"Cancelar"},
-}};
-
-const wchar_t* CaptionOf(runtime::Button button) {
-  if (button == runtime::Button::Help) return L"Ayuda";
-  for (const ButtonInfo& info : kButtons) {
-    if (info.button == button) return info.caption;
-  }
-  return L"";
-}
 
 UINT IconStyle(runtime::MessageIcon icon) {
   switch (icon) {
@@ -75,7 +53,9 @@ LRESULT CALLBACK WatchBox(int code, WPARAM wparam, LPARAM lparam) {
   MessageBoxes::Open_* box = this_box;
   if (code == HCBT_ACTIVATE && box && !box->box.load()) {
     auto* hwnd = reinterpret_cast<HWND>(wparam);
-    for (const auto& [id, button] : box->layout.buttons) SetDlgItemTextW(hwnd, id, CaptionOf(button));
+    for (const auto& [id, button] : box->layout.buttons) {
+      SetDlgItemTextW(hwnd, id, Wide(runtime::Caption(button)).c_str());
+    }
     box->box.store(hwnd);
     if (box->dismissed.load()) CloseBox(hwnd, box->layout);
   }
@@ -85,13 +65,10 @@ LRESULT CALLBACK WatchBox(int code, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 MessageBoxes::Layout MessageBoxes::LayoutOf(const runtime::MessageRequest& request) {
-  unsigned offered = request.buttons & ~unsigned(runtime::Button::Help);
-  if (offered == 0) offered = unsigned(runtime::Button::Ok);  // a box always has a way out
-  std::vector<runtime::Button> wanted;
-  for (const ButtonInfo& info : kButtons) {
-    if (offered & unsigned(info.button)) wanted.push_back(info.button);
-  }
-  const bool cancel = (offered & unsigned(runtime::Button::Cancel)) != 0;
+  // Help is the system's own button beside the others.
+  std::vector<runtime::Button> wanted = runtime::BoxButtons(request);
+  const bool help = std::erase(wanted, runtime::Button::Help) != 0;
+  const bool cancel = std::find(wanted.begin(), wanted.end(), runtime::Button::Cancel) != wanted.end();
   // The system's sets by their number of buttons; the one with Cancel last
   // where Cancel was asked for, so that Escape and the close box answer it.
   Layout layout;
@@ -111,7 +88,7 @@ MessageBoxes::Layout MessageBoxes::LayoutOf(const runtime::MessageRequest& reque
     ids = cancel ? std::vector<int>{IDYES, IDNO, IDCANCEL} : std::vector<int>{IDABORT, IDRETRY, IDIGNORE};
   }
   for (std::size_t i = 0; i < wanted.size(); ++i) layout.buttons.emplace_back(ids[i], wanted[i]);
-  if (request.buttons & unsigned(runtime::Button::Help)) {
+  if (help) {
     layout.style |= MB_HELP;
     layout.buttons.emplace_back(IDHELP, runtime::Button::Help);
   }

@@ -19,19 +19,14 @@ std::optional<std::string> Latin1(std::wstring_view wide);
 // taken as one), empty when there is none.
 std::wstring FirstRefused(std::wstring_view wide);
 
-// A caption as the person reads it: "&&" is a "&" of its own, a lone "&"
-// only marks the mnemonic letter and is dropped.
+// The runtime's texts of a control (runtime/display/ControlTexts.h), wide.
 std::wstring WithoutMnemonic(std::string_view latin1);
-
-// The name a screen reader says: the caption without its mnemonic sign,
-// else the tip, else the description's name for it, else the status-bar
-// message or the list's column, else what kind of control it is in Spanish.
 std::wstring AccessibleName(const runtime::ControlSnapshot& control);
 
 // What the person reads when `character` is refused at the keyboard.
 std::wstring RefusedHint(std::wstring_view character);
 
-// A message box's text: "|" and CR LF start a new line.
+// A message box's text: its lines (runtime/display/BoxLayout.h) joined by CR LF.
 std::wstring MessageText(std::string_view latin1);
 
 }  // namespace win32display

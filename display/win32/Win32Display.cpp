@@ -3,18 +3,17 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 
 #include "display/win32/DisplayModule.h"
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/MessageBoxes.h"
 #include "display/win32/WindowView.h"
+#include "runtime/display/NoteDrain.h"
 #include "runtime/display/NoteQueue.h"
+#include "runtime/display/ViewsInOrder.h"
 
 namespace win32display {
 
-using runtime::DisplayNote;
 using runtime::MessageClosedNote;
 using runtime::NoteQueue;
 using runtime::WindowClosedNote;
@@ -29,15 +28,13 @@ struct Win32Display::Private {
   NoteQueue queue;      // the one part that runtime threads touch; locked inside
   HWND wake = nullptr;  // a message-only window of the GUI thread; PostMessage is for any thread
   // Everything below is the GUI thread's.
-  ImageLibrary images;
-  std::map<std::uint64_t, std::unique_ptr<WindowView>> views;
-  std::vector<std::uint64_t> opened;  // window ids in the order they opened
-  std::unique_ptr<MessageBoxes> boxes;
   // Showing the notes may wait for a box's thread with the messages flowing
-  // (a window closing under its box), and that may bring the next wake: the
-  // notes it finds wait for this turn to end, so that none overtakes another.
-  bool draining = false;
-  bool again = false;    // a wake came while draining
+  // (a window closing under its box), and that may bring the next wake,
+  // which the drain folds into the one that runs.
+  runtime::NoteDrain drain;
+  ImageLibrary images;
+  runtime::ViewsInOrder<WindowView> views;
+  std::unique_ptr<MessageBoxes> boxes;
   bool closing = false;  // the display is going: the notes are no more shown
 };
 
@@ -62,7 +59,7 @@ Win32Display::Win32Display() : private_(std::make_unique<Private>()) {
 Win32Display::~Win32Display() {
   private_->closing = true;
   private_->boxes.reset();
-  private_->views.clear();
+  private_->views.Clear();
   SetWindowLongPtrW(private_->wake, GWLP_USERDATA, 0);
   DestroyWindow(private_->wake);
 }
@@ -104,80 +101,45 @@ LRESULT CALLBACK Win32Display::WakeProc(HWND hwnd, UINT message, WPARAM wparam, 
 
 void Win32Display::Flush() { Drain(); }
 
-void Win32Display::Drain() {
-  Private& p = *private_;
-  if (p.closing) return;
-  if (p.draining) {
-    p.again = true;
-    return;
-  }
-  p.draining = true;
-  do {
-    p.again = false;
-    DrainRounds();
-  } while (p.again && !p.closing);
-  p.draining = false;
-}
+// The order of the notes and which of them show are the runtime's
+// (NoteDrain); this is how each one shows with the system's windows.
+class Win32Display::Shower final : public runtime::NoteShower {
+ public:
+  explicit Shower(Private& p) : p_(p) {}
 
-void Win32Display::DrainRounds() {
-  Private& p = *private_;
-  // What the windows' threads sent while the last notes were being shown is
-  // shown in the same turn: a window's thread fills its lists right after it
-  // opens, and its first frame shows them instead of being drawn empty and
-  // then again. Bounded, so that a busy thread cannot hold the GUI thread;
-  // what comes later has its own wake.
-  constexpr int kRounds = 3;
-  for (int round = 0; round < kRounds; ++round) {
-    std::vector<DisplayNote> notes = p.queue.TakeAll();
-    if (notes.empty()) break;
-    // A box already answered elsewhere (the console beside this display)
-    // or given up by the runtime before it could be shown is not shown.
-    std::set<runtime::MessageId> closed_already;
-    for (const DisplayNote& note : notes) {
-      if (const auto* closed = std::get_if<MessageClosedNote>(&note)) closed_already.insert(closed->id);
-    }
-    for (const DisplayNote& note : notes) {
-      if (const auto* snapshot = std::get_if<std::shared_ptr<const runtime::WindowSnapshot>>(&note)) {
-        const std::uint64_t id = (*snapshot)->id;
-        std::unique_ptr<WindowView>& view = p.views[id];
-        if (!view) {
-          view = std::make_unique<WindowView>(id, p.images);
-          p.opened.push_back(id);
-        }
-        view->Apply(*snapshot);
-      } else if (const auto* request = std::get_if<std::shared_ptr<const runtime::MessageRequest>>(&note)) {
-        if (closed_already.count((*request)->id) != 0) continue;
-        WindowView* over = View((*request)->window);
-        p.boxes->Open(*request, over && over->Visible() ? over->Handle() : nullptr);
-      } else if (const auto* closed = std::get_if<MessageClosedNote>(&note)) {
-        // Answered here, or the runtime stopped waiting (its window went).
-        p.boxes->Dismiss(closed->id);
-      } else {
-        const std::uint64_t id = std::get<WindowClosedNote>(note).window;
-        if (auto found = p.views.find(id); found != p.views.end()) {
-          // A box over it goes first: its owner must outlive it.
-          p.boxes->DismissOver(id);
-          found->second->CloseForGood();
-          p.views.erase(id);
-          p.opened.erase(std::remove(p.opened.begin(), p.opened.end(), id), p.opened.end());
-        }
-      }
-    }
+  void ShowWindow(const std::shared_ptr<const runtime::WindowSnapshot>& snapshot) override {
+    const std::uint64_t id = snapshot->id;
+    p_.views.FindOrMake(id, [&] { return std::make_unique<WindowView>(id, p_.images); }).Apply(snapshot);
   }
+  void CloseWindow(std::uint64_t window) override {
+    WindowView* view = p_.views.Find(window);
+    if (!view) return;
+    // A box over it goes first: its owner must outlive it.
+    p_.boxes->DismissOver(window);
+    view->CloseForGood();
+    p_.views.Take(window);
+  }
+  void OpenMessage(const std::shared_ptr<const runtime::MessageRequest>& request) override {
+    WindowView* over = p_.views.Find(request->window);
+    p_.boxes->Open(request, over && over->Visible() ? over->Handle() : nullptr);
+  }
+  void CloseMessage(runtime::MessageId id) override { p_.boxes->Dismiss(id); }
+
+ private:
+  Private& p_;
+};
+
+void Win32Display::Drain() {
+  if (private_->closing) return;
+  Shower shower(*private_);
+  private_->drain.Drain(private_->queue, shower);
 }
 
 ImageLibrary& Win32Display::Images() { return private_->images; }
 
-WindowView* Win32Display::View(std::uint64_t window) const {
-  const auto found = private_->views.find(window);
-  return found == private_->views.end() ? nullptr : found->second.get();
-}
+WindowView* Win32Display::View(std::uint64_t window) const { return private_->views.Find(window); }
 
-std::vector<WindowView*> Win32Display::Views() const {
-  std::vector<WindowView*> views;
-  for (std::uint64_t id : private_->opened) views.push_back(View(id));
-  return views;
-}
+std::vector<WindowView*> Win32Display::Views() const { return private_->views.All(); }
 
 HWND Win32Display::MessageBoxOver(std::uint64_t window) const { return private_->boxes->BoxOver(window); }
 

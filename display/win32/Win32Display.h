@@ -59,7 +59,7 @@ class Win32Display final : public runtime::Display {
  private:
   static LRESULT CALLBACK WakeProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void Drain();
-  void DrainRounds();
+  class Shower;  // how each note shows here (runtime::NoteShower)
   struct Private;
   std::unique_ptr<Private> private_;
 };

@@ -6,8 +6,9 @@
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/KeyCodes.h"
 #include "display/win32/Text.h"
+#include "runtime/display/ControlChanges.h"
 #include "runtime/display/Display.h"
-#include "runtime/window/Attributes.h"
+#include "runtime/window/DesktopKeys.h"
 #include "runtime/window/Keys.h"
 
 namespace win32display {
@@ -21,13 +22,6 @@ constexpr UINT kFocusAgain = WM_APP + 10;
 constexpr UINT kHintMilliseconds = 5000;
 constexpr int kDefaultPoints = 8;
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-
-std::int64_t AttributeOf(const std::map<int, std::int64_t>& attributes, int number) {
-  const auto found = attributes.find(number);
-  return found == attributes.end() ? 0 : found->second;
-}
-
-bool Valid(runtime::Colour colour) { return colour >= 0 && colour <= 0xFFFFFF; }
 
 void RegisterClasses() {
   static const bool registered = [] {
@@ -111,7 +105,7 @@ void WindowView::Post(runtime::Input input) {
 }
 
 std::int64_t WindowView::WindowAttribute(int number) const {
-  return snapshot_ ? AttributeOf(snapshot_->attributes, number) : 0;
+  return snapshot_ ? runtime::AttributeOf(*snapshot_, number) : 0;
 }
 
 HFONT WindowView::FontOf(const std::optional<runtime::Font>& wanted) {
@@ -190,12 +184,10 @@ bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
     if (HWND next = GetNextDlgTabItem(client_, from, Has(held, Modifiers::Shift))) SetFocus(next);
     return true;
   }
-  if (key == VK_F4 && alt) return false;  // the system's: a close request (WM_CLOSE)
-  if (key == VK_ESCAPE || (key >= VK_F1 && key <= VK_F12) || alt) {
-    post();
-    return true;
-  }
-  return false;
+  // Alt+F4 is left to the system too: a close request (WM_CLOSE).
+  if (!runtime::key::WindowHearsUntakenKey(*code)) return false;
+  post();
+  return true;
 }
 
 void WindowView::FocusIn(int number) {
@@ -222,25 +214,24 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   applying_ = true;
   const std::shared_ptr<const runtime::WindowSnapshot> before = std::move(snapshot_);
   snapshot_ = std::move(snapshot);
-  ApplyWindow(*snapshot_, before.get());
-  ApplyControls(*snapshot_, before.get());
+  const runtime::WindowChanges changes = runtime::PlanWindow(before.get(), *snapshot_, Visible());
+  ApplyWindow(*snapshot_, changes);
+  ApplyControls(*snapshot_, before.get(), changes);
   ApplyVisibility();
 
-  const bool visible = snapshot_->shown && !snapshot_->hidden;
-  const bool shown_now = visible && !Visible();
-  if (shown_now) {
+  if (changes.screen == runtime::WindowChanges::Screen::Show) {
     // Windows keeps a hidden window's place: it comes back where it was.
     ShowWindow(frame_, SW_SHOW);
-  } else if (!visible && Visible()) {
+  } else if (changes.screen == runtime::WindowChanges::Screen::Hide) {
     ShowWindow(frame_, SW_HIDE);
   }
-  if (visible) ApplyStanding(*snapshot_, before.get(), shown_now);
+  if (changes.raise) SetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (changes.activate) SetForegroundWindow(frame_);
   applying_ = false;
 }
 
-void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
-  const bool new_font = !before || before->font != now.font;
-  if (new_font) {
+void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes) {
+  if (changes.font) {
     HFONT font = FontOf(std::nullopt);
     units_ = DialogUnits(font);
     SendMessageW(client_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -249,23 +240,19 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
       if (handle && !control.font) SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
   }
-  if (!before || before->title != now.title) SetWindowTextW(frame_, Wide(now.title).c_str());
-  if (!before || before->icon != now.icon) {
+  if (changes.title) SetWindowTextW(frame_, Wide(now.title).c_str());
+  if (changes.icon) {
     HICON big = images_.IconSized(now.icon, GetSystemMetrics(SM_CXICON));
     HICON little = images_.IconSized(now.icon, GetSystemMetrics(SM_CXSMICON));
     SendMessageW(frame_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(frame_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
   }
-  if (!before || before->background != now.background) {
-    background_ = Valid(now.background) ? Brush(now.background) : GetSysColorBrush(COLOR_BTNFACE);
+  if (changes.background) {
+    background_ = runtime::IsColour(now.background) ? Brush(now.background) : GetSysColorBrush(COLOR_BTNFACE);
     InvalidateRect(client_, nullptr, TRUE);
   }
-  if (new_font || ((!before || before->width != now.width || before->height != now.height) &&
-                   (now.width != asked_.cx || now.height != asked_.cy))) {
-    asked_ = SIZE{now.width, now.height};
-    FitClient();
-  }
-  if (before && (before->x != now.x || before->y != now.y)) {
+  if (asked_.FromWindow(changes, now)) FitClient();
+  if (changes.place) {
     SetWindowPos(frame_, nullptr, units_.ToPixelsX(now.x), units_.ToPixelsY(now.y), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -274,7 +261,7 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
 void WindowView::FitClient() {
   RECT bar{};
   GetWindowRect(status_, &bar);
-  RECT outer{0, 0, units_.ToPixelsX(asked_.cx), units_.ToPixelsY(asked_.cy) + (bar.bottom - bar.top)};
+  RECT outer{0, 0, units_.ToPixelsX(asked_.Width()), units_.ToPixelsY(asked_.Height()) + (bar.bottom - bar.top)};
   AdjustWindowRectEx(&outer, kFrameStyle, FALSE, 0);
   SetWindowPos(frame_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -295,41 +282,18 @@ void WindowView::ClientResized() {
   if (applying_ || !Visible() || IsIconic(frame_)) return;
   RECT area{};
   GetClientRect(client_, &area);
-  const SIZE units{units_.ToUnitsX(area.right), units_.ToUnitsY(area.bottom)};
-  if (units.cx == asked_.cx && units.cy == asked_.cy) return;
-  asked_ = units;
+  const int width = units_.ToUnitsX(area.right);
+  const int height = units_.ToUnitsY(area.bottom);
+  if (!asked_.FromPerson(width, height)) return;
   runtime::Input input;
   input.kind = runtime::InputKind::Resize;
-  input.width = units.cx;
-  input.height = units.cy;
+  input.width = width;
+  input.height = height;
   Post(std::move(input));
 }
 
-// The window's place among the others. A request counts when it was written
-// since the last snapshot (even with the value it already had), or when the
-// window comes back on the screen with it.
-void WindowView::ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
-                               bool shown_now) {
-  namespace attribute = runtime::attribute;
-  auto value = [](const runtime::WindowSnapshot* snapshot, int number) {
-    return snapshot ? AttributeOf(snapshot->attributes, number) : 0;
-  };
-  auto writes = [](const runtime::WindowSnapshot* snapshot, int number) -> std::uint64_t {
-    if (snapshot == nullptr) return 0;
-    const auto found = snapshot->attribute_writes.find(number);
-    return found == snapshot->attribute_writes.end() ? 0 : found->second;
-  };
-  const bool raised = value(&now, attribute::kStacking) == attribute::kStackingRaise &&
-                      value(&now, attribute::kStackingFlags) == attribute::kStackingRaiseFlags;
-  const bool activate = value(&now, attribute::kActivate) == 1 &&
-                        (shown_now || writes(&now, attribute::kActivate) != writes(before, attribute::kActivate));
-  const bool raise_now =
-      raised && (shown_now || writes(&now, attribute::kStacking) != writes(before, attribute::kStacking));
-  if (raise_now) SetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  if (shown_now || activate) SetForegroundWindow(frame_);
-}
-
-void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before) {
+void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
+                               const runtime::WindowChanges& changes) {
   std::vector<ControlView*> created;
   for (const runtime::ControlSnapshot& control : now.controls) {
     ControlView* view = Control(control.number);
@@ -341,15 +305,13 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
     }
     view->Apply(control, before ? before->Find(control.number) : nullptr);
   }
-  // Sheets and groups lie under the controls that stand on them.
   for (ControlView* view : created) {
     if (!view->Handle() || !view->Placed()) continue;
-    SetWindowPos(view->Handle(), view->Underneath() ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+    const bool underneath = runtime::LiesUnderneath(now.Find(view->Number())->kind);
+    SetWindowPos(view->Handle(), underneath ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  // Each request of the window's moves the focus, even to the control its
-  // focus already names: the person may have moved it away since.
-  if ((!before || before->focus_requests != now.focus_requests) && now.focus != 0) {
+  if (changes.focus) {
     if (HWND handle = ControlHandle(now.focus)) {
       // Also where the focus comes back to when the window is active again
       // (after a message box over it, say), should it not take it now.
@@ -362,18 +324,15 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
   }
 }
 
-bool WindowView::ControlVisible(int number, int depth) const {
-  const runtime::ControlSnapshot* control = snapshot_ ? snapshot_->Find(number) : nullptr;
-  if (!control || control->hidden) return false;
-  if (control->parent == 0 || control->parent == number || depth > 16) return true;
-  if (const ControlView* parent = Control(control->parent); parent && !parent->ShowsWhatLiesOnIt()) return false;
-  return ControlVisible(control->parent, depth + 1);
-}
-
 void WindowView::ApplyVisibility() {
+  if (!snapshot_) return;
+  const auto shows_what_lies_on = [this](int number) {
+    const ControlView* view = Control(number);
+    return !view || view->ShowsWhatLiesOnIt();
+  };
   for (const auto& view : controls_) {
     if (!view->Handle() || !view->Placed()) continue;
-    const bool visible = ControlVisible(view->Number());
+    const bool visible = runtime::ControlInSight(*snapshot_, view->Number(), shows_what_lies_on);
     if ((IsWindowVisible(view->Handle()) != FALSE) != visible)
       ShowWindow(view->Handle(), visible ? SW_SHOWNA : SW_HIDE);
   }
@@ -492,7 +451,7 @@ LRESULT WindowView::ClientMessage(UINT message, WPARAM wparam, LPARAM lparam) {
           SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
           return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
-        if (snapshot_ && Valid(snapshot_->background)) {
+        if (snapshot_ && runtime::IsColour(snapshot_->background)) {
           SetBkColor(dc, static_cast<COLORREF>(snapshot_->background));
           return reinterpret_cast<LRESULT>(background_);
         }

@@ -9,9 +9,10 @@
 // Keys: an alerted key of the window and Alt with a button's mnemonic letter
 // go to the window's thread as a key, whichever control has the focus, and
 // nothing else presses the button (only the runtime does); Tab moves the
-// focus; Escape, F1 to F12 and Alt with any other key, which no control
-// takes (a drop-down keeps F4 and Alt+Down, which open it), go to the
-// window's thread too. GUI thread only.
+// focus; of the keys that no control takes (a drop-down keeps F4 and
+// Alt+Down, which open it), those that every desktop hands to the window
+// (runtime/window/DesktopKeys.h) go to the window's thread too. GUI thread
+// only.
 
 #include <windows.h>
 
@@ -25,6 +26,7 @@
 #include "display/win32/ControlView.h"
 #include "display/win32/DialogUnits.h"
 #include "runtime/display/Snapshot.h"
+#include "runtime/window/WindowChanges.h"
 
 namespace win32display {
 
@@ -82,10 +84,9 @@ class WindowView final {
   LRESULT Frame(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT ClientMessage(UINT message, WPARAM wparam, LPARAM lparam);
   ControlView* ControlOf(HWND hwnd) const;
-  void ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before);
-  void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before);
-  void ApplyStanding(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before, bool shown_now);
-  bool ControlVisible(int number, int depth = 0) const;
+  void ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes);
+  void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
+                     const runtime::WindowChanges& changes);
   void Layout();
   void ClientResized();
   // Gives the client area the size the window asked for.
@@ -110,9 +111,7 @@ class WindowView final {
   bool hint_shown_ = false;
   HWND pending_focus_ = nullptr;  // asked for by the window, not taken yet
   HWND focus_ = nullptr;          // the control with the focus, or to have it when the window is active again
-  // The client size last asked for, in dialog units: by the window (its
-  // snapshot) or by the person (posted), so an echo is not applied again.
-  SIZE asked_{0, 0};
+  runtime::ClientSize asked_;
 };
 
 }  // namespace win32display

@@ -39,6 +39,7 @@ inline constexpr int kRight = 0x27;
 inline constexpr int kDown = 0x28;
 inline constexpr int kDelete = 0x2E;
 inline constexpr int kF1 = 0x70;  // F1 .. F12 are 0x70 .. 0x7B
+inline constexpr int kF4 = 0x73;
 inline constexpr int kF11 = 0x7A;
 inline constexpr int kF12 = 0x7B;
 // Letters and digits are their upper-case ASCII codes: Alt+E is kAlt | 'E'.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 
 #include "MiniTree.h"
@@ -171,6 +172,49 @@ TEST_F(WindowInput, AMessageBoxShowsTheQuestionAndItsAnswerReachesTheWindow) {
   EXPECT_EQ(Events().back(), "answer cancel");
 }
 
+// Another display beside the desktop (as the console can be) that answers
+// every box at once, before the desktop's GUI thread has taken its notes.
+class AnswersAtOnce final : public runtime::Display {
+ public:
+  explicit AnswersAtOnce(runtime::Display& desktop) : desktop_(desktop) {}
+  void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    desktop_.WindowOpened(std::move(snapshot));
+  }
+  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
+    desktop_.WindowChanged(std::move(snapshot));
+  }
+  void WindowClosed(std::uint64_t window) override { desktop_.WindowClosed(window); }
+  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
+    const runtime::MessageId id = request->id;
+    desktop_.MessageOpened(std::move(request));
+    runtime::AnswerMessage(id, runtime::Button::No);
+  }
+  void MessageClosed(runtime::MessageId id) override { desktop_.MessageClosed(id); }
+
+ private:
+  runtime::Display& desktop_;
+};
+
+class BoxAnsweredElsewhere : public WindowInput {
+ protected:
+  void SetUp() override { runtime::SetDisplay(&beside_); }
+  AnswersAtOnce beside_{display_};
+};
+
+TEST_F(BoxAnsweredElsewhere, IsNeverShownWhenItWasAnsweredBeforeTheDesktopCouldShowIt) {
+  qtdisplay::WindowView& view = OpenTree();
+  QSignalSpy shown(&display_, &qtdisplay::QtDisplay::MessageShown);
+  const runtime::Button answer = host_->Run([](runtime::Window& window) {
+    return window.Message("Hola", "TAVRIX", runtime::MessageIcon::Question, runtime::Button::Yes | runtime::Button::No,
+                          runtime::Button::Yes, 0);
+  });
+  EXPECT_EQ(answer, runtime::Button::No);
+  Settle();
+  EXPECT_EQ(shown.count(), 0) << "no box flashed over the window";
+  EXPECT_EQ(display_.MessageBoxOver(view.Id()), nullptr);
+  EXPECT_TRUE(view.findChildren<QMessageBox*>().isEmpty());
+}
+
 TEST_F(WindowInput, AResizeReachesTheWindowInDialogUnitsAndTheTreeFollows) {
   qtdisplay::WindowView& view = OpenTree();
   view.resize(view.size() + KnownPixels(40, 24));
@@ -189,6 +233,12 @@ TEST_F(WindowInput, AlertedAndOtherKeysReachTheWindowWithTheRuntimesCodes) {
   Settle();
   EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.KeyCode(); }), runtime::key::kF1 + 4);
   EXPECT_EQ(Events(), (Lines{"open"})) << "a key that is not alerted raises no event";
+  // What a person types on a control that does not take it means nothing
+  // to the window.
+  QTest::keyClick(Find<QPushButton>(view, BUTTON1), Qt::Key_A);
+  QTest::keyClick(Find<QPushButton>(view, BUTTON1), Qt::Key_Delete, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.KeyCode(); }), runtime::key::kF1 + 4);
   host_->Run([](runtime::Window& window) { window.Alert(runtime::key::kAlt | runtime::key::kF11); });
   Settle();
   QTest::keyClick(view.ControlWidget(LIST1), Qt::Key_F11, Qt::AltModifier);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Win32TestSupport.h"
+#include "runtime/window/Keys.h"
 #include "tavrix/treewindow/Controls.h"
 
 namespace win32test {
@@ -128,6 +129,21 @@ TEST_F(WindowInput, AnAlertedKeyReachesTheWindowFromAnyControlAndOnlyOnce) {
   PressAlt(view.Handle(), VK_F11);  // the window itself with the focus
   Settle();
   EXPECT_EQ(Events(), (Lines{"open", "alert-key alt+f11", "alert-key alt+f11"}));
+}
+
+TEST_F(WindowInput, OfTheKeysNoControlTookTheWindowHearsFunctionKeysNotTyping) {
+  win32display::WindowView& view = Open();
+  HWND button = view.ControlHandle(BUTTON1);
+  SendMessageW(button, WM_KEYDOWN, VK_F5, 1);
+  Settle();
+  EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.KeyCode(); }), runtime::key::kF1 + 4);
+  EXPECT_EQ(Events(), (Lines{"open"})) << "a key that is not alerted raises no event";
+  // What a person types on a control that does not take it means nothing
+  // to the window.
+  SendMessageW(button, WM_KEYDOWN, 'A', 1);
+  SendMessageW(button, WM_KEYDOWN, VK_DELETE, 1);
+  Settle();
+  EXPECT_EQ(host_->Run([](runtime::Window& window) { return window.KeyCode(); }), runtime::key::kF1 + 4);
 }
 
 }  // namespace
