@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   if (call_kill) {
     kill();
     printf("KILL returned\n");
+    fflush(stdout);
   }
   return 0;
 }
