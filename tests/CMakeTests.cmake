@@ -131,5 +131,6 @@ if(TARGET win32_tests)
   tavrix_headers(win32_picture_tests tests)
   add_test(NAME Win32Picture.TheTreeWindowOnAnXDisplay
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-x-run ${TAVRIX_WINE_LOADER} $<TARGET_FILE:win32_picture_tests>)
-  set_tests_properties(Win32Picture.TheTreeWindowOnAnXDisplay PROPERTIES TIMEOUT 300)
+  # The sessions of wine-x-run's prefix take turns (tests/otherhost too).
+  set_tests_properties(Win32Picture.TheTreeWindowOnAnXDisplay PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_x_session)
 endif()

@@ -1,10 +1,10 @@
-# Fails when a C++ source of the project is not laid out as .clang-format
+# Fails when a C or C++ source of the project is not laid out as .clang-format
 # says; the message names the files and how to mend them.
 #   cmake -DCLANG_FORMAT=<clang-format> -DSOURCE=<project folder> -P CheckFormat.cmake
 set(folders apps bench classlib display fuzz runtime siblings tavrix tests)
 set(sources "")
 foreach(folder IN LISTS folders)
-  file(GLOB_RECURSE found ${SOURCE}/${folder}/*.cpp ${SOURCE}/${folder}/*.h)
+  file(GLOB_RECURSE found ${SOURCE}/${folder}/*.c ${SOURCE}/${folder}/*.cpp ${SOURCE}/${folder}/*.h)
   list(APPEND sources ${found})
 endforeach()
 if(NOT sources)
