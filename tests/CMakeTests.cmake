@@ -68,6 +68,15 @@ if(TARGET qtdisplay)
   endforeach()
   tavrix_test_program(qt ${qt_test_libraries})
 endif()
+# The module in a program that installs no display: the runtime takes the
+# desktop itself (the Qt display, from the library beside the runtime). The
+# program links no display; each test is a process of its own, since the
+# choice is made once per process.
+if(TARGET tavrix AND TARGET tavdesk)
+  tavrix_test_program(desktop tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime Qt6::Widgets
+    DESKTOP)
+  add_dependencies(desktop_tests tavdesk)
+endif()
 # Stress, faults and access properties, through the module, the siblings and
 # the real host program. Under the thread sanitizer each stress test (suites
 # named Stress...) runs several times over in one process, so that a rare

@@ -13,6 +13,7 @@
 
 #include "runtime/display/Display.h"
 #include "runtime/text/Latin1.h"
+#include "runtime/thread/Message.h"
 #include "runtime/window/Events.h"
 #include "siblings/kvb40/Kvb40.h"
 #include "siblings/kvb40/SecurityDatabase.h"
@@ -132,6 +133,9 @@ Ended Shutdown(std::chrono::milliseconds deadline) {
 }
 
 Host::Host(Settings settings) : settings_(std::move(settings)) {
+  // Thread 1 hears from the trees (a tree opened, a tree hid itself) from
+  // the first tree on.
+  runtime::Listen();
   errors_.Init(status_);
   runtime::SetProcedureFailureReporter([this](const runtime::ProcedureFailure& failure) { ReportFailure(failure); });
   // A security database that fails during the run is what a person at the

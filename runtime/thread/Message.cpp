@@ -23,6 +23,8 @@ std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeout) {
 
 void SetInboxWaker(std::function<void()> waker) { ThreadContext::Current().Record().SetWaker(std::move(waker)); }
 
+void Listen() { ThreadContext::Current().Record().Listen(); }
+
 void PostInputTo(ThreadNumber thread, WindowId window, Input input) {
   // Receiver gone: the input is dropped.
   ThreadContext::Current().Posts().Deliver(thread, InputMessage{window, std::move(input)});

@@ -51,6 +51,15 @@ TAVRT_API std::optional<Message> WaitMessageFor(std::chrono::milliseconds timeou
 // call of the old one is running or will start.
 TAVRT_API void SetInboxWaker(std::function<void()> waker);
 
+// For a thread the runtime did not start (a host's main thread): from now on
+// its inbox keeps what is sent to it, for the thread's own loop to take.
+// Until the thread listens (this, or its first read of its inbox, a waker,
+// a window it opens) what is sent to it is dropped, as to a thread that has
+// ended, so that a program that never reads its inbox (one that only calls
+// the module's entry points) does not gather what the trees tell it. Started
+// threads listen from their start.
+TAVRT_API void Listen();
+
 // Queues input from a display for `window` on `thread`. Used by
 // runtime::PostInput, which knows the window's thread.
 TAVRT_API void PostInputTo(ThreadNumber thread, WindowId window, Input input);

@@ -20,6 +20,7 @@ ThreadRecord::ThreadRecord(ThreadNumber number, Origin origin, std::string name)
     : number_(number),
       origin_(origin),
       name_(std::move(name)),
+      listening_(origin == Origin::Started),
       inbox_(origin == Origin::Started ? CountsBusy::Yes : CountsBusy::No),
       state_(origin == Origin::Started ? ThreadState::Starting : ThreadState::Running) {}
 
@@ -49,12 +50,13 @@ Delivery ThreadRecord::Delivered(Pushed pushed) {
 }
 
 void ThreadRecord::SetWaker(std::function<void()> waker) {
+  Listen();
   std::lock_guard lock(waker_mutex_);
   waker_ = std::move(waker);
   has_waker_.store(static_cast<bool>(waker_), std::memory_order_release);
 }
 
-bool ThreadRecord::Accepting() const { return !inbox_.Closed(); }
+bool ThreadRecord::Accepting() const { return listening_.load(std::memory_order_acquire) && !inbox_.Closed(); }
 
 bool ThreadRecord::Sleep(std::optional<std::chrono::steady_clock::time_point> deadline) {
   // Idle only once asleep, so that a post from now on finds the owner asleep
@@ -75,6 +77,7 @@ bool ThreadRecord::Sleep(std::optional<std::chrono::steady_clock::time_point> de
 }
 
 Message ThreadRecord::Wait() {
+  Listen();
   Message message;
   for (;;) {
     if (inbox_.Take(message)) return message;
@@ -83,9 +86,13 @@ Message ThreadRecord::Wait() {
   }
 }
 
-std::optional<Message> ThreadRecord::Take() { return inbox_.Take(); }
+std::optional<Message> ThreadRecord::Take() {
+  Listen();
+  return inbox_.Take();
+}
 
 std::optional<Message> ThreadRecord::WaitFor(std::chrono::milliseconds timeout) {
+  Listen();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   Message message;
   for (;;) {

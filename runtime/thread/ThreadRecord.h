@@ -42,10 +42,14 @@ class TAVRT_API ThreadRecord {
   Origin GetOrigin() const { return origin_; }
   const std::string& Name() const { return name_; }
 
-  // Any thread. Dropped once the thread has ended. `message` is an
-  // EventMessage, a NotifyMessage, an InputMessage or a Message.
+  // Any thread. Dropped once the thread has ended, and while it does not
+  // listen (Listen()). `message` is an EventMessage, a NotifyMessage, an
+  // InputMessage or a Message.
   template <class M>
   Delivery Push(M&& message) {
+    if (!listening_.load(std::memory_order_acquire)) [[unlikely]] {
+      return Delivery::Dropped;
+    }
     const Pushed pushed = inbox_.Push(std::forward<M>(message));
     if (pushed == Pushed::Queued && !has_waker_.load(std::memory_order_acquire)) {
       return Delivery::Queued;
@@ -53,6 +57,14 @@ class TAVRT_API ThreadRecord {
     return Delivered(pushed);
   }
   bool Accepting() const;
+  // Owner thread: its inbox keeps what is sent from now on. A started thread
+  // listens from its start; an adopted one once it reads its inbox, sets a
+  // waker or opens a window, so that what is sent to a thread of a program
+  // that never reads it does not pile up there.
+  // Written once: every post reads the flag.
+  void Listen() {
+    if (!listening_.load(std::memory_order_relaxed)) listening_.store(true, std::memory_order_release);
+  }
   // Any thread: called after each queued message; empty for none.
   void SetWaker(std::function<void()> waker);
 
@@ -98,6 +110,7 @@ class TAVRT_API ThreadRecord {
   // Whether waker_ is set: read by every post, next to the fields that
   // never change rather than to those the owner writes.
   std::atomic<bool> has_waker_{false};
+  std::atomic<bool> listening_;
 
   Inbox inbox_;
   enum LaunchWord : std::uint32_t { kNotLaunched, kAwaitingLaunch, kLaunched };

@@ -6,6 +6,7 @@
 #include "runtime/base/Fatal.h"
 #include "runtime/display/Display.h"
 #include "runtime/display/WindowThreads.h"
+#include "runtime/thread/Message.h"
 #include "runtime/trace/Trace.h"
 #include "runtime/window/DefaultSize.h"
 #include "runtime/window/ThreadWindows.h"
@@ -92,6 +93,8 @@ Window::Window(const WindowDescription& description, std::vector<std::pair<int, 
   Private& p = *private_;
   p.id = detail::NextWindowId();
   p.owner = ThisThread();
+  // The window's input and events come through its thread's inbox.
+  Listen();
   p.title = description.title;
   p.position = {description.x.value_or(kDefaultWindowX), description.y.value_or(kDefaultWindowY), description.width,
                 description.height};

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "ThreadTestSupport.h"
 #include "TraceSpy.h"
@@ -141,6 +144,42 @@ TEST_F(Inbox, WhatIsSentToAGoneThreadIsDropped) {
                          }));
   // Whether the dropped input's text was freed, the address-sanitizer
   // build's leak checker tells.
+}
+
+// A thread of the program's own (not started by the runtime) that never reads
+// its inbox gathers nothing; once it listens, what comes is kept for it.
+TEST_F(Inbox, AThreadOfTheProgramsOwnKeepsWhatIsSentOnlyOnceItListens) {
+  std::atomic<ThreadNumber> number{kNoThread};
+  std::atomic<bool> sent{false};
+  std::atomic<bool> listening{false};
+  std::atomic<bool> sent_again{false};
+  std::vector<std::int32_t> taken;
+  std::thread own([&] {
+    number = ThisThread();  // adopted, as a host's thread is
+    while (!sent) std::this_thread::yield();
+    Listen();
+    listening = true;
+    while (!sent_again) std::this_thread::yield();
+    while (const std::optional<Message> message = TryMessage()) {
+      taken.push_back(std::get<NotifyMessage>(*message).parameter);
+    }
+  });
+  while (number == kNoThread) std::this_thread::yield();
+  TraceSpy spy;
+  Notify(2, number, 1);
+  Post(0x400, 0, number);
+  sent = true;
+  while (!listening) std::this_thread::yield();
+  Notify(2, number, 2);
+  sent_again = true;
+  own.join();
+  EXPECT_EQ(taken, (std::vector<std::int32_t>{2})) << "only what came once it listened";
+  const std::string to = std::to_string(number);
+  EXPECT_EQ(spy.Lines(), (std::vector<std::string>{
+                             "notify {notify: 2, parameter: 1, to: " + to + ", from: 1, dropped: true}",
+                             "post {post: 1024, control: 0, to: " + to + ", from: 1, dropped: true}",
+                             "notify {notify: 2, parameter: 2, to: " + to + ", from: 1}",
+                         }));
 }
 
 TEST_F(InboxLeakCheck, MessagesStillQueuedWhenAThreadEndsAreDestroyed) {

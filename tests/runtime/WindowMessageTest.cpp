@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "TestWindow.h"
 #include "WindowHost.h"
 #include "runtime/display/Display.h"
 #include "runtime/display/Driver.h"
+#include "runtime/display/HeadlessDisplay.h"
 
 namespace runtime {
 namespace {
@@ -76,6 +79,29 @@ TEST_F(WindowMessage, SecondAnswerOfTheSameBoxIsRefused) {
   ASSERT_TRUE(driver_.WaitIdle());
   EXPECT_FALSE(AnswerMessage(request->id, Button::Yes)) << "a closed box takes no answer";
   EXPECT_EQ(host.Seen(), (Lines{"open", "accepted 1 key 0x00", "answer no"}));
+}
+
+// A display that the host replaces may be destroyed as soon as SetDisplay()
+// returns: the windows shown on it never call it again, and the box open on
+// it, which nobody can answer there any more, is answered as closed.
+TEST_F(WindowMessage, AReplacedDisplayIsNeverCalledAgainAndItsOpenBoxIsAnsweredAsClosed) {
+  auto replaced = std::make_unique<HeadlessDisplay>();
+  SetDisplay(replaced.get());
+  WindowHost host(TestDescription(), {}, AskOnButton);
+  Driver old_driver(*replaced);
+  ASSERT_EQ(old_driver.Press(host.Id(), kButton), std::nullopt);
+  ASSERT_TRUE(old_driver.WaitIdle());
+  ASSERT_NE(old_driver.MessageOver(host.Id()), nullptr);
+
+  SetDisplay(&display_);
+  replaced.reset();  // what a host does with the display it took away
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(host.Seen(), (Lines{"open", "accepted 1 key 0x00", "answer no"}));
+  host.Run([](Window& window) { window.SetTitle("changed after the display went"); });
+  ASSERT_TRUE(driver_.WaitIdle());
+  EXPECT_EQ(driver_.Window(host.Id()), nullptr) << "the window stays with the display it was shown on";
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+  // Under the address sanitizer, a call into the destroyed display fails the test.
 }
 
 }  // namespace
