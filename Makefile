@@ -108,7 +108,7 @@ windows: setup-windows
 # native window starts an Xvfb and a Wine server of its own, in a prefix of
 # its own with the X11 driver (tests/support/wine-x-run): Wine chooses the
 # graphics driver once for the desktop that all programs of a server share.
-WINDOWS_DLLS := tavrt tavos tavcl rq40 kvb40 berko wupa zept9 padreno gostu nux tavrix
+WINDOWS_DLLS := tavrt tavos tavcl rq40 kvb40 berko wupa zept9 padreno gostu nux tavrix tavdesk
 WINE_ENV := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINE64 := /usr/lib/wine/wine64
 # A prefix made while only the 64-bit half of Wine was installed has no

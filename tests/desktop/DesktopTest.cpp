@@ -11,9 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
-#include <memory>
 #include <vector>
 
 #include <QApplication>
@@ -102,7 +102,8 @@ TEST(DesktopOfItsOwn, WithoutADisplayEachTreeAppSaysWhyAndReturnsRefused) {
     response = call.Response();
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  const std::string line = "tavrix: no window can be shown: no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+  const std::string line =
+      "tavrix: no window can be shown: no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
   EXPECT_EQ(said, line + line) << "one line for each refused tree";
   EXPECT_EQ(responses[0], 3) << "refused as a window that must not open";
   EXPECT_EQ(responses[1], 3);
