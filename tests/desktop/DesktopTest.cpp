@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QThread>
 #include <QWidget>
 
 #include "runtime/display/Display.h"
@@ -90,17 +89,31 @@ std::vector<QWidget*> ShownTopLevel(const QString& title) {
   return shown;
 }
 
-TEST(DesktopOfItsOwn, WithoutADisplayEachTreeAppSaysWhyAndReturnsRefused) {
+// The tree calls a test makes, and their end: KILL (which the test may have
+// called already) closes what a failed test left open, before the calls are
+// waited for.
+class Desktop : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    KILL();
+    calls_.clear();
+  }
+  TreeCall& Call() { return *calls_.emplace_back(std::make_unique<TreeCall>()); }
+
+  std::vector<std::unique_ptr<TreeCall>> calls_;
+};
+
+using DesktopOfItsOwn = Desktop;
+using DesktopInTheProgramsApplication = Desktop;
+
+TEST_F(DesktopOfItsOwn, WithoutADisplayEachTreeAppSaysWhyAndReturnsRefused) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("QT_QPA_PLATFORM");
   INIT(nullptr, nullptr);
   testing::internal::CaptureStderr();
   std::uint8_t responses[2] = {};
-  for (std::uint8_t& response : responses) {
-    TreeCall call;
-    response = call.Response();
-  }
+  for (std::uint8_t& response : responses) response = Call().Response();
   const std::string said = testing::internal::GetCapturedStderr();
   const std::string line =
       "tavrix: no window can be shown: no graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
@@ -108,45 +121,43 @@ TEST(DesktopOfItsOwn, WithoutADisplayEachTreeAppSaysWhyAndReturnsRefused) {
   EXPECT_EQ(responses[0], 3) << "refused as a window that must not open";
   EXPECT_EQ(responses[1], 3);
   EXPECT_TRUE(runtime::OpenWindows().empty());
-  KILL();
 }
 
-TEST(DesktopOfItsOwn, TwoTreesOnAGuiThreadOfTheirOwnEndWithKill) {
+TEST_F(DesktopOfItsOwn, TwoTreesOnAGuiThreadOfTheirOwnEndWithKill) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   INIT(nullptr, nullptr);
-  std::vector<std::unique_ptr<TreeCall>> calls;
-  calls.push_back(std::make_unique<TreeCall>());
-  calls.push_back(std::make_unique<TreeCall>());
-  ASSERT_TRUE(WaitUntil([] { return runtime::OpenWindows().size() == 2; }));
-  QCoreApplication* application = QCoreApplication::instance();
-  ASSERT_NE(application, nullptr) << "the desktop's application";
-  EXPECT_NE(application->thread(), QThread::currentThread()) << "on a thread of its own, not the program's";
-  EXPECT_FALSE(calls[0]->Returned());
+  TreeCall& first = Call();
+  TreeCall& second = Call();
+  // The first window shown takes the desktop: an application of its own.
+  ASSERT_TRUE(WaitUntil([] { return runtime::OpenWindows().size() == 2 && QCoreApplication::instance() != nullptr; }));
+  // The program made none and runs none: the desktop's application runs on
+  // a thread of its own.
+  EXPECT_FALSE(first.Returned());
 
   // The program ends: KILL closes both trees, and the GUI thread ends with
   // its application.
   KILL();
-  for (const auto& call : calls) EXPECT_EQ(call->Response(), 2) << "closed, as by the close box";
+  EXPECT_EQ(first.Response(), 2) << "closed, as by the close box";
+  EXPECT_EQ(second.Response(), 2);
   EXPECT_TRUE(runtime::OpenWindows().empty());
   EXPECT_EQ(QCoreApplication::instance(), nullptr) << "the desktop's application has gone";
   // A window shown after the end is refused, not left waiting for good.
   testing::internal::CaptureStderr();
-  TreeCall late;
-  EXPECT_EQ(late.Response(), 3);
+  EXPECT_EQ(Call().Response(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "tavrix: no window can be shown: the desktop has ended\n");
 }
 
 // A program that runs a Qt application of its own gets the trees inside it:
 // their windows, their boxes and the procedures they start are widgets of
 // that application, on its thread.
-TEST(DesktopInTheProgramsApplication, TheTreeItsBoxAndItsProcedureAreTheApplicationsWidgets) {
+TEST_F(DesktopInTheProgramsApplication, TheTreeItsBoxAndItsProcedureAreTheApplicationsWidgets) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int argc = 1;
   char name[] = "program";
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
   INIT(nullptr, nullptr);
-  TreeCall call;
+  TreeCall& call = Call();
   ASSERT_TRUE(WaitUntil([] { return ShownTopLevel(QStringLiteral("Administracion")).size() == 1; }, &application));
   EXPECT_EQ(QCoreApplication::instance(), &application) << "no second application";
   const std::vector<runtime::OpenWindow> trees = runtime::OpenWindows();

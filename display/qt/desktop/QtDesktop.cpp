@@ -156,7 +156,9 @@ void QtDesktop::Close() {
   } else {
     QMetaObject::invokeMethod(application, remove, Qt::BlockingQueuedConnection);
   }
-  // Kept: a quit of the application may still come, and finds it deleted.
+  // The application's quit is connected to the display, which has gone, so
+  // nothing reaches this any more.
+  delete this;
 }
 
 }  // namespace
