@@ -21,19 +21,19 @@
 # the set-up outlives the release. libxcb1-dev: the suite asks the X server
 # whether it answers before Qt starts; bash: the tests start the suite as a
 # shell does (`--profile <(...)`); libsqlite3-dev: the system services'
-# security database (the Windows build has none); xvfb, x11-apps (xwd) and
-# netpbm: the tests of a program of someone else's show its trees on an X
-# display of their own and save a picture of it.
+# security database (the Windows build has none); xvfb, x11-apps (xwd),
+# x11-utils (xwininfo) and netpbm: the tests of a program of someone else's
+# show its trees on an X display of their own and save a picture of one.
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
             clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev libsqlite3-dev \
-            xvfb x11-apps netpbm
+            xvfb x11-apps x11-utils netpbm
 # The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
 # run the tests, Xvfb for the tests that read the native window's pixels back
-# from an X display or look for windows there (x11-apps and netpbm save the
-# display as a picture), GoogleTest's source to build for Windows.
+# from an X display or look for windows there (x11-apps, x11-utils and netpbm
+# save a window as a picture), GoogleTest's source to build for Windows.
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
-            x11-apps netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format
+            x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20

@@ -71,8 +71,9 @@ endif()
 # The module in a program that installs no display: the runtime takes the
 # desktop itself (the Qt display, from the library beside the runtime). The
 # program links no display; each test is a process of its own, since the
-# choice is made once per process.
-if(TARGET tavrix AND TARGET tavdesk)
+# choice is made once per process. Linux's: on Windows the program of
+# someone else's (tests/otherhost) is the test of the native desktop.
+if(TARGET tavrix AND TARGET tavdesk AND TARGET qtdisplay)
   tavrix_test_program(desktop tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime Qt6::Widgets
     DESKTOP)
   add_dependencies(desktop_tests tavdesk)
