@@ -17,7 +17,10 @@
 //       gone when this returns. Never on the GUI thread, never from inside a
 //       call of the display.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #include "runtime/display/Display.h"
 
@@ -29,6 +32,14 @@ using CloseDesktopEntry = void (*)(Display* display);
 
 inline constexpr char kOpenDesktopEntry[] = "TavrixOpenDesktop";
 inline constexpr char kCloseDesktopEntry[] = "TavrixCloseDesktop";
+
+// For the library: puts `why` into the runtime's buffer, cut to fit.
+inline void TellWhy(std::string_view why, char* to, std::size_t size) {
+  if (size == 0) return;
+  const std::size_t length = std::min(why.size(), size - 1);
+  std::memcpy(to, why.data(), length);
+  to[length] = '\0';
+}
 
 #if defined(_WIN32)
 inline constexpr char kDesktopLibrary[] = "tavdesk.dll";

@@ -12,12 +12,12 @@
 // which the display sees to (QtDisplay.h).
 
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -34,33 +34,15 @@ namespace {
 
 constexpr char kApplicationIcon[] = "tavrix.ico";
 
-void SayWhy(const std::string& why, char* to, std::size_t size) {
-  if (size == 0) return;
-  const std::size_t length = std::min(why.size(), size - 1);
-  std::memcpy(to, why.data(), length);
-  to[length] = '\0';
-}
-
-// What the runtime holds: the display, and what keeps it on the screen.
-class QtDesktop final : public runtime::Display {
+// The display the runtime is given, and what keeps it on the screen.
+class QtDesktop {
  public:
-  // Starts the GUI thread and its application; nullptr when that failed.
+  // Starts the GUI thread and its application.
   static QtDesktop* OnThreadOfItsOwn(const std::string& platform);
   // Joins the program's own application.
   static QtDesktop* InHostApplication(runtime::DesktopGone gone);
 
-  void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
-    display_->WindowOpened(std::move(snapshot));
-  }
-  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
-    display_->WindowChanged(std::move(snapshot));
-  }
-  void WindowClosed(std::uint64_t window) override { display_->WindowClosed(window); }
-  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
-    display_->MessageOpened(std::move(request));
-  }
-  void MessageClosed(runtime::MessageId id) override { display_->MessageClosed(id); }
-
+  qtdisplay::QtDisplay& Display() const { return *display_; }
   void Close();
 
  private:
@@ -118,17 +100,17 @@ void QtDesktop::RunGuiThread(const std::string& platform) {
 }
 
 QtDesktop* QtDesktop::OnThreadOfItsOwn(const std::string& platform) {
-  auto desktop = std::unique_ptr<QtDesktop>(new QtDesktop);
-  QtDesktop* self = desktop.get();
+  auto made = std::unique_ptr<QtDesktop>(new QtDesktop);
+  QtDesktop* self = made.get();
   self->thread_ = std::thread([self, platform] { self->RunGuiThread(platform); });
   std::unique_lock lock(self->mutex_);
   self->ready_.wait(lock, [self] { return self->started_; });
-  return desktop.release();
+  return made.release();
 }
 
 QtDesktop* QtDesktop::InHostApplication(runtime::DesktopGone gone) {
-  auto desktop = std::unique_ptr<QtDesktop>(new QtDesktop);
-  QtDesktop* self = desktop.get();
+  auto made = std::unique_ptr<QtDesktop>(new QtDesktop);
+  QtDesktop* self = made.get();
   self->gone_ = gone;
   // Made here, on the window's thread; it moves to the application's thread.
   self->display_ = new qtdisplay::QtDisplay;
@@ -137,7 +119,7 @@ QtDesktop* QtDesktop::InHostApplication(runtime::DesktopGone gone) {
     self->gone_();
     std::call_once(self->deleted_, [self] { delete self->display_; });
   });
-  return desktop.release();
+  return made.release();
 }
 
 void QtDesktop::Close() {
@@ -161,25 +143,31 @@ void QtDesktop::Close() {
   delete this;
 }
 
+// The one desktop of the process; the runtime opens it once.
+QtDesktop* desktop = nullptr;
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) runtime::Display* TavrixOpenDesktop(runtime::DesktopGone gone,
                                                                                       char* why, std::size_t size) {
   if (QCoreApplication* application = QCoreApplication::instance()) {
     if (qobject_cast<QApplication*>(application) == nullptr) {
-      SayWhy("the program runs a Qt application without widgets", why, size);
+      runtime::TellWhy("the program runs a Qt application without widgets", why, size);
       return nullptr;
     }
-    return QtDesktop::InHostApplication(gone);
+    desktop = QtDesktop::InHostApplication(gone);
+  } else {
+    std::string platform;
+    if (const std::optional<std::string> unreachable = qtdisplay::DesktopUnreachable(platform)) {
+      runtime::TellWhy(*unreachable, why, size);
+      return nullptr;
+    }
+    desktop = QtDesktop::OnThreadOfItsOwn(platform);
   }
-  std::string platform;
-  if (const std::optional<std::string> unreachable = qtdisplay::DesktopUnreachable(platform)) {
-    SayWhy(*unreachable, why, size);
-    return nullptr;
-  }
-  return QtDesktop::OnThreadOfItsOwn(platform);
+  return &desktop->Display();
 }
 
 extern "C" __attribute__((visibility("default"))) void TavrixCloseDesktop(runtime::Display* display) {
-  static_cast<QtDesktop*>(display)->Close();
+  if (desktop == nullptr || display != &desktop->Display()) return;
+  std::exchange(desktop, nullptr)->Close();
 }

@@ -10,23 +10,15 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "display/win32/DisplayModule.h"
 #include "display/win32/Win32Display.h"
 #include "runtime/display/DesktopPlugin.h"
 
 namespace {
-
-void SayWhy(const std::string& why, char* to, std::size_t size) {
-  if (size == 0) return;
-  const std::size_t length = std::min(why.size(), size - 1);
-  std::memcpy(to, why.data(), length);
-  to[length] = '\0';
-}
 
 // A service's window station has no desktop that a person sees: a window
 // there would never be seen, nor closed.
@@ -38,23 +30,13 @@ bool SeenByAPerson() {
   return (flags.dwFlags & WSF_VISIBLE) != 0;
 }
 
-// What the runtime holds: the display, and the thread that keeps it.
-class Win32Desktop final : public runtime::Display {
+// The display the runtime is given, and the thread that keeps it.
+class Win32Desktop {
  public:
   // Starts the GUI thread and its display; nullptr with `why` when that failed.
   static Win32Desktop* Start(std::string& why);
 
-  void WindowOpened(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
-    display_->WindowOpened(std::move(snapshot));
-  }
-  void WindowChanged(std::shared_ptr<const runtime::WindowSnapshot> snapshot) override {
-    display_->WindowChanged(std::move(snapshot));
-  }
-  void WindowClosed(std::uint64_t window) override { display_->WindowClosed(window); }
-  void MessageOpened(std::shared_ptr<const runtime::MessageRequest> request) override {
-    display_->MessageOpened(std::move(request));
-  }
-  void MessageClosed(runtime::MessageId id) override { display_->MessageClosed(id); }
+  win32display::Win32Display& Display() const { return *display_; }
 
   // Ends the message loop and waits for the GUI thread, which destroys the
   // display's windows on its way out.
@@ -89,26 +71,26 @@ DWORD WINAPI Win32Desktop::Run(void* raw) {
 }
 
 Win32Desktop* Win32Desktop::Start(std::string& why) {
-  auto desktop = std::make_unique<Win32Desktop>();
-  desktop->ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (desktop->ready_ == nullptr) {
+  auto made = std::make_unique<Win32Desktop>();
+  made->ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (made->ready_ == nullptr) {
     why = "cannot start the desktop's thread (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
   }
-  desktop->thread_ = CreateThread(nullptr, 0, &Win32Desktop::Run, desktop.get(), 0, &desktop->thread_id_);
-  if (desktop->thread_ == nullptr) {
+  made->thread_ = CreateThread(nullptr, 0, &Win32Desktop::Run, made.get(), 0, &made->thread_id_);
+  if (made->thread_ == nullptr) {
     why = "cannot start the desktop's thread (error " + std::to_string(GetLastError()) + ")";
-    CloseHandle(desktop->ready_);
+    CloseHandle(made->ready_);
     return nullptr;
   }
-  const HANDLE both[] = {desktop->ready_, desktop->thread_};
+  const HANDLE both[] = {made->ready_, made->thread_};
   if (WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0) {
     why = "the desktop's thread ended as it started";
-    CloseHandle(desktop->thread_);
-    CloseHandle(desktop->ready_);
+    CloseHandle(made->thread_);
+    CloseHandle(made->ready_);
     return nullptr;
   }
-  return desktop.release();
+  return made.release();
 }
 
 void Win32Desktop::Close() {
@@ -119,20 +101,27 @@ void Win32Desktop::Close() {
   delete this;
 }
 
+// The one desktop of the process; the runtime opens it once.
+Win32Desktop* desktop = nullptr;
+
 }  // namespace
 
 extern "C" __declspec(dllexport) runtime::Display* TavrixOpenDesktop(runtime::DesktopGone, char* why,
                                                                      std::size_t size) {
   if (!SeenByAPerson()) {
-    SayWhy("this process has no desktop that a person sees (a service's window station)", why, size);
+    runtime::TellWhy("this process has no desktop that a person sees (a service's window station)", why, size);
     return nullptr;
   }
   std::string reason;
-  Win32Desktop* desktop = Win32Desktop::Start(reason);
-  if (desktop == nullptr) SayWhy(reason, why, size);
-  return desktop;
+  desktop = Win32Desktop::Start(reason);
+  if (desktop == nullptr) {
+    runtime::TellWhy(reason, why, size);
+    return nullptr;
+  }
+  return &desktop->Display();
 }
 
 extern "C" __declspec(dllexport) void TavrixCloseDesktop(runtime::Display* display) {
-  static_cast<Win32Desktop*>(display)->Close();
+  if (desktop == nullptr || display != &desktop->Display()) return;
+  std::exchange(desktop, nullptr)->Close();
 }
