@@ -188,16 +188,21 @@ TEST_F(SuiteSecurity, TheRightCommandSaysWhatIsWrong) {
 TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
   MustSecurity({"user", "add", "ana", "--group", "adm"});
   MustSecurity({"user", "add", "Beto\t'); DROP TABLE users; --", "--group", "CONT"});
+  // Names that would read as other fields if their quotes were not escaped.
+  MustSecurity({"user", "add", "Carla\" group \"ADM", "--group", "CONT"});
+  MustSecurity({"user", "add", "Dora\\", "--group", "\" X"});
   MustSecurity({"grant", "--application", "conta", "--user", "ANA", "--procedure", "nux:brwthy"});
   MustSecurity({"grant", "--application", "CONTA", "--group", "adm", "--procedure", "*"});
   MustSecurity({"read-rights", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--value", "1"});
   MustSecurity({"control", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
                 "--group", "CONT", "--right", "1"});
-  EXPECT_EQ(Listing(), "security database " + db_ +
-                           " (schema version 1)\n"
+  EXPECT_EQ(Listing(), "security database \"" + db_ +
+                           "\" (schema version 1)\n"
                            "users:\n"
                            "  user \"ANA\" group \"ADM\"\n"
                            "  user \"BETO\\t'); DROP TABLE USERS; --\" group \"CONT\"\n"
+                           "  user \"CARLA\\\" GROUP \\\"ADM\" group \"CONT\"\n"
+                           "  user \"DORA\\\\\" group \"\\\" X\"\n"
                            "grants:\n"
                            "  application \"CONTA\" user \"ANA\" procedure \"NUX:BRWTHY\"\n"
                            "  application \"CONTA\" group \"ADM\" procedure \"*\"\n"
