@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include <utility>
 
 #include "runtime/text/Latin1.h"
+#include "runtime/text/Utf8.h"
 #include "siblings/kvb40/AnswerStore.h"
 
 namespace kvb40 {
@@ -52,8 +55,6 @@ CREATE TABLE control_rights (
 ) WITHOUT ROWID;
 PRAGMA user_version = 1;
 )";
-
-constexpr const char* kTables[] = {"users", "grants", "read_rights", "control_rights"};
 
 constexpr const char* kGranted =
     "SELECT EXISTS (SELECT 1 FROM users AS u JOIN grants AS g ON g.application = ?2"
@@ -100,6 +101,58 @@ const char* KindText(Grantee kind) { return kind == Grantee::User ? "user" : "gr
 
 bool Busy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
 
+// The file is data, never code: a trigger or a view of the file's own would
+// run with the rights of whoever opened it (a trigger on control_rights could
+// grant a stranger every procedure at the administrator's next save, or undo
+// the save it reports). Every access that one would make is refused while a
+// statement is prepared, which is also when SQLite prepares it again after
+// the schema changed, so that a trigger planted while the file is open fails
+// the statement instead of running; a file that holds one is not opened.
+int RefuseTheFilesOwnCode(void*, int, const char*, const char*, const char*, const char* trigger_or_view) {
+  return trigger_or_view == nullptr ? SQLITE_OK : SQLITE_DENY;
+}
+
+// One object of a schema as sqlite_schema lists it, its SQL with every run of
+// blanks made one blank.
+struct SchemaObject {
+  std::string type, name, table, sql;
+};
+
+std::string OneBlank(std::string_view sql) {
+  std::string text;
+  for (const char c : sql) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (!blank) {
+      text += c;
+    } else if (!text.empty() && text.back() != ' ') {
+      text += ' ';
+    }
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A name the file chose, as an error may show it: quoted, its control
+// characters written as \u escapes, since the error reaches a terminal.
+std::string FilesName(std::string_view utf8) {
+  std::string shown = "\"";
+  while (!utf8.empty()) {
+    const runtime::Utf8Step step = runtime::DecodeUtf8(utf8);
+    const char32_t c = step.code_point;
+    if (!step.well_formed) {
+      shown += "\xEF\xBF\xBD";
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      shown += escape;
+    } else {
+      shown.append(utf8.substr(0, step.length));
+    }
+    utf8.remove_prefix(step.length);
+  }
+  return shown + "\"";
+}
+
 }  // namespace
 
 struct SecurityConnection {
@@ -109,6 +162,8 @@ struct SecurityConnection {
   std::mutex mutex;  // guards everything below and every use of `db`
   std::map<const char*, sqlite3_stmt*> statements;
   std::string write_error;  // the first failure of the transaction being written
+  // PRAGMA schema_version when the schema was last found to be ours.
+  std::string schema_checked;
 
   ~SecurityConnection() {
     for (auto& [sql, statement] : statements) sqlite3_finalize(statement);
@@ -190,6 +245,24 @@ struct SecurityConnection {
     return true;
   }
 
+  // Every object of the schema, by type and name; nullopt with `error`.
+  std::optional<std::vector<SchemaObject>> Schema(std::string& error) {
+    std::vector<SchemaObject> objects;
+    const auto text = [](sqlite3_stmt* statement, int column) {
+      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return std::string(bytes == nullptr ? "" : bytes,
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    };
+    const bool read = Run(
+        "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", {},
+        [&](sqlite3_stmt* statement) {
+          objects.push_back({text(statement, 0), text(statement, 1), text(statement, 2), OneBlank(text(statement, 3))});
+        },
+        error);
+    if (!read) return std::nullopt;
+    return objects;
+  }
+
   // During a write: runs a statement unless an earlier one failed; the
   // number of rows it changed.
   int Change(const char* sql, const std::vector<std::string>& values) {
@@ -251,6 +324,64 @@ namespace {
 
 enum class Making { No, Yes };
 
+// The schema that kSchema makes, as SQLite lists it.
+const std::vector<SchemaObject>& OurSchema() {
+  static const std::vector<SchemaObject> schema = [] {
+    SecurityConnection memory;
+    memory.path = ":memory:";
+    std::string error;
+    std::optional<std::vector<SchemaObject>> objects;
+    if (sqlite3_open_v2(":memory:", &memory.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        memory.Exec(kSchema, error)) {
+      objects = memory.Schema(error);
+    }
+    return objects.value_or(std::vector<SchemaObject>{});
+  }();
+  return schema;
+}
+
+// What of `file` is not exactly our schema: a table missing, one with other
+// columns, keys or checks, or anything of the file's own (a trigger, a view,
+// an index, another table); empty when nothing is.
+std::string SchemaDifference(const std::vector<SchemaObject>& file) {
+  const auto same = [](const SchemaObject& a, const SchemaObject& b) { return a.type == b.type && a.name == b.name; };
+  const std::vector<SchemaObject>& ours = OurSchema();
+  if (ours.empty()) return "the schema of this program could not be made to compare it with";
+  for (const SchemaObject& object : ours) {
+    const auto found = std::find_if(file.begin(), file.end(), [&](const SchemaObject& o) { return same(o, object); });
+    if (found == file.end()) return "it has no " + object.type + " " + object.name;
+    if (found->table != object.table || found->sql != object.sql) {
+      return "its " + object.type + " " + object.name + " has other columns, keys or checks than version " +
+             std::to_string(kSecuritySchemaVersion) + "'s";
+    }
+  }
+  for (const SchemaObject& object : file) {
+    if (std::none_of(ours.begin(), ours.end(), [&](const SchemaObject& o) { return same(o, object); })) {
+      return "it holds " + std::string(object.type == "index" ? "an " : "a ") + object.type + " " +
+             FilesName(object.name) + " of its own";
+    }
+  }
+  return {};
+}
+
+// Whether the schema of `connection` is still exactly ours, checked again
+// only when its schema cookie moved since the last check; the error naming
+// the file when it is not, or when it could not be read.
+std::string SchemaStillOurs(SecurityConnection& connection) {
+  std::string error;
+  const std::optional<std::string> cookie = connection.One("PRAGMA schema_version", {}, error);
+  if (!error.empty() || !cookie) return error.empty() ? connection.Failure("cannot read its schema") : error;
+  if (*cookie == connection.schema_checked) return {};
+  const std::optional<std::vector<SchemaObject>> schema = connection.Schema(error);
+  if (!schema) return error;
+  if (const std::string difference = SchemaDifference(*schema); !difference.empty()) {
+    return connection.path + ": is not a security database of version " + std::to_string(kSecuritySchemaVersion) +
+           " (" + difference + "); the file was left as it is";
+  }
+  connection.schema_checked = *cookie;
+  return {};
+}
+
 std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making making, std::string& error) {
   if (path.empty()) {
     error = "no security database was named";
@@ -278,8 +409,10 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
   }
   sqlite3_extended_result_codes(connection->db, 1);
   sqlite3_busy_timeout(connection->db, kBusyWaitMs);
-  // The file is data, never code: no triggers or views of a stranger's run
-  // with our rights, and nothing may write to it but statements.
+  // Before the first statement: the file's own code never runs (see
+  // RefuseTheFilesOwnCode), its schema is trusted for nothing, and nothing
+  // may write to it but statements.
+  sqlite3_set_authorizer(connection->db, RefuseTheFilesOwnCode, nullptr);
   sqlite3_db_config(connection->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(connection->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   connection->read_only = sqlite3_db_readonly(connection->db, "main") == 1;
@@ -326,15 +459,12 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
     error = path + ": is corrupt (" + (read_error.empty() ? check.value_or("") : read_error) + ")";
     return nullptr;
   }
-  for (const char* table : kTables) {
-    const std::optional<std::string> found =
-        connection->One("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1", {table}, read_error);
-    if (!read_error.empty() || found != "1") {
-      error = path + ": is not a security database of version " + std::to_string(kSecuritySchemaVersion) +
-              " (it has no table " + table + ")";
-      return nullptr;
-    }
-  }
+  // The schema and its cookie in one read, so that the cookie is that of the
+  // schema compared.
+  if (!connection->Exec("BEGIN", error)) return nullptr;
+  error = SchemaStillOurs(*connection);
+  connection->Exec("COMMIT", read_error);
+  if (!error.empty()) return nullptr;
   return connection;
 }
 
@@ -447,6 +577,12 @@ std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& 
         continue;
       }
       return error;
+    }
+    // The write lock is held from here: what is checked stays true until
+    // the commit. A schema changed since it was opened is written nothing.
+    if (std::string changed = SchemaStillOurs(*connection_); !changed.empty()) {
+      connection_->Exec("ROLLBACK", ignored);
+      return changed;
     }
     connection_->write_error.clear();
     SecurityWriter writer(*connection_);

@@ -9,8 +9,13 @@
 // are one user.
 //
 // Only Create() makes a file; Open() refuses a missing file, one that is not
-// an SQLite database, one of another schema version (PRAGMA user_version) and
-// a corrupt one, each with an error naming the file, and never changes it. A
+// an SQLite database, one of another schema version (PRAGMA user_version),
+// one whose schema is not exactly SchemaSql()'s (the same tables, columns,
+// keys and checks, and no trigger, view, index or table of the file's own)
+// and a corrupt one, each with an error naming the file, and never changes
+// it. The file's own code never runs: Write() checks the schema again under
+// its lock, and a trigger or a view planted meanwhile fails the statement
+// that would run it. A
 // file that the process may not write is opened read-only: it answers every
 // question and refuses every write.
 //

@@ -264,11 +264,18 @@ TEST_F(SuiteSecurity, TheSuiteRefusesADatabaseItCannotUseWithExitSeven) {
   other_version[63] = 2;  // PRAGMA user_version, the header's four bytes at 60
   std::string corrupt = good;
   for (std::size_t i = 100; i < corrupt.size(); ++i) corrupt[i] = static_cast<char>(i * 7);
+  // The users table as another program might have made it: a column of
+  // another name, which every question would have failed on.
+  std::string other_columns = good;
+  const std::size_t column = other_columns.find("group_code TEXT NOT NULL\n) WITHOUT ROWID");
+  ASSERT_NE(column, std::string::npos);
+  other_columns.replace(column, 10, "group_kode");
   const Case cases[] = {
       {"missing", "", "no such security database"},
       {"another schema version", other_version, "holds schema version 2, this program knows version 1 only"},
       {"not a database", "name,group\nANA,ADM\n", "is not a security database"},
       {"corrupt", corrupt, "corrupt"},
+      {"a table of other columns", other_columns, "its table users has other columns, keys or checks"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
