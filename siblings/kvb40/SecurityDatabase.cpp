@@ -364,11 +364,18 @@ std::string SchemaDifference(const std::vector<SchemaObject>& file) {
   return {};
 }
 
-// Whether the schema of `connection` is still exactly ours, checked again
-// only when its schema cookie moved since the last check; the error naming
-// the file when it is not, or when it could not be read.
+// Whether the file is still of our version and its schema still exactly
+// ours (checked again only when its schema cookie moved since the last
+// check); the error naming the file when it is not, or could not be read.
+// Another program may have changed either since the file was opened.
 std::string SchemaStillOurs(SecurityConnection& connection) {
   std::string error;
+  const std::optional<std::string> version = connection.One("PRAGMA user_version", {}, error);
+  if (!error.empty()) return error;
+  if (version != std::to_string(kSecuritySchemaVersion)) {
+    return connection.path + ": now holds schema version " + version.value_or("?") + ", this program knows version " +
+           std::to_string(kSecuritySchemaVersion) + " only; the file was left as it is";
+  }
   const std::optional<std::string> cookie = connection.One("PRAGMA schema_version", {}, error);
   if (!error.empty() || !cookie) return error.empty() ? connection.Failure("cannot read its schema") : error;
   if (*cookie == connection.schema_checked) return {};

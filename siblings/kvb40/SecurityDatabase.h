@@ -13,9 +13,10 @@
 // one whose schema is not exactly SchemaSql()'s (the same tables, columns,
 // keys and checks, and no trigger, view, index or table of the file's own)
 // and a corrupt one, each with an error naming the file, and never changes
-// it. The file's own code never runs: Write() checks the schema again under
-// its lock, and a trigger or a view planted meanwhile fails the statement
-// that would run it. A
+// it. The file's own code never runs: Write() checks the version and the
+// schema again under its lock, writing nothing to a file changed meanwhile,
+// and a trigger or a view planted meanwhile fails the statement that would
+// run it. A
 // file that the process may not write is opened read-only: it answers every
 // question and refuses every write.
 //

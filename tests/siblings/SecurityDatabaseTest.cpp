@@ -259,10 +259,10 @@ TEST_F(SecurityDatabaseTest, RefusesWhatIsNotADatabaseOfThisSchemaAndLeavesItAsI
   }
 }
 
-// Another program changes the file while it is open: its schema is checked
-// again before each write, so that one no longer ours is written nothing and
-// a trigger planted in it never runs; a view put in place of a table is
-// never read.
+// Another program changes the file while it is open: its schema and its
+// version are checked again before each write, so that one no longer ours is
+// written nothing and a trigger planted in it never runs; a view put in place
+// of a table is never read.
 TEST_F(SecurityDatabaseTest, AFileChangedWhileOpenIsWrittenNothingAndRunsNoCodeOfItsOwn) {
   struct Case {
     const char* what;
@@ -279,6 +279,7 @@ TEST_F(SecurityDatabaseTest, AFileChangedWhileOpenIsWrittenNothingAndRunsNoCodeO
        "it holds a trigger \"undo\" of its own"},
       {"a table changed", "DROP TABLE users; CREATE TABLE users (name TEXT, group_code TEXT)",
        "its table users has other columns, keys or checks"},
+      {"another schema version", "PRAGMA user_version = 2", "now holds schema version 2, this program knows version 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,7 +293,7 @@ TEST_F(SecurityDatabaseTest, AFileChangedWhileOpenIsWrittenNothingAndRunsNoCodeO
     EXPECT_NE(error.find(c.said), std::string::npos) << error;
     EXPECT_NE(error.find(path_), std::string::npos) << error;
     const std::string after = (std::ostringstream() << std::ifstream(path_, std::ios::binary).rdbuf()).str();
-    EXPECT_EQ(after, before) << "the file was written";
+    EXPECT_TRUE(after == before) << "the file was written";
   }
 
   fs::remove_all(path_);
