@@ -15,6 +15,7 @@
 #include "siblings/kvb40/AnswerStore.h"
 #include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/kvb40/SecurityDefinition.h"
+#include "siblings/kvb40/SecurityFields.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
@@ -362,6 +363,16 @@ TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
         error = no_database;
         break;
       }
+      const std::string group = command.group.empty() ? rq40::KVB.GRUPO.Get().Str() : command.group;
+      // The rule the database keeps for what it stores, said before anything is typed.
+      if (auto refusal = kvb40::FieldRefusal(kvb40::SecurityField::Control, command.text)) {
+        error = *refusal;
+        break;
+      }
+      if (auto refusal = kvb40::FieldRefusal(kvb40::SecurityField::Group, group)) {
+        error = *refusal;
+        break;
+      }
       const auto row = std::find_if(view->rows.begin(), view->rows.end(), [&](const auto& shown) {
         return shown.file.empty() && kvb40::Key(shown.name) == kvb40::Key(command.text);
       });
@@ -372,12 +383,6 @@ TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
         }
         error = "the security definition lists no control named " + runtime::Latin1ToUtf8(command.text) +
                 " (it lists " + names + ")";
-        break;
-      }
-      const std::string group = command.group.empty() ? rq40::KVB.GRUPO.Get().Str() : command.group;
-      const runtime::ControlSnapshot* entry = front->Find(std::string_view(kvb40::kGroupEntry));
-      if (entry != nullptr && entry->max_length > 0 && group.size() > entry->max_length) {
-        error = "a group has at most " + std::to_string(entry->max_length) + " characters";
         break;
       }
       if (kvb40::Key(group) != kvb40::Key(view->group)) {

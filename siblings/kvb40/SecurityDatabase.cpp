@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Utf8.h"
 #include "siblings/kvb40/AnswerStore.h"
+#include "siblings/kvb40/SecurityFields.h"
 
 namespace kvb40 {
 namespace {
@@ -263,6 +265,19 @@ struct SecurityConnection {
     return objects;
   }
 
+  // During a write: whether every text is one the file may hold
+  // (SecurityFields.h); the write fails on the first that is not.
+  bool Holds(std::initializer_list<std::pair<SecurityField, std::string_view>> texts) {
+    if (!write_error.empty()) return false;
+    for (const auto& [field, text] : texts) {
+      if (std::optional<std::string> refusal = FieldRefusal(field, text)) {
+        write_error = path + ": " + *refusal;
+        return false;
+      }
+    }
+    return true;
+  }
+
   // During a write: runs a statement unless an earlier one failed; the
   // number of rows it changed.
   int Change(const char* sql, const std::vector<std::string>& values) {
@@ -277,31 +292,61 @@ struct SecurityConnection {
 };
 
 void SecurityWriter::AddUser(std::string_view name, std::string_view group) {
+  if (!connection_.Holds({{SecurityField::User, name}, {SecurityField::Group, group}})) return;
   connection_.Change(kAddUser, {Stored(name), Stored(group)});
 }
 
 bool SecurityWriter::RemoveUser(std::string_view name) {
+  if (!connection_.Holds({{SecurityField::User, name}})) return false;
   const int removed = connection_.Change(kRemoveUser, {Stored(name)});
   connection_.Change(kRemoveUserGrants, {Stored(name)});
   return removed > 0;
 }
 
+namespace {
+
+SecurityField GranteeField(Grantee kind) { return kind == Grantee::User ? SecurityField::User : SecurityField::Group; }
+
+}  // namespace
+
 void SecurityWriter::Grant(std::string_view application, Grantee kind, std::string_view grantee,
                            std::string_view procedure) {
+  if (!connection_.Holds({{SecurityField::Application, application},
+                          {GranteeField(kind), grantee},
+                          {SecurityField::Procedure, procedure}})) {
+    return;
+  }
   connection_.Change(kGrant, {Stored(application), KindText(kind), Stored(grantee), Stored(procedure)});
 }
 
 bool SecurityWriter::Revoke(std::string_view application, Grantee kind, std::string_view grantee,
                             std::string_view procedure) {
+  if (!connection_.Holds({{SecurityField::Application, application},
+                          {GranteeField(kind), grantee},
+                          {SecurityField::Procedure, procedure}})) {
+    return false;
+  }
   return connection_.Change(kRevoke, {Stored(application), KindText(kind), Stored(grantee), Stored(procedure)}) > 0;
 }
 
 void SecurityWriter::SetReadRights(std::string_view application, std::string_view procedure, std::string_view value) {
+  if (!connection_.Holds({{SecurityField::Application, application},
+                          {SecurityField::Procedure, procedure},
+                          {SecurityField::ReadRights, value}})) {
+    return;
+  }
   connection_.Change(kSetReadRights, {Stored(application), Stored(procedure), AsIs(value.substr(0, 1))});
 }
 
 void SecurityWriter::SetControlRights(std::string_view application, std::string_view procedure,
                                       std::string_view control, std::string_view group, std::string_view rights) {
+  if (!connection_.Holds({{SecurityField::Application, application},
+                          {SecurityField::Procedure, procedure},
+                          {SecurityField::Control, control},
+                          {SecurityField::Group, group},
+                          {SecurityField::ControlRights, rights}})) {
+    return;
+  }
   std::string two(rights.substr(0, 2));
   two.resize(2, ' ');
   if (two == "  ") {

@@ -15,6 +15,7 @@
 #include "SuiteProcess.h"
 
 #if !defined(_WIN32)
+#include <sqlite3.h>
 #include <unistd.h>
 #endif
 
@@ -74,6 +75,15 @@ class SuiteSecurity : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
     return names;
+  }
+  // Runs raw SQL on the file, as another program might.
+  void Raw(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
   }
 
   fs::path folder_;
@@ -172,25 +182,38 @@ TEST_F(SuiteSecurity, TheRightCommandSaysWhatIsWrong) {
   TwoUsers();
   const SuiteRun run = Suite("Ana",
                              "key alt+f12\nanswer yes\nright ?Nothing hidden\nright ?Button4 hidden TOOLONG\n"
-                             "right ?Button4 gone\nright ?Button4\n");
+                             "right ?Button4 gone\nright ?Button4\nright ?Button4 hidden A\x1b\n"
+                             "right ?Butt\x7Fon4 hidden\nright ?" +
+                                 std::string(41, 'B') + " hidden\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
-  ASSERT_EQ(states.size(), 8u) << run.out;
+  ASSERT_EQ(states.size(), 11u) << run.out;
   EXPECT_EQ(states[3]["error"],
             "right: the security definition lists no control named ?Nothing (it lists ?Button1, ?loc:find, ?Button7, "
             "?Button8, ?Button4)");
-  EXPECT_EQ(states[4]["error"], "right: a group has at most 4 characters");
   EXPECT_EQ(states[5]["error"], "right takes normal, hidden or disabled, not \"gone\"");
   EXPECT_EQ(states[6]["error"],
             "right takes a control name, normal|hidden|disabled and an optional group, got 1 argument");
+  // The rule of the security database's texts, the subcommand's too.
+  EXPECT_EQ(states[4].value("error", ""), "right: a group has at most 4 characters (this one has 7)");
+  EXPECT_EQ(states[7].value("error", ""),
+            "right: a group takes no control characters (this one has ESC at character 2)");
+  EXPECT_EQ(states[8].value("error", ""),
+            "right: a control's name takes no control characters (this one has DEL at character 6)");
+  EXPECT_EQ(states[9].value("error", ""), "right: a control's name has at most 41 characters (this one has 42)");
+  for (std::size_t i = 3; i < 10; ++i) {
+    EXPECT_EQ(states[i]["windows"].at(0)["security"]["group"], "ADM") << "a refused right typed a group";
+  }
 }
 
 TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
   MustSecurity({"user", "add", "ana", "--group", "adm"});
-  MustSecurity({"user", "add", "Beto\t'); DROP TABLE users; --", "--group", "CONT"});
+  MustSecurity({"user", "add", "Beto'); DROP TABLE users; --", "--group", "CONT"});
   // Names that would read as other fields if their quotes were not escaped.
   MustSecurity({"user", "add", "Carla\" group \"ADM", "--group", "CONT"});
   MustSecurity({"user", "add", "Dora\\", "--group", "\" X"});
+  // Control characters that another program wrote, which no terminal may get.
+  Raw("INSERT INTO users VALUES ('EVA' || char(27) || '[2J', 'C' || char(9))");
   MustSecurity({"grant", "--application", "conta", "--user", "ANA", "--procedure", "nux:brwthy"});
   MustSecurity({"grant", "--application", "CONTA", "--group", "adm", "--procedure", "*"});
   MustSecurity({"read-rights", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--value", "1"});
@@ -200,9 +223,10 @@ TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
                            "\" (schema version 1)\n"
                            "users:\n"
                            "  user \"ANA\" group \"ADM\"\n"
-                           "  user \"BETO\\t'); DROP TABLE USERS; --\" group \"CONT\"\n"
+                           "  user \"BETO'); DROP TABLE USERS; --\" group \"CONT\"\n"
                            "  user \"CARLA\\\" GROUP \\\"ADM\" group \"CONT\"\n"
                            "  user \"DORA\\\\\" group \"\\\" X\"\n"
+                           "  user \"EVA\\u001b[2J\" group \"C\\t\"\n"
                            "grants:\n"
                            "  application \"CONTA\" user \"ANA\" procedure \"NUX:BRWTHY\"\n"
                            "  application \"CONTA\" group \"ADM\" procedure \"*\"\n"
@@ -221,7 +245,7 @@ TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
   EXPECT_EQ(again.out, "no grant of \"NUX:BRWTHY\" in application \"CONTA\" to user \"ANA\": nothing revoked\n");
   MustSecurity({"control", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--control", "?button4",
                 "--group", "cont", "--right", "  "});
-  MustSecurity({"user", "remove", "Beto\t'); DROP TABLE users; --"});
+  MustSecurity({"user", "remove", "Beto'); DROP TABLE users; --"});
   const std::string listing = Listing();
   EXPECT_EQ(listing.find("BETO"), std::string::npos) << listing;
   EXPECT_NE(listing.find("control rights: none\n"), std::string::npos) << "two blanks are normal: no row";
@@ -250,6 +274,43 @@ TEST_F(SuiteSecurity, MalformedSubcommandsExitTwoAndTouchNoFile) {
     EXPECT_EQ(run.err.rfind("tavrix-suite: ", 0), 0u) << line << "\n" << run.err;
   }
   EXPECT_TRUE(Files().empty()) << "a malformed command made a file";
+}
+
+// The texts of the security database keep one rule wherever they are set,
+// here as the console's `right` does: no control character, and each at most
+// as long as what it is compared with.
+TEST_F(SuiteSecurity, TheSubcommandRefusesControlCharactersAndOverlongTexts) {
+  const std::string control_41 = "?" + std::string(40, 'B');
+  MustSecurity({"control", "--application", "CONTA", "--procedure", std::string(255, 'P'), "--control", control_41,
+                "--group", "CONT", "--right", "1"});
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"user", "add", "Beto\t", "--group", "CONT"},
+       "NAME: a user's name takes no control characters (this one has TAB at character 5)"},
+      {{"user", "add", "Beto", "--group", "C\x1b"},
+       "--group: a group takes no control characters (this one has ESC at character 2)"},
+      {{"grant", "--application", "CON\nTA", "--group", "G", "--procedure", "*"},
+       "--application: an application takes no control characters (this one has a line feed at character 4)"},
+      {{"grant", "--application", "CONTA", "--user", "ANA", "--procedure", std::string(10240, 'P')},
+       "--procedure: a procedure key has at most 255 characters (this one has 10240)"},
+      {{"revoke", "--application", "CONTA", "--user", "ANA", "--procedure", "NUX\x7F"},
+       "--procedure: a procedure key takes no control characters (this one has DEL at character 4)"},
+      {{"control", "--application", "CONTA", "--procedure", "P", "--control", control_41 + "B", "--group", "G",
+        "--right", "1"},
+       "--control: a control's name has at most 41 characters (this one has 42)"},
+      {{"read-rights", "--application", "CONTA", "--procedure", "P", "--value", "\x1b"},
+       "--value: a read-rights value takes no control characters (this one has ESC at character 1)"},
+  };
+  const std::string before = Bytes(db_);
+  for (const Case& c : cases) {
+    const SuiteRun run = Security(c.arguments);
+    EXPECT_EQ(run.exit_code, 2) << c.said;
+    EXPECT_EQ(run.err.rfind(std::string("tavrix-suite: security: ") + c.said + "\n", 0), 0u) << run.err;
+  }
+  EXPECT_TRUE(Bytes(db_) == before) << "a refused text was written";
 }
 
 TEST_F(SuiteSecurity, TheSuiteRefusesADatabaseItCannotUseWithExitSeven) {

@@ -150,6 +150,25 @@ TEST_F(SecurityDatabaseTest, NamesHoldingSqlAreData) {
   EXPECT_EQ(error, "");
 }
 
+// The file keeps the rule of its texts itself (SecurityFields.h), whoever
+// writes: a transaction with one text it refuses is written nothing.
+TEST_F(SecurityDatabaseTest, ATextTheFieldsRuleRefusesFailsItsWholeWrite) {
+  auto database = Made();
+  const std::string error = database->Write([](kvb40::SecurityWriter& w) {
+    w.AddUser("ANA", "ADM");
+    w.Grant("APP", Grantee::User, "ANA", "NUX:BRWTHY\x1b[2J");
+    w.SetControlRights("APP", "PROC", "?B", "ADM", "1 ");
+  });
+  EXPECT_EQ(error, path_ + ": a procedure key takes no control characters (this one has ESC at character 11)");
+  std::string read_error;
+  const auto contents = database->Contents(read_error);
+  ASSERT_TRUE(contents.has_value()) << read_error;
+  EXPECT_TRUE(contents->users.empty() && contents->grants.empty() && contents->controls.empty());
+  EXPECT_NE(database->Write([](kvb40::SecurityWriter& w) { w.SetControlRights("APP", "PROC", "?B", "ADMIN", "1 "); }),
+            "")
+      << "a group longer than KVB:GRUPO holds";
+}
+
 TEST_F(SecurityDatabaseTest, OnlyCreateMakesAFileAndNothingElseIsWrittenBesideIt) {
   std::string error;
   EXPECT_EQ(SecurityDatabase::Open(path_, error), nullptr);
