@@ -100,7 +100,7 @@ int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::o
     }
   });
   if (!error.empty()) {
-    err << "tavrix-suite: security: " << error << '\n';
+    err << "tavrix-suite: security: " << error << "; nothing was written\n";
     return kExitSecurityDatabase;
   }
   const std::string application = " in application " + Quoted(kvb40::Key(command.application));

@@ -353,7 +353,7 @@ TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
       if (!database) {
         error = no_database;
       } else if (database->ReadOnly()) {
-        error = "the security database " + database->Path() + " is read-only: nothing was saved";
+        error = database->ReadOnlyReason() + ": nothing was saved";
       } else {
         error = Refused(driver_.Press(front->id, number(kvb40::kSaveButton)));
       }

@@ -16,6 +16,11 @@
 #include <thread>
 #include <utility>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Utf8.h"
 #include "siblings/kvb40/AnswerStore.h"
@@ -155,13 +160,40 @@ std::string FilesName(std::string_view utf8) {
   return shown + "\"";
 }
 
+// The folder a file is in, as a message names it.
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Whether this process may make files in the folder of `path`, as a save
+// does: SQLite's journal goes beside the file.
+bool FolderWritable(const std::string& path) {
+#if defined(_WIN32)
+  (void)path;
+  return true;
+#else
+  return ::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK, AT_EACCESS) == 0;
+#endif
+}
+
+std::string FolderReadOnly(const std::string& path) {
+  return path + ": its folder " + FolderOf(path) + " is read-only for this user, and a save writes its journal there";
+}
+
+std::string Seconds(std::chrono::milliseconds time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(time.count()) / 1000.0);
+  return text;
+}
+
 }  // namespace
 
 struct SecurityConnection {
   std::string path;
   sqlite3* db = nullptr;
-  bool read_only = false;
-  std::mutex mutex;  // guards everything below and every use of `db`
+  std::string read_only;  // why the file cannot be written here; empty: it can
+  std::mutex mutex;       // guards everything below and every use of `db`
   std::map<const char*, sqlite3_stmt*> statements;
   std::string write_error;  // the first failure of the transaction being written
   // PRAGMA schema_version when the schema was last found to be ours.
@@ -172,7 +204,34 @@ struct SecurityConnection {
     if (db != nullptr) sqlite3_close(db);
   }
 
-  std::string Failure(const std::string& what) const { return path + ": " + what + ": " + sqlite3_errmsg(db); }
+  // What a failure of SQLite's means, in words a person can act on, for the
+  // failures whose own words ("attempt to write a readonly database") do not
+  // say what to do; empty for the others.
+  std::string Explained(int code) const {
+    switch (code) {
+      case SQLITE_READONLY_DBMOVED:
+        return path +
+               ": is no longer the file that was opened: it was moved, removed or replaced since (start again to use "
+               "the file that is there now)";
+      case SQLITE_READONLY_DIRECTORY: return FolderReadOnly(path);
+      case SQLITE_READONLY_ROLLBACK:
+        return path + ": a write that another program did not finish left its journal " + path +
+               "-journal, which only a user who may write the file and its folder can roll back; until then the "
+               "file cannot be read (tavrix-suite security --db " +
+               path + " list, run once by such a user, does it)";
+      case SQLITE_READONLY: return path + ": is read-only for this user";
+      default: break;
+    }
+    if (Busy(code))
+      return path + ": another program kept it locked for longer than " +
+             Seconds(std::chrono::milliseconds(kBusyWaitMs));
+    return {};
+  }
+
+  std::string Failure(const std::string& what) const {
+    if (std::string explained = Explained(sqlite3_extended_errcode(db)); !explained.empty()) return explained;
+    return path + ": " + what + ": " + sqlite3_errmsg(db);
+  }
 
   // The statement of `sql`, prepared once, reset and with its old values
   // cleared; nullptr with `error` when it cannot be prepared.
@@ -240,7 +299,8 @@ struct SecurityConnection {
     char* message = nullptr;
     const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
     if (code != SQLITE_OK) {
-      error = path + ": " + (message != nullptr ? message : sqlite3_errstr(code));
+      error = Explained(sqlite3_extended_errcode(db));
+      if (error.empty()) error = path + ": " + (message != nullptr ? message : sqlite3_errstr(code));
       sqlite3_free(message);
       return false;
     }
@@ -419,7 +479,7 @@ std::string SchemaStillOurs(SecurityConnection& connection) {
   if (!error.empty()) return error;
   if (version != std::to_string(kSecuritySchemaVersion)) {
     return connection.path + ": now holds schema version " + version.value_or("?") + ", this program knows version " +
-           std::to_string(kSecuritySchemaVersion) + " only; the file was left as it is";
+           std::to_string(kSecuritySchemaVersion) + " only";
   }
   const std::optional<std::string> cookie = connection.One("PRAGMA schema_version", {}, error);
   if (!error.empty() || !cookie) return error.empty() ? connection.Failure("cannot read its schema") : error;
@@ -428,7 +488,7 @@ std::string SchemaStillOurs(SecurityConnection& connection) {
   if (!schema) return error;
   if (const std::string difference = SchemaDifference(*schema); !difference.empty()) {
     return connection.path + ": is not a security database of version " + std::to_string(kSecuritySchemaVersion) +
-           " (" + difference + "); the file was left as it is";
+           " (" + difference + ")";
   }
   connection.schema_checked = *cookie;
   return {};
@@ -467,7 +527,11 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
   sqlite3_set_authorizer(connection->db, RefuseTheFilesOwnCode, nullptr);
   sqlite3_db_config(connection->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(connection->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  connection->read_only = sqlite3_db_readonly(connection->db, "main") == 1;
+  if (sqlite3_db_readonly(connection->db, "main") == 1) {
+    connection->read_only = path + ": is read-only for this user";
+  } else if (!FolderWritable(path)) {
+    connection->read_only = FolderReadOnly(path);
+  }
   // Sorting and the like stay in memory: nothing is written beside the file
   // but its journal.
   if (!connection->Exec("PRAGMA temp_store = MEMORY", error)) return nullptr;
@@ -476,6 +540,8 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
   const std::optional<std::string> version = connection->One("PRAGMA user_version", {}, read_error);
   // Why the file cannot be read as a database at all.
   const auto unreadable = [&connection, &path] {
+    if (std::string explained = connection->Explained(sqlite3_extended_errcode(connection->db)); !explained.empty())
+      return explained;
     const bool corrupt = (sqlite3_errcode(connection->db) & 0xFF) == SQLITE_CORRUPT;
     return path + (corrupt ? ": is corrupt (" : ": is not a security database (") + sqlite3_errmsg(connection->db) +
            ")";
@@ -516,7 +582,10 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
   if (!connection->Exec("BEGIN", error)) return nullptr;
   error = SchemaStillOurs(*connection);
   connection->Exec("COMMIT", read_error);
-  if (!error.empty()) return nullptr;
+  if (!error.empty()) {
+    error += "; the file was left as it is";
+    return nullptr;
+  }
   return connection;
 }
 
@@ -544,7 +613,8 @@ std::unique_ptr<SecurityDatabase> SecurityDatabase::Create(const std::string& pa
 }
 
 const std::string& SecurityDatabase::Path() const { return connection_->path; }
-bool SecurityDatabase::ReadOnly() const { return connection_->read_only; }
+bool SecurityDatabase::ReadOnly() const { return !connection_->read_only.empty(); }
+const std::string& SecurityDatabase::ReadOnlyReason() const { return connection_->read_only; }
 
 bool SecurityDatabase::Granted(std::string_view user, std::string_view application, std::string_view procedure,
                                std::string& error) {
@@ -614,27 +684,37 @@ std::optional<SecurityContents> SecurityDatabase::Contents(std::string& error) {
   return contents;
 }
 
-std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& edits) {
+std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& edits,
+                                    std::chrono::milliseconds* waited) {
+  using Clock = std::chrono::steady_clock;
   std::lock_guard lock(connection_->mutex);
-  if (connection_->read_only) return connection_->path + ": the security database is read-only; nothing was written";
+  Clock::duration locking{};  // taking the write lock, tries again included
+  const auto done = [&](std::string error) {
+    if (waited != nullptr) *waited = std::chrono::duration_cast<std::chrono::milliseconds>(locking);
+    return error;
+  };
+  if (!connection_->read_only.empty()) return done(connection_->read_only);
   std::string error;
   for (int attempt = 0; attempt < kBusyTries; ++attempt) {
     std::string ignored;
     error.clear();
     // IMMEDIATE takes the write lock at once, waiting for it with the busy
     // timeout, so that two writers queue instead of both failing at COMMIT.
+    const Clock::time_point asked = Clock::now();
     if (!connection_->Exec("BEGIN IMMEDIATE", error)) {
       if (Busy(sqlite3_extended_errcode(connection_->db))) {
         std::this_thread::sleep_for(kBusyPause);
+        locking += Clock::now() - asked;
         continue;
       }
-      return error;
+      return done(error);
     }
+    locking += Clock::now() - asked;
     // The write lock is held from here: what is checked stays true until
     // the commit. A schema changed since it was opened is written nothing.
     if (std::string changed = SchemaStillOurs(*connection_); !changed.empty()) {
       connection_->Exec("ROLLBACK", ignored);
-      return changed;
+      return done(changed);
     }
     connection_->write_error.clear();
     SecurityWriter writer(*connection_);
@@ -644,15 +724,16 @@ std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& 
       const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
       connection_->Exec("ROLLBACK", ignored);
       if (busy) continue;
-      return error;
+      return done(error);
     }
-    if (connection_->Exec("COMMIT", error)) return {};
+    if (connection_->Exec("COMMIT", error)) return done({});
     const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
     connection_->Exec("ROLLBACK", ignored);
-    if (!busy) return error;
+    if (!busy) return done(error);
     std::this_thread::sleep_for(kBusyPause);
   }
-  return error.empty() ? connection_->path + ": the security database stayed busy; nothing was written" : error;
+  return done(connection_->path + ": another program kept it locked for " +
+              Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(locking)));
 }
 
 }  // namespace kvb40

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,6 +72,13 @@ class SuiteSecurity : public ::testing::Test {
   std::string Bytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return (std::ostringstream() << file.rdbuf()).str();
+  }
+  // How the suite starts for a user who is not the files' owner: root
+  // writes whatever the modes say, so as root the suite runs as nobody.
+  static SuiteStart AsAnotherUser() {
+    SuiteStart start;
+    if (::geteuid() == 0) start.shell = R"(exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0" "$@")";
+    return start;
   }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -434,32 +443,126 @@ TEST_F(SuiteSecurity, TwoSuitesSavingAtOnceLoseNoChange) {
   EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
 }
 
-// A file that the suite may not write (as another user than its owner)
-// answers every question and refuses to save, saying so.
-TEST_F(SuiteSecurity, AReadOnlyDatabaseAnswersAndRefusesToSave) {
+// A file that the suite may not write (as another user than its owner), or
+// one in a folder it may not write, where a save makes its journal, answers
+// every question and refuses to save, saying which.
+TEST_F(SuiteSecurity, AReadOnlyDatabaseAnswersAndRefusesToSaveSayingWhy) {
   TwoUsers();
   MustSecurity({"control", "--application", kApplication, "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
                 "--group", "ADM", "--right", "1"});
   MustSecurity({"read-rights", "--application", kApplication, "--procedure", "TavRIX:TreeApp", "--value", "1"});
-  fs::permissions(db_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
+  using fs::perms;
+  const perms read = perms::owner_read | perms::group_read | perms::others_read;
+  const perms write = perms::owner_write | perms::group_write | perms::others_write;
+  const perms enter = perms::owner_exec | perms::group_exec | perms::others_exec;
+  struct Case {
+    const char* what;
+    perms file, folder;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the file", read, read | enter | perms::owner_write, db_ + ": is read-only for this user"},
+      {"its folder", read | write, read | enter,
+       db_ + ": its folder " + folder_.string() + " is read-only for this user, and a save writes its journal there"},
+  };
   const std::string before = Bytes(db_);
-  // Root writes whatever the modes say: the suite then runs as nobody.
-  SuiteStart start;
-  if (::geteuid() == 0) start.shell = R"(exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0" "$@")";
-  const SuiteRun run = RunSuite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication},
-                                "key alt+f12\nanswer yes\nright ?Button7 disabled\nsave\n", start);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(db_, c.file);
+    fs::permissions(folder_, c.folder);
+    const SuiteRun run = RunSuite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication},
+                                  "key alt+f12\nanswer yes\nright ?Button7 disabled\nsave\n", AsAnotherUser());
+    fs::permissions(folder_, perms::owner_all);
+    fs::permissions(db_, perms::owner_read | perms::owner_write);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> states = run.States();
+    ASSERT_EQ(states.size(), 6u) << run.out;
+    EXPECT_EQ(RightShown(states[0], "?BUTTON4"), "hidden") << "the answers come from the file";
+    EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "ADM ");
+    EXPECT_FALSE(states[3].contains("error")) << "a change may be made";
+    EXPECT_EQ(states[4].value("error", ""), "save: " + c.said + ": nothing was saved");
+    EXPECT_NE(states[2]["windows"][0]["security"]["status"].get<std::string>().find("solo lectura"), std::string::npos);
+    EXPECT_TRUE(Bytes(db_) == before) << "the file was written";
+    EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
+  }
+}
+
+// A save that had to wait for another program's lock says so in the state,
+// and lands once the lock is let go.
+TEST_F(SuiteSecurity, ASaveThatWaitedForAnotherProgramsLockSaysSo) {
+  TwoUsers();
+  LiveSuite suite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication});
+  ASSERT_TRUE(suite.Started());
+  suite.Send("key alt+f12\nanswer yes\nright ?Button7 disabled\n");
+  ASSERT_TRUE(suite.WaitForLines(4));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  suite.Send("save\n");
+  EXPECT_FALSE(suite.WaitForLines(5, std::chrono::milliseconds(500))) << "the save did not wait for the lock";
+  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  ASSERT_TRUE(suite.WaitForLines(5));
+  const SuiteRun run = suite.Finish();
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
-  ASSERT_EQ(states.size(), 6u) << run.out;
-  EXPECT_EQ(RightShown(states[0], "?BUTTON4"), "hidden") << "the answers come from the file";
-  EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "ADM ");
-  EXPECT_FALSE(states[3].contains("error")) << "a change may be made";
-  EXPECT_EQ(states[4]["error"], "save: the security database " + db_ + " is read-only: nothing was saved");
-  EXPECT_NE(states[2]["windows"][0]["security"]["status"].get<std::string>().find("solo lectura"), std::string::npos);
-  EXPECT_EQ(Bytes(db_), before);
-  EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
+  ASSERT_GE(states.size(), 5u) << run.out;
+  EXPECT_FALSE(states[4].contains("error")) << states[4]["error"];
+  const Json& security = states[4]["windows"].at(0)["security"];
+  EXPECT_EQ(security["rights"][2]["changed"], false) << "the change was saved";
+  const std::string status = security["status"];
+  EXPECT_EQ(status.rfind("Guardado: 1 cambio, tras esperar ", 0), 0u) << status;
+  EXPECT_NE(status.find(" s a que otro programa soltara el archivo"), std::string::npos) << status;
+}
+
+// A write that another program did not finish (it was killed) leaves its
+// journal, which only a user who may write the file can roll back: to any
+// other the suite and the subcommand say so and what to do, exit 7, and leave
+// both files as they are; the owner's `list` then rolls it back.
+TEST_F(SuiteSecurity, AJournalAStoppedWriteLeftIsExplainedToAUserWhoCannotRollItBack) {
+  TwoUsers();
+  const std::string journal = db_ + "-journal";
+  {
+    // A write in the middle, its changes spilled into the file: the copies
+    // of both files are what a killed writer leaves.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                           "n WHERE i < 3000) INSERT INTO control_rights SELECT 'CONTA', 'P' || i, '?B', 'ADM', '1 ' "
+                           "FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(journal));
+    fs::copy_file(db_, db_ + ".stopped");
+    fs::copy_file(journal, journal + ".stopped");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    fs::rename(db_ + ".stopped", db_);
+    fs::rename(journal + ".stopped", journal);
+  }
+  using fs::perms;
+  fs::permissions(db_, perms::owner_read | perms::group_read | perms::others_read);
+  fs::permissions(journal, perms::owner_read | perms::group_read | perms::others_read);
+  const std::string file = Bytes(db_), left = Bytes(journal);
+  const std::string said = db_ + ": a write that another program did not finish left its journal " + journal +
+                           ", which only a user who may write the file and its folder can roll back; until then the "
+                           "file cannot be read (tavrix-suite security --db " +
+                           db_ +
+                           " list, run once by such a user, "
+                           "does it)";
+  for (const bool subcommand : {false, true}) {
+    const SuiteRun run = subcommand ? RunSuite({"security", "--db", db_, "list"}, "", AsAnotherUser())
+                                    : RunSuite({"--json", "--security-db", db_, "--user", "Ana"}, "", AsAnotherUser());
+    EXPECT_EQ(run.exit_code, 7) << run.err;
+    EXPECT_EQ(run.err, std::string("tavrix-suite: ") + (subcommand ? "security: " : "") + said + "\n");
+    EXPECT_TRUE(Bytes(db_) == file && Bytes(journal) == left) << "a file was changed";
+  }
+  fs::permissions(db_, perms::owner_read | perms::owner_write);
+  const SuiteRun owner = Security({"list"});
+  EXPECT_EQ(owner.exit_code, 0) << owner.err;
+  EXPECT_FALSE(fs::exists(journal)) << "the owner's list did not roll the write back";
+  EXPECT_EQ(owner.out.find("P1"), std::string::npos) << "the stopped write's rows are there";
 }
 
 // The file emptied while the suite runs: the next tree is refused, and the
