@@ -355,7 +355,14 @@ TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
       } else if (database->ReadOnly()) {
         error = database->ReadOnlyReason() + ": nothing was saved";
       } else {
+        const std::uint64_t before = kvb40::LastSecuritySave(tree->thread).number;
         error = Refused(driver_.Press(front->id, number(kvb40::kSaveButton)));
+        // What the save itself did, once the window's thread has done it: a
+        // save that failed is a command that failed.
+        if (error.empty() && driver_.WaitIdle(options_.idle_deadline)) {
+          const kvb40::SecuritySave saved = kvb40::LastSecuritySave(tree->thread);
+          if (saved.number != before && !saved.error.empty()) error = saved.error + ": nothing was saved";
+        }
       }
       break;
     case CommandKind::Right: {

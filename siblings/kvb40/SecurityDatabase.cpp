@@ -30,8 +30,11 @@ namespace kvb40 {
 namespace {
 
 // How long one statement waits for another process's lock, and how often a
-// statement or a transaction that still found the file busy is tried again.
-constexpr int kBusyWaitMs = 5000;
+// statement or a transaction that still found the file busy is tried again:
+// about 8 seconds in all, far more than any save of another suite keeps the
+// lock, and short enough that a person who saves hears of a lock kept for
+// good (a program stopped in the middle of a transaction) while waiting.
+constexpr int kBusyWaitMs = 1000;
 constexpr int kBusyTries = 8;
 constexpr std::chrono::milliseconds kBusyPause(20);
 
@@ -222,9 +225,7 @@ struct SecurityConnection {
       case SQLITE_READONLY: return path + ": is read-only for this user";
       default: break;
     }
-    if (Busy(code))
-      return path + ": another program kept it locked for longer than " +
-             Seconds(std::chrono::milliseconds(kBusyWaitMs));
+    if (Busy(code)) return path + ": another program kept it locked";
     return {};
   }
 

@@ -487,9 +487,66 @@ TEST_F(SuiteSecurity, AReadOnlyDatabaseAnswersAndRefusesToSaveSayingWhy) {
   }
 }
 
-// A save that had to wait for another program's lock says so in the state,
-// and lands once the lock is let go.
-TEST_F(SuiteSecurity, ASaveThatWaitedForAnotherProgramsLockSaysSo) {
+// A save that fails while the suite runs is a command that fails: the state's
+// "error" says why, in words a person can act on, as the status line does.
+TEST_F(SuiteSecurity, ASaveThatFailsIsAnErrorThatSaysWhy) {
+  using fs::perms;
+  const std::string moved =
+      db_ +
+      ": is no longer the file that was opened: it was moved, removed or replaced since (start again to use the "
+      "file that is there now)";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the file removed", [&] { fs::remove(db_); }, moved},
+      {"the file moved away", [&] { fs::rename(db_, db_ + ".old"); }, moved},
+      {"the file replaced",
+       [&] {
+         fs::copy_file(db_, db_ + ".new");
+         fs::rename(db_ + ".new", db_);
+       },
+       moved},
+      {"the folder made read-only",
+       [&] {
+         fs::permissions(folder_, perms::owner_write | perms::group_write | perms::others_write,
+                         fs::perm_options::remove);
+       },
+       db_ + ": its folder " + folder_.string() + " is read-only for this user, and a save writes its journal there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+    TwoUsers();
+    // Another user's suite, so that the folder's modes hold for it.
+    fs::permissions(folder_, perms::all);
+    fs::permissions(db_, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
+    LiveSuite suite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication}, "",
+                    AsAnotherUser());
+    ASSERT_TRUE(suite.Started());
+    suite.Send("key alt+f12\nanswer yes\nright ?Button7 disabled\n");
+    ASSERT_TRUE(suite.WaitForLines(4));
+    c.change();
+    suite.Send("save\n");
+    ASSERT_TRUE(suite.WaitForLines(5));
+    const SuiteRun run = suite.Finish();
+    fs::permissions(folder_, perms::owner_all);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> states = run.States();
+    ASSERT_GE(states.size(), 5u) << run.out;
+    EXPECT_EQ(states[4].value("error", ""), "save: " + c.said + ": nothing was saved");
+    const Json& security = states[4]["windows"].at(0)["security"];
+    EXPECT_EQ(security["status"], "No se guard\u00f3 nada: " + c.said + " (1 cambio sin guardar)");
+    EXPECT_EQ(security["rights"][2]["changed"], true) << "the change is still to be saved";
+  }
+}
+
+// A save that had to wait for another program's lock says so in the state
+// and lands once the lock is let go; one whose lock another program keeps
+// for good fails, saying so, before the console stops waiting for it.
+TEST_F(SuiteSecurity, ASaveThatWaitsForAnotherProgramsLockSaysSo) {
   TwoUsers();
   LiveSuite suite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication});
   ASSERT_TRUE(suite.Started());
@@ -501,18 +558,29 @@ TEST_F(SuiteSecurity, ASaveThatWaitedForAnotherProgramsLockSaysSo) {
   suite.Send("save\n");
   EXPECT_FALSE(suite.WaitForLines(5, std::chrono::milliseconds(500))) << "the save did not wait for the lock";
   EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
   ASSERT_TRUE(suite.WaitForLines(5));
+  // Now the lock is kept until the save gave up.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  suite.Send("right ?Button8 hidden\nsave\n");
+  const bool answered = suite.WaitForLines(7);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(answered);
   const SuiteRun run = suite.Finish();
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
-  ASSERT_GE(states.size(), 5u) << run.out;
+  ASSERT_GE(states.size(), 7u) << run.out;
   EXPECT_FALSE(states[4].contains("error")) << states[4]["error"];
-  const Json& security = states[4]["windows"].at(0)["security"];
-  EXPECT_EQ(security["rights"][2]["changed"], false) << "the change was saved";
-  const std::string status = security["status"];
+  const Json& waited = states[4]["windows"].at(0)["security"];
+  EXPECT_EQ(waited["rights"][2]["changed"], false) << "the change was saved";
+  const std::string status = waited["status"];
   EXPECT_EQ(status.rfind("Guardado: 1 cambio, tras esperar ", 0), 0u) << status;
   EXPECT_NE(status.find(" s a que otro programa soltara el archivo"), std::string::npos) << status;
+
+  const std::string error = states[6].value("error", "");
+  EXPECT_EQ(error.rfind("save: " + db_ + ": another program kept it locked for ", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with(" s: nothing was saved")) << error;
+  EXPECT_EQ(states[6]["windows"].at(0)["security"]["rights"][3]["changed"], true) << "the change is still to be saved";
 }
 
 // A write that another program did not finish (it was killed) leaves its
