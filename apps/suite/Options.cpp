@@ -13,6 +13,7 @@
 #include "apps/suite/Exit.h"
 #include "apps/suite/SecurityCommand.h"
 #include "apps/suite/Version.h"
+#include "display/console/Utf8.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 #include "siblings/kvb40/SecurityDatabase.h"
@@ -444,6 +445,51 @@ std::variant<SecurityCommand, std::string> SecurityCommandOf(const SecurityOptio
   return command;
 }
 
+// "a, b or c".
+std::string Alternatives(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return text;
+}
+
+// What a parse error means for the person who typed the line: the option
+// given more than once, the first word that the command named last did not
+// understand, the command missing, each said in the words of that command;
+// CLI11's own words for any other.
+std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& error) {
+  // "security user: ", the words of a command before what it says.
+  const auto where = [&app](const CLI::App* command) {
+    std::string path;
+    for (; command != &app; command = command->get_parent()) {
+      path = command->get_name() + (path.empty() ? "" : " " + path);
+    }
+    return path.empty() ? path : path + ": ";
+  };
+  const CLI::App* named = &app;
+  while (!named->get_subcommands().empty()) named = named->get_subcommands().front();
+  for (const CLI::App* command = named; command != nullptr; command = command->get_parent()) {
+    for (const CLI::Option* option : command->get_options()) {
+      if (option->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw && option->count() > 1) {
+        return where(command) + option->get_name() + " is given " + std::to_string(option->count()) +
+               " times; give it once";
+      }
+    }
+  }
+  if (named == &app) return error.what();
+  std::vector<std::string> commands;
+  for (const CLI::App* command : named->get_subcommands([](const CLI::App*) { return true; })) {
+    commands.push_back(command->get_name());
+  }
+  const std::string takes = commands.empty() ? "" : ": it takes " + Alternatives(commands);
+  if (const std::vector<std::string> words = named->remaining(true); !words.empty()) {
+    return where(named) + "\"" + console::Escaped(words.front()) + "\" is not understood" + takes;
+  }
+  if (!commands.empty() && named->get_subcommands().empty()) return where(named) + "a command is missing" + takes;
+  return error.what();
+}
+
 }  // namespace
 
 std::variant<Settings, OptionsExit, SecurityCommand> ParseOptions(int argc, const char* const* argv) {
@@ -503,7 +549,7 @@ std::variant<Settings, OptionsExit, SecurityCommand> ParseOptions(int argc, cons
   } catch (const CLI::CallForVersion& version) {
     return OptionsExit{kExitNormal, std::string(version.what()) + "\n"};
   } catch (const CLI::ParseError& error) {
-    return usage_error(error.what());
+    return usage_error(ParseErrorText(app, error));
   }
 
   if (security.security->parsed()) {

@@ -285,6 +285,39 @@ TEST_F(SuiteSecurity, MalformedSubcommandsExitTwoAndTouchNoFile) {
   EXPECT_TRUE(Files().empty()) << "a malformed command made a file";
 }
 
+// A command line that is not understood says which word was not, or which
+// option was given twice, in the words of the command it was given to.
+TEST_F(SuiteSecurity, AMalformedCommandSaysWhichWordWasNotUnderstood) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"security", "--db", db_},
+       "security: a command is missing: it takes user, grant, revoke, read-rights, control or list"},
+      {{"security", "--db", db_, "frob", "x"},
+       "security: \"frob\" is not understood: it takes user, grant, revoke, read-rights, control or list"},
+      {{"security", "--db", db_, "user", "delete", "ANA"},
+       "security user: \"delete\" is not understood: it takes add or remove"},
+      {{"security", "--db", db_, "user"}, "security user: a command is missing: it takes add or remove"},
+      {{"security", "--db", db_, "list", "extra", "more"}, "security list: \"extra\" is not understood"},
+      {{"security", "--db", db_, "user", "add", "A", "--group", "G", "user", "remove", "B"},
+       "security user add: \"user\" is not understood"},
+      {{"security", "--db", db_, "grant", "--application", "A", "--app\x1b", "B", "--user", "U", "--procedure", "X"},
+       "security grant: \"--app\\u001b\" is not understood"},
+      {{"security", "--db", db_, "--db", db_ + "2", "list"}, "security: --db is given 2 times; give it once"},
+      {{"security", "--db", db_, "user", "add", "A", "--group", "G", "--group", "H"},
+       "security user add: --group is given 2 times; give it once"},
+      {{"--user", "A", "--user", "B", "--json"}, "--user is given 2 times; give it once"},
+  };
+  for (const Case& c : cases) {
+    const SuiteRun run = RunSuite(c.arguments, "");
+    EXPECT_EQ(run.exit_code, 2) << c.said;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "tavrix-suite: " + c.said);
+  }
+  EXPECT_TRUE(Files().empty()) << "a malformed command made a file";
+}
+
 // The texts of the security database keep one rule wherever they are set,
 // here as the console's `right` does: no control character, and each at most
 // as long as what it is compared with.
