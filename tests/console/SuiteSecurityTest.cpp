@@ -39,7 +39,12 @@ class SuiteSecurity : public ::testing::Test {
     fs::create_directories(folder_);
     db_ = (folder_ / "security.db").string();
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    // A test that failed half way may have left the folder read-only.
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
 
   // tavrix-suite security --db <db_> ARGS...
   SuiteRun Security(std::vector<std::string> arguments, const std::string& db = "") {
