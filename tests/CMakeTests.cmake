@@ -41,6 +41,12 @@ if(TARGET console)
     # The terminal's tests drive the program through a pseudo-terminal (forkpty).
     tavrix_test_program(console console runtime util)
   endif()
+  # The security database's tests through the program change the file as
+  # another program would, with SQLite, which the Windows build has not.
+  if(NOT WIN32)
+    find_package(SQLite3 REQUIRED)
+    target_link_libraries(console_tests PRIVATE SQLite::SQLite3)
+  endif()
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)

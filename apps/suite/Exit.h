@@ -28,7 +28,7 @@ inline constexpr const char* kExitCodesHelp =
     "  4        --screenshot could not write the picture\n"
     "  5        --gui, and no graphical display answers\n"
     "  6        standard output could not be written\n"
-    "  7        the security database cannot be used (missing, corrupt, of another schema version)\n"
+    "  7        the security database cannot be used (missing, corrupt, not of our schema)\n"
     "  128+n    ended by signal n\n";
 
 // A thread that would not end still uses the display and the module, so

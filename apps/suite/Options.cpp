@@ -13,9 +13,11 @@
 #include "apps/suite/Exit.h"
 #include "apps/suite/SecurityCommand.h"
 #include "apps/suite/Version.h"
+#include "display/console/Utf8.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
 #include "siblings/kvb40/SecurityDatabase.h"
+#include "siblings/kvb40/SecurityFields.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Interface.h"
 
@@ -320,10 +322,18 @@ void AddSecurity(CLI::App& app, SecurityOptions& options) {
       ->type_name("FILE")
       ->required();
   security->require_subcommand(1);
+  using kvb40::FieldLimit;
+  using kvb40::SecurityField;
   security->footer(
       "Names, groups, applications, procedures and controls compare as the access keys do: without trailing "
-      "blanks, in upper case.\n\nExit codes: 0 done, 2 malformed options, 7 the security database cannot be used "
-      "or written.");
+      "blanks, in upper case. None holds a control character; each holds at most " +
+      std::to_string(FieldLimit(SecurityField::User)) + " characters for a user, " +
+      std::to_string(FieldLimit(SecurityField::Group)) + " for a group, " +
+      std::to_string(FieldLimit(SecurityField::Application)) + " for an application, " +
+      std::to_string(FieldLimit(SecurityField::Procedure)) + " for a procedure key and " +
+      std::to_string(FieldLimit(SecurityField::Control)) +
+      " for a control.\n\nExit codes: 0 done, 2 malformed options, 7 the security database cannot be used or "
+      "written.");
   options.user = security->add_subcommand("user", "add or remove a user");
   options.user->require_subcommand(1);
   options.user_add = options.user->add_subcommand("add", "add a user to a group (or move them to it)");
@@ -379,25 +389,24 @@ std::variant<SecurityCommand, std::string> SecurityCommandOf(const SecurityOptio
   SecurityCommand command;
   command.db = options.db;
   if (command.db.empty()) return std::string("--db expects the name of the security database");
-  const auto text = [](const char* what, const std::string& utf8, std::size_t room, bool required,
+  // Each text as the security database's one rule takes it (SecurityFields.h).
+  using kvb40::SecurityField;
+  const auto text = [](const char* what, const std::string& utf8, SecurityField field, bool required,
                        std::string& out) -> Error {
-    if (Error error = ToLatin1(utf8, room, out)) return std::string(what) + " " + *error;
+    if (Error error = ToLatin1(utf8, std::string::npos, out)) return std::string(what) + " " + *error;
+    if (std::optional<std::string> refusal = kvb40::FieldRefusal(field, out))
+      return std::string(what) + ": " + *refusal;
     if (required && runtime::Clip(out).empty()) return std::string(what) + " expects a text";
     return std::nullopt;
   };
-  using KVB = rq40::KVBGroup;
-  constexpr std::size_t kUserRoom = Room<decltype(std::declval<KVB>().USUARIO.Get())>();
-  constexpr std::size_t kGroupRoom = Room<decltype(std::declval<KVB>().GRUPO.Get())>();
-  constexpr std::size_t kApplicationRoom = Room<decltype(std::declval<KVB>().APLICACION.Get())>();
-  constexpr std::size_t kControlRoom = sizeof(kvb40::KVBQUEUECTLRecord::NOMBRECONTROL);
   Error error;
   if (options.user_add->parsed()) {
     command.action = SecurityAction::AddUser;
-    if (!(error = text("NAME", options.user_name, kUserRoom, true, command.user)))
-      error = text("--group", options.group, kGroupRoom, false, command.group);
+    if (!(error = text("NAME", options.user_name, SecurityField::User, true, command.user)))
+      error = text("--group", options.group, SecurityField::Group, false, command.group);
   } else if (options.user_remove->parsed()) {
     command.action = SecurityAction::RemoveUser;
-    error = text("NAME", options.user_name, kUserRoom, true, command.user);
+    error = text("NAME", options.user_name, SecurityField::User, true, command.user);
   } else if (options.grant->parsed() || options.revoke->parsed()) {
     const int i = options.grant->parsed() ? 0 : 1;
     command.action = i == 0 ? SecurityAction::Grant : SecurityAction::Revoke;
@@ -405,33 +414,80 @@ std::variant<SecurityCommand, std::string> SecurityCommandOf(const SecurityOptio
       return std::string(i == 0 ? "grant" : "revoke") + " expects --user NAME or --group NAME";
     }
     command.grantee = options.grant_user_option[i]->count() > 0 ? kvb40::Grantee::User : kvb40::Grantee::Group;
-    if (!(error = text("--application", options.application, kApplicationRoom, false, command.application))) {
+    if (!(error = text("--application", options.application, SecurityField::Application, false, command.application))) {
       if (command.grantee == kvb40::Grantee::User) {
-        error = text("--user", options.grant_user, kUserRoom, true, command.user);
+        error = text("--user", options.grant_user, SecurityField::User, true, command.user);
       } else {
-        error = text("--group", options.grant_group, kGroupRoom, false, command.group);
+        error = text("--group", options.grant_group, SecurityField::Group, false, command.group);
       }
     }
-    if (!error) error = text("--procedure", options.procedure, std::string::npos, true, command.procedure);
+    if (!error) error = text("--procedure", options.procedure, SecurityField::Procedure, true, command.procedure);
   } else if (options.read_rights->parsed()) {
     command.action = SecurityAction::ReadRights;
-    if (!(error = text("--application", options.application, kApplicationRoom, false, command.application)))
-      error = text("--procedure", options.procedure, std::string::npos, true, command.procedure);
-    if (!error && !(error = text("--value", options.value, 1, false, command.value)) && command.value.size() != 1)
+    if (!(error = text("--application", options.application, SecurityField::Application, false, command.application)))
+      error = text("--procedure", options.procedure, SecurityField::Procedure, true, command.procedure);
+    if (!error && !(error = text("--value", options.value, SecurityField::ReadRights, false, command.value)) &&
+        command.value.size() != 1)
       error = "--value expects one character";
   } else if (options.control->parsed()) {
     command.action = SecurityAction::Control;
-    if (!(error = text("--application", options.application, kApplicationRoom, false, command.application)))
-      error = text("--procedure", options.procedure, std::string::npos, true, command.procedure);
-    if (!error) error = text("--control", options.control_name, kControlRoom, true, command.control);
-    if (!error) error = text("--group", options.group, kGroupRoom, false, command.group);
-    if (!error && !(error = text("--right", options.value, 2, false, command.value)) && command.value.empty())
+    if (!(error = text("--application", options.application, SecurityField::Application, false, command.application)))
+      error = text("--procedure", options.procedure, SecurityField::Procedure, true, command.procedure);
+    if (!error) error = text("--control", options.control_name, SecurityField::Control, true, command.control);
+    if (!error) error = text("--group", options.group, SecurityField::Group, false, command.group);
+    if (!error && !(error = text("--right", options.value, SecurityField::ControlRights, false, command.value)) &&
+        command.value.empty())
       error = "--right expects one or two characters (two blanks: normal)";
   } else {
     command.action = SecurityAction::List;
   }
   if (error) return *error;
   return command;
+}
+
+// "a, b or c".
+std::string Alternatives(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return text;
+}
+
+// What a parse error means for the person who typed the line: the option
+// given more than once, the first word that the command named last did not
+// understand, the command missing, each said in the words of that command;
+// CLI11's own words for any other.
+std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& error) {
+  // "security user: ", the words of a command before what it says.
+  const auto where = [&app](const CLI::App* command) {
+    std::string path;
+    for (; command != &app; command = command->get_parent()) {
+      path = command->get_name() + (path.empty() ? "" : " " + path);
+    }
+    return path.empty() ? path : path + ": ";
+  };
+  const CLI::App* named = &app;
+  while (!named->get_subcommands().empty()) named = named->get_subcommands().front();
+  for (const CLI::App* command = named; command != nullptr; command = command->get_parent()) {
+    for (const CLI::Option* option : command->get_options()) {
+      if (option->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw && option->count() > 1) {
+        return where(command) + option->get_name() + " is given " + std::to_string(option->count()) +
+               " times; give it once";
+      }
+    }
+  }
+  if (named == &app) return error.what();
+  std::vector<std::string> commands;
+  for (const CLI::App* command : named->get_subcommands([](const CLI::App*) { return true; })) {
+    commands.push_back(command->get_name());
+  }
+  const std::string takes = commands.empty() ? "" : ": it takes " + Alternatives(commands);
+  if (const std::vector<std::string> words = named->remaining(true); !words.empty()) {
+    return where(named) + "\"" + console::Escaped(words.front()) + "\" is not understood" + takes;
+  }
+  if (!commands.empty() && named->get_subcommands().empty()) return where(named) + "a command is missing" + takes;
+  return error.what();
 }
 
 }  // namespace
@@ -493,7 +549,7 @@ std::variant<Settings, OptionsExit, SecurityCommand> ParseOptions(int argc, cons
   } catch (const CLI::CallForVersion& version) {
     return OptionsExit{kExitNormal, std::string(version.what()) + "\n"};
   } catch (const CLI::ParseError& error) {
-    return usage_error(error.what());
+    return usage_error(ParseErrorText(app, error));
   }
 
   if (security.security->parsed()) {

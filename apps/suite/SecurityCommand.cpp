@@ -10,9 +10,19 @@
 namespace suite {
 namespace {
 
-// A text of the database as a person reads it: quoted, UTF-8, its control
-// characters escaped.
-std::string Quoted(std::string_view latin1) { return "\"" + console::Escaped(runtime::Latin1ToUtf8(latin1)) + "\""; }
+// A text as a person reads it: between double quotes, its own quotes and
+// backslashes escaped as JSON writes them, so that no name can close its
+// quotes and read as the next field, and its control characters escaped.
+std::string QuotedUtf8(std::string_view utf8) {
+  std::string text;
+  for (const char c : utf8) {
+    if (c == '"' || c == '\\') text += '\\';
+    text += c;
+  }
+  return "\"" + console::Escaped(text) + "\"";
+}
+// A text of the database, in ISO 8859-1.
+std::string Quoted(std::string_view latin1) { return QuotedUtf8(runtime::Latin1ToUtf8(latin1)); }
 
 std::string Whom(kvb40::Grantee kind, std::string_view name) {
   return std::string(kind == kvb40::Grantee::User ? "user " : "group ") + Quoted(name);
@@ -60,7 +70,7 @@ int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::o
       err << "tavrix-suite: security: " << error << '\n';
       return kExitSecurityDatabase;
     }
-    out << "security database " << console::Escaped(command.db) << " (schema version " << kvb40::kSecuritySchemaVersion
+    out << "security database " << QuotedUtf8(command.db) << " (schema version " << kvb40::kSecuritySchemaVersion
         << (database->ReadOnly() ? ", read-only" : "") << ")\n"
         << SecurityListing(*contents);
     return kExitNormal;
@@ -90,7 +100,7 @@ int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::o
     }
   });
   if (!error.empty()) {
-    err << "tavrix-suite: security: " << error << '\n';
+    err << "tavrix-suite: security: " << error << "; nothing was written\n";
     return kExitSecurityDatabase;
   }
   const std::string application = " in application " + Quoted(kvb40::Key(command.application));

@@ -34,8 +34,9 @@ struct SecurityCommand {
 // 0 when done, 7 when the database could not be used or written.
 int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::ostream& err);
 
-// Everything the database holds, for a person: one line each, the texts
-// quoted, their control characters escaped as the console writes them.
+// Everything the database holds, for a person: one line each, every text
+// between double quotes with its quotes, backslashes and control characters
+// escaped as JSON writes them, so that each line reads as its fields alone.
 std::string SecurityListing(const kvb40::SecurityContents& contents);
 
 }  // namespace suite

@@ -15,6 +15,7 @@
 #include "siblings/kvb40/AnswerStore.h"
 #include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/kvb40/SecurityDefinition.h"
+#include "siblings/kvb40/SecurityFields.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
@@ -352,14 +353,31 @@ TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
       if (!database) {
         error = no_database;
       } else if (database->ReadOnly()) {
-        error = "the security database " + database->Path() + " is read-only: nothing was saved";
+        error = database->ReadOnlyReason() + ": nothing was saved";
       } else {
+        const std::uint64_t before = kvb40::LastSecuritySave(tree->thread).number;
         error = Refused(driver_.Press(front->id, number(kvb40::kSaveButton)));
+        // What the save itself did, once the window's thread has done it: a
+        // save that failed is a command that failed.
+        if (error.empty() && driver_.WaitIdle(options_.idle_deadline)) {
+          const kvb40::SecuritySave saved = kvb40::LastSecuritySave(tree->thread);
+          if (saved.number != before && !saved.error.empty()) error = saved.error + ": nothing was saved";
+        }
       }
       break;
     case CommandKind::Right: {
       if (!database) {
         error = no_database;
+        break;
+      }
+      const std::string group = command.group.empty() ? rq40::KVB.GRUPO.Get().Str() : command.group;
+      // The rule the database keeps for what it stores, said before anything is typed.
+      if (auto refusal = kvb40::FieldRefusal(kvb40::SecurityField::Control, command.text)) {
+        error = *refusal;
+        break;
+      }
+      if (auto refusal = kvb40::FieldRefusal(kvb40::SecurityField::Group, group)) {
+        error = *refusal;
         break;
       }
       const auto row = std::find_if(view->rows.begin(), view->rows.end(), [&](const auto& shown) {
@@ -372,12 +390,6 @@ TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
         }
         error = "the security definition lists no control named " + runtime::Latin1ToUtf8(command.text) +
                 " (it lists " + names + ")";
-        break;
-      }
-      const std::string group = command.group.empty() ? rq40::KVB.GRUPO.Get().Str() : command.group;
-      const runtime::ControlSnapshot* entry = front->Find(std::string_view(kvb40::kGroupEntry));
-      if (entry != nullptr && entry->max_length > 0 && group.size() > entry->max_length) {
-        error = "a group has at most " + std::to_string(entry->max_length) + " characters";
         break;
       }
       if (kvb40::Key(group) != kvb40::Key(view->group)) {

@@ -9,10 +9,21 @@
 // are one user.
 //
 // Only Create() makes a file; Open() refuses a missing file, one that is not
-// an SQLite database, one of another schema version (PRAGMA user_version) and
-// a corrupt one, each with an error naming the file, and never changes it. A
+// an SQLite database, one of another schema version (PRAGMA user_version),
+// one whose schema is not exactly SchemaSql()'s (the same tables, columns,
+// keys and checks, and no trigger, view, index or table of the file's own)
+// and a corrupt one, each with an error naming the file, and never changes
+// it. The file's own code never runs: Write() checks the version and the
+// schema again under its lock, writing nothing to a file changed meanwhile,
+// and a trigger or a view planted meanwhile fails the statement that would
+// run it. A
 // file that the process may not write is opened read-only: it answers every
-// question and refuses every write.
+// question and refuses every write, and so does one whose folder it may
+// not write, where a write makes SQLite's journal; ReadOnlyReason() says
+// which. Errors say what is wrong in words a person can act on (a file
+// moved away, a folder that may not be written, a journal that a stopped
+// write left and only a user who may write the file can roll back, a lock
+// another program kept), never only SQLite's own.
 //
 // Every statement is prepared once and run with its values bound. A write
 // runs in one transaction (BEGIN IMMEDIATE) that waits for another process's
@@ -24,6 +35,7 @@
 // false and Open() and Create() say so. One object serialises its
 // connection, so any thread may call it.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -109,6 +121,8 @@ class KVB40_API SecurityDatabase {
 
   const std::string& Path() const;
   bool ReadOnly() const;
+  // Why the file cannot be written here, naming it; empty when it can.
+  const std::string& ReadOnlyReason() const;
 
   // Reads. Each gives its answer, or sets `error` (and answers as if nothing
   // were stored) when the file could not be read.
@@ -122,10 +136,12 @@ class KVB40_API SecurityDatabase {
   std::optional<SecurityContents> Contents(std::string& error);
 
   // Runs `edits` in one transaction and commits; the error when it could not
-  // (a read-only file, a lock that stayed busy, a failed statement), after
-  // which nothing of it was written. `edits` may run more than once, when the
-  // file was busy; only its last run counts.
-  std::string Write(const std::function<void(SecurityWriter&)>& edits);
+  // (a read-only file, a lock that stayed busy, a failed statement, a file
+  // no longer of this schema), after which nothing of it was written.
+  // `edits` may run more than once, when the file was busy; only its last
+  // run counts. `waited`, when given, is told how long taking the file's
+  // write lock took: next to nothing unless another process held it.
+  std::string Write(const std::function<void(SecurityWriter&)>& edits, std::chrono::milliseconds* waited = nullptr);
 
  private:
   explicit SecurityDatabase(std::unique_ptr<SecurityConnection> connection);

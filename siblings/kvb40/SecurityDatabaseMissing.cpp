@@ -44,6 +44,10 @@ std::unique_ptr<SecurityDatabase> SecurityDatabase::Create(const std::string&, s
 
 const std::string& SecurityDatabase::Path() const { return connection_->path; }
 bool SecurityDatabase::ReadOnly() const { return true; }
+const std::string& SecurityDatabase::ReadOnlyReason() const {
+  static const std::string missing = kMissing;
+  return missing;
+}
 
 bool SecurityDatabase::Granted(std::string_view, std::string_view, std::string_view, std::string& error) {
   error = kMissing;
@@ -66,6 +70,8 @@ std::optional<SecurityContents> SecurityDatabase::Contents(std::string& error) {
   error = kMissing;
   return std::nullopt;
 }
-std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>&) { return kMissing; }
+std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>&, std::chrono::milliseconds*) {
+  return kMissing;
+}
 
 }  // namespace kvb40

@@ -4,7 +4,9 @@
 #include "siblings/kvb40/SecurityDefinition.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "runtime/queue/RecordLayout.h"
 #include "runtime/text/String.h"
 #include "runtime/text/Text.h"
+#include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
 #include "runtime/window/Keys.h"
 #include "runtime/window/Window.h"
@@ -141,6 +144,30 @@ std::string ShownRight(const std::string& rights) {
   return "\"" + rights + "\"";
 }
 
+// The last save of the definition open on each thread (LastSecuritySave).
+struct Saves {
+  std::mutex mutex;
+  std::uint64_t count = 0;                                  // guarded by mutex
+  std::map<runtime::ThreadNumber, SecuritySave> by_thread;  // guarded by mutex
+};
+
+Saves& TheSaves() {
+  static Saves saves;
+  return saves;
+}
+
+void NoteSave(const SecurityEditor::Saved& saved) {
+  Saves& saves = TheSaves();
+  std::lock_guard lock(saves.mutex);
+  saves.by_thread[runtime::ThisThread()] = SecuritySave{++saves.count, saved.error, saved.waited};
+}
+
+void ForgetSaves() {
+  Saves& saves = TheSaves();
+  std::lock_guard lock(saves.mutex);
+  saves.by_thread.erase(runtime::ThisThread());
+}
+
 // Each stored record of `queue` as a Record, when the queue holds records of
 // that size; nothing otherwise. The queue and its buffer are left as they are.
 template <class Record>
@@ -194,7 +221,7 @@ class SecurityWindow {
           editor_.Set(static_cast<std::size_t>(row) - 1, right);
           break;
         }
-        case kSave: editor_.Save(); break;
+        case kSave: NoteSave(editor_.Save()); break;
         default: continue;
       }
       Refresh();
@@ -257,6 +284,13 @@ std::string RightWord(std::string_view rights) {
   return "other";
 }
 
+SecuritySave LastSecuritySave(runtime::ThreadNumber thread) {
+  Saves& saves = TheSaves();
+  std::lock_guard lock(saves.mutex);
+  const auto found = saves.by_thread.find(thread);
+  return found == saves.by_thread.end() ? SecuritySave{} : found->second;
+}
+
 std::optional<SecurityDefinitionView> ReadSecurityDefinition(const runtime::WindowSnapshot& window) {
   if (window.name != kSecurityDefinitionName) return std::nullopt;
   SecurityDefinitionView view;
@@ -298,6 +332,7 @@ void KVB045(runtime::QueueBase& controls, runtime::QueueBase& fields) {
   SecurityWindow window(procedure.Str(), editor);
   auto open = siblingkit::LibraryProcedures().Enter();
   window.Run();
+  ForgetSaves();
 }
 
 }  // namespace kvb40

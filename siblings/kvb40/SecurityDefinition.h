@@ -22,6 +22,8 @@
 // ReadSecurityDefinition reads all of that back from a snapshot. Pure; any
 // thread.
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,18 @@ struct KVB40_API SecurityDefinitionView {
 
 // nullopt when the window is not the security definition.
 KVB40_API std::optional<SecurityDefinitionView> ReadSecurityDefinition(const runtime::WindowSnapshot& window);
+
+// What the last save (?GUARDAR) of the security definition open on a thread
+// did, told to a program that drives the window, which would otherwise have
+// to read the status line's words. `number` is 0 while that definition saved
+// nothing, and grows with every save of the process, so that a caller that
+// noted it before pressing tells whether the press saved. Any thread.
+struct KVB40_API SecuritySave {
+  std::uint64_t number = 0;
+  std::string error;                    // empty: saved; else why nothing was, as the database says it
+  std::chrono::milliseconds waited{0};  // for the file's lock, which another program held
+};
+KVB40_API SecuritySave LastSecuritySave(runtime::ThreadNumber thread);
 
 // "normal", "hidden", "disabled", or "other" for a value the window keeps as
 // it is ("2X").

@@ -7,8 +7,16 @@ namespace kvb40 {
 namespace {
 
 constexpr const char* kReadRightsOn = "1";
+// A wait for the file's lock shorter than this went unnoticed.
+constexpr std::chrono::milliseconds kWaitWorthSaying(100);
 
 std::string Changes(std::size_t count) { return std::to_string(count) + (count == 1 ? " cambio" : " cambios"); }
+
+// "1,5 s", as the window's language writes it.
+std::string WaitInWords(std::chrono::milliseconds time) {
+  const long long tenths = (time.count() + 50) / 100;
+  return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " s";
+}
 
 }  // namespace
 
@@ -104,18 +112,20 @@ SecurityEditor::Saved SecurityEditor::Save() {
   if (Storing() == Storage::Answers) {
     saved.error = "sin base de datos de seguridad no hay donde guardar";
   } else if (Storing() == Storage::ReadOnly) {
-    saved.error = "la base de datos de seguridad " + database_->Path() + " es de solo lectura";
+    saved.error = database_->ReadOnlyReason();
   } else if (!pending_.empty()) {
-    saved.error = database_->Write([&](SecurityWriter& writer) {
-      saved.read_rights_set = false;
-      for (const auto& [where, rights] : pending_) {
-        writer.SetControlRights(application_, procedure_, items_[where.second].name, where.first, rights);
-      }
-      if (writer.ReadRights(application_, procedure_).value_or("").substr(0, 1) != kReadRightsOn) {
-        writer.SetReadRights(application_, procedure_, kReadRightsOn);
-        saved.read_rights_set = true;
-      }
-    });
+    saved.error = database_->Write(
+        [&](SecurityWriter& writer) {
+          saved.read_rights_set = false;
+          for (const auto& [where, rights] : pending_) {
+            writer.SetControlRights(application_, procedure_, items_[where.second].name, where.first, rights);
+          }
+          if (writer.ReadRights(application_, procedure_).value_or("").substr(0, 1) != kReadRightsOn) {
+            writer.SetReadRights(application_, procedure_, kReadRightsOn);
+            saved.read_rights_set = true;
+          }
+        },
+        &saved.waited);
     if (saved.error.empty()) {
       saved.changes = pending_.size();
       pending_.clear();
@@ -141,6 +151,9 @@ std::string SecurityEditor::Status() const {
   if (saved_) {
     if (saved_->changes == 0) return "Nada que guardar";
     std::string text = "Guardado: " + Changes(saved_->changes);
+    if (saved_->waited >= kWaitWorthSaying) {
+      text += ", tras esperar " + WaitInWords(saved_->waited) + " a que otro programa soltara el archivo";
+    }
     if (saved_->read_rights_set) {
       // The procedure is the window's title; the line stays short enough to
       // be read whole.

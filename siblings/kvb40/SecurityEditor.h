@@ -11,11 +11,12 @@
 // with a read-only file nothing can be saved, and Status() says why. Saving
 // rights for a procedure whose read-rights character is not "1" sets it to
 // "1", since the tree reads no rights of single controls otherwise; Status()
-// says so.
+// says so, and so it does of a save that waited for another program's lock.
 //
 // Texts are ISO 8859-1; names and groups compare as the access keys do. One
 // editor belongs to the thread of its window.
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -56,9 +57,10 @@ class KVB40_API SecurityEditor {
     bool changed = false;  // a change not saved yet
   };
   struct Saved {
-    std::string error;  // empty: saved
+    std::string error;  // empty: saved; else the database's words for why nothing was
     std::size_t changes = 0;
-    bool read_rights_set = false;  // the procedure's read-rights character became "1"
+    bool read_rights_set = false;         // the procedure's read-rights character became "1"
+    std::chrono::milliseconds waited{0};  // for the file's lock, which another program held
   };
 
   // For the procedure `procedure` of `application`, showing `group` first.

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "SuiteProcess.h"
 
 #if !defined(_WIN32)
+#include <sqlite3.h>
 #include <unistd.h>
 #endif
 
@@ -36,7 +39,12 @@ class SuiteSecurity : public ::testing::Test {
     fs::create_directories(folder_);
     db_ = (folder_ / "security.db").string();
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    // A test that failed half way may have left the folder read-only.
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
 
   // tavrix-suite security --db <db_> ARGS...
   SuiteRun Security(std::vector<std::string> arguments, const std::string& db = "") {
@@ -70,10 +78,26 @@ class SuiteSecurity : public ::testing::Test {
     std::ifstream file(path, std::ios::binary);
     return (std::ostringstream() << file.rdbuf()).str();
   }
+  // How the suite starts for a user who is not the files' owner: root
+  // writes whatever the modes say, so as root the suite runs as nobody.
+  static SuiteStart AsAnotherUser() {
+    SuiteStart start;
+    if (::geteuid() == 0) start.shell = R"(exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0" "$@")";
+    return start;
+  }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
     return names;
+  }
+  // Runs raw SQL on the file, as another program might.
+  void Raw(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
   }
 
   fs::path folder_;
@@ -172,32 +196,51 @@ TEST_F(SuiteSecurity, TheRightCommandSaysWhatIsWrong) {
   TwoUsers();
   const SuiteRun run = Suite("Ana",
                              "key alt+f12\nanswer yes\nright ?Nothing hidden\nright ?Button4 hidden TOOLONG\n"
-                             "right ?Button4 gone\nright ?Button4\n");
+                             "right ?Button4 gone\nright ?Button4\nright ?Button4 hidden A\x1b\n"
+                             "right ?Butt\x7Fon4 hidden\nright ?" +
+                                 std::string(41, 'B') + " hidden\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
-  ASSERT_EQ(states.size(), 8u) << run.out;
+  ASSERT_EQ(states.size(), 11u) << run.out;
   EXPECT_EQ(states[3]["error"],
             "right: the security definition lists no control named ?Nothing (it lists ?Button1, ?loc:find, ?Button7, "
             "?Button8, ?Button4)");
-  EXPECT_EQ(states[4]["error"], "right: a group has at most 4 characters");
   EXPECT_EQ(states[5]["error"], "right takes normal, hidden or disabled, not \"gone\"");
   EXPECT_EQ(states[6]["error"],
             "right takes a control name, normal|hidden|disabled and an optional group, got 1 argument");
+  // The rule of the security database's texts, the subcommand's too.
+  EXPECT_EQ(states[4].value("error", ""), "right: a group has at most 4 characters (this one has 7)");
+  EXPECT_EQ(states[7].value("error", ""),
+            "right: a group takes no control characters (this one has ESC at character 2)");
+  EXPECT_EQ(states[8].value("error", ""),
+            "right: a control's name takes no control characters (this one has DEL at character 6)");
+  EXPECT_EQ(states[9].value("error", ""), "right: a control's name has at most 41 characters (this one has 42)");
+  for (std::size_t i = 3; i < 10; ++i) {
+    EXPECT_EQ(states[i]["windows"].at(0)["security"]["group"], "ADM") << "a refused right typed a group";
+  }
 }
 
 TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
   MustSecurity({"user", "add", "ana", "--group", "adm"});
-  MustSecurity({"user", "add", "Beto\t'); DROP TABLE users; --", "--group", "CONT"});
+  MustSecurity({"user", "add", "Beto'); DROP TABLE users; --", "--group", "CONT"});
+  // Names that would read as other fields if their quotes were not escaped.
+  MustSecurity({"user", "add", "Carla\" group \"ADM", "--group", "CONT"});
+  MustSecurity({"user", "add", "Dora\\", "--group", "\" X"});
+  // Control characters that another program wrote, which no terminal may get.
+  Raw("INSERT INTO users VALUES ('EVA' || char(27) || '[2J', 'C' || char(9))");
   MustSecurity({"grant", "--application", "conta", "--user", "ANA", "--procedure", "nux:brwthy"});
   MustSecurity({"grant", "--application", "CONTA", "--group", "adm", "--procedure", "*"});
   MustSecurity({"read-rights", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--value", "1"});
   MustSecurity({"control", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
                 "--group", "CONT", "--right", "1"});
-  EXPECT_EQ(Listing(), "security database " + db_ +
-                           " (schema version 1)\n"
+  EXPECT_EQ(Listing(), "security database \"" + db_ +
+                           "\" (schema version 1)\n"
                            "users:\n"
                            "  user \"ANA\" group \"ADM\"\n"
-                           "  user \"BETO\\t'); DROP TABLE USERS; --\" group \"CONT\"\n"
+                           "  user \"BETO'); DROP TABLE USERS; --\" group \"CONT\"\n"
+                           "  user \"CARLA\\\" GROUP \\\"ADM\" group \"CONT\"\n"
+                           "  user \"DORA\\\\\" group \"\\\" X\"\n"
+                           "  user \"EVA\\u001b[2J\" group \"C\\t\"\n"
                            "grants:\n"
                            "  application \"CONTA\" user \"ANA\" procedure \"NUX:BRWTHY\"\n"
                            "  application \"CONTA\" group \"ADM\" procedure \"*\"\n"
@@ -216,7 +259,7 @@ TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
   EXPECT_EQ(again.out, "no grant of \"NUX:BRWTHY\" in application \"CONTA\" to user \"ANA\": nothing revoked\n");
   MustSecurity({"control", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--control", "?button4",
                 "--group", "cont", "--right", "  "});
-  MustSecurity({"user", "remove", "Beto\t'); DROP TABLE users; --"});
+  MustSecurity({"user", "remove", "Beto'); DROP TABLE users; --"});
   const std::string listing = Listing();
   EXPECT_EQ(listing.find("BETO"), std::string::npos) << listing;
   EXPECT_NE(listing.find("control rights: none\n"), std::string::npos) << "two blanks are normal: no row";
@@ -247,6 +290,76 @@ TEST_F(SuiteSecurity, MalformedSubcommandsExitTwoAndTouchNoFile) {
   EXPECT_TRUE(Files().empty()) << "a malformed command made a file";
 }
 
+// A command line that is not understood says which word was not, or which
+// option was given twice, in the words of the command it was given to.
+TEST_F(SuiteSecurity, AMalformedCommandSaysWhichWordWasNotUnderstood) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"security", "--db", db_},
+       "security: a command is missing: it takes user, grant, revoke, read-rights, control or list"},
+      {{"security", "--db", db_, "frob", "x"},
+       "security: \"frob\" is not understood: it takes user, grant, revoke, read-rights, control or list"},
+      {{"security", "--db", db_, "user", "delete", "ANA"},
+       "security user: \"delete\" is not understood: it takes add or remove"},
+      {{"security", "--db", db_, "user"}, "security user: a command is missing: it takes add or remove"},
+      {{"security", "--db", db_, "list", "extra", "more"}, "security list: \"extra\" is not understood"},
+      {{"security", "--db", db_, "user", "add", "A", "--group", "G", "user", "remove", "B"},
+       "security user add: \"user\" is not understood"},
+      {{"security", "--db", db_, "grant", "--application", "A", "--app\x1b", "B", "--user", "U", "--procedure", "X"},
+       "security grant: \"--app\\u001b\" is not understood"},
+      {{"security", "--db", db_, "--db", db_ + "2", "list"}, "security: --db is given 2 times; give it once"},
+      {{"security", "--db", db_, "user", "add", "A", "--group", "G", "--group", "H"},
+       "security user add: --group is given 2 times; give it once"},
+      {{"--user", "A", "--user", "B", "--json"}, "--user is given 2 times; give it once"},
+  };
+  for (const Case& c : cases) {
+    const SuiteRun run = RunSuite(c.arguments, "");
+    EXPECT_EQ(run.exit_code, 2) << c.said;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "tavrix-suite: " + c.said);
+  }
+  EXPECT_TRUE(Files().empty()) << "a malformed command made a file";
+}
+
+// The texts of the security database keep one rule wherever they are set,
+// here as the console's `right` does: no control character, and each at most
+// as long as what it is compared with.
+TEST_F(SuiteSecurity, TheSubcommandRefusesControlCharactersAndOverlongTexts) {
+  const std::string control_41 = "?" + std::string(40, 'B');
+  MustSecurity({"control", "--application", "CONTA", "--procedure", std::string(255, 'P'), "--control", control_41,
+                "--group", "CONT", "--right", "1"});
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"user", "add", "Beto\t", "--group", "CONT"},
+       "NAME: a user's name takes no control characters (this one has TAB at character 5)"},
+      {{"user", "add", "Beto", "--group", "C\x1b"},
+       "--group: a group takes no control characters (this one has ESC at character 2)"},
+      {{"grant", "--application", "CON\nTA", "--group", "G", "--procedure", "*"},
+       "--application: an application takes no control characters (this one has a line feed at character 4)"},
+      {{"grant", "--application", "CONTA", "--user", "ANA", "--procedure", std::string(10240, 'P')},
+       "--procedure: a procedure key has at most 255 characters (this one has 10240)"},
+      {{"revoke", "--application", "CONTA", "--user", "ANA", "--procedure", "NUX\x7F"},
+       "--procedure: a procedure key takes no control characters (this one has DEL at character 4)"},
+      {{"control", "--application", "CONTA", "--procedure", "P", "--control", control_41 + "B", "--group", "G",
+        "--right", "1"},
+       "--control: a control's name has at most 41 characters (this one has 42)"},
+      {{"read-rights", "--application", "CONTA", "--procedure", "P", "--value", "\x1b"},
+       "--value: a read-rights value takes no control characters (this one has ESC at character 1)"},
+  };
+  const std::string before = Bytes(db_);
+  for (const Case& c : cases) {
+    const SuiteRun run = Security(c.arguments);
+    EXPECT_EQ(run.exit_code, 2) << c.said;
+    EXPECT_EQ(run.err.rfind(std::string("tavrix-suite: security: ") + c.said + "\n", 0), 0u) << run.err;
+  }
+  EXPECT_TRUE(Bytes(db_) == before) << "a refused text was written";
+}
+
 TEST_F(SuiteSecurity, TheSuiteRefusesADatabaseItCannotUseWithExitSeven) {
   TwoUsers();
   const std::string good = Bytes(db_);
@@ -259,11 +372,18 @@ TEST_F(SuiteSecurity, TheSuiteRefusesADatabaseItCannotUseWithExitSeven) {
   other_version[63] = 2;  // PRAGMA user_version, the header's four bytes at 60
   std::string corrupt = good;
   for (std::size_t i = 100; i < corrupt.size(); ++i) corrupt[i] = static_cast<char>(i * 7);
+  // The users table as another program might have made it: a column of
+  // another name, which every question would have failed on.
+  std::string other_columns = good;
+  const std::size_t column = other_columns.find("group_code TEXT NOT NULL\n) WITHOUT ROWID");
+  ASSERT_NE(column, std::string::npos);
+  other_columns.replace(column, 10, "group_kode");
   const Case cases[] = {
       {"missing", "", "no such security database"},
       {"another schema version", other_version, "holds schema version 2, this program knows version 1 only"},
       {"not a database", "name,group\nANA,ADM\n", "is not a security database"},
       {"corrupt", corrupt, "corrupt"},
+      {"a table of other columns", other_columns, "its table users has other columns, keys or checks"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,32 +481,194 @@ TEST_F(SuiteSecurity, TwoSuitesSavingAtOnceLoseNoChange) {
   EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
 }
 
-// A file that the suite may not write (as another user than its owner)
-// answers every question and refuses to save, saying so.
-TEST_F(SuiteSecurity, AReadOnlyDatabaseAnswersAndRefusesToSave) {
+// A file that the suite may not write (as another user than its owner), or
+// one in a folder it may not write, where a save makes its journal, answers
+// every question and refuses to save, saying which.
+TEST_F(SuiteSecurity, AReadOnlyDatabaseAnswersAndRefusesToSaveSayingWhy) {
   TwoUsers();
   MustSecurity({"control", "--application", kApplication, "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
                 "--group", "ADM", "--right", "1"});
   MustSecurity({"read-rights", "--application", kApplication, "--procedure", "TavRIX:TreeApp", "--value", "1"});
-  fs::permissions(db_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
+  using fs::perms;
+  const perms read = perms::owner_read | perms::group_read | perms::others_read;
+  const perms write = perms::owner_write | perms::group_write | perms::others_write;
+  const perms enter = perms::owner_exec | perms::group_exec | perms::others_exec;
+  struct Case {
+    const char* what;
+    perms file, folder;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the file", read, read | enter | perms::owner_write, db_ + ": is read-only for this user"},
+      {"its folder", read | write, read | enter,
+       db_ + ": its folder " + folder_.string() + " is read-only for this user, and a save writes its journal there"},
+  };
   const std::string before = Bytes(db_);
-  // Root writes whatever the modes say: the suite then runs as nobody.
-  SuiteStart start;
-  if (::geteuid() == 0) start.shell = R"(exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0" "$@")";
-  const SuiteRun run = RunSuite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication},
-                                "key alt+f12\nanswer yes\nright ?Button7 disabled\nsave\n", start);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(db_, c.file);
+    fs::permissions(folder_, c.folder);
+    const SuiteRun run = RunSuite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication},
+                                  "key alt+f12\nanswer yes\nright ?Button7 disabled\nsave\n", AsAnotherUser());
+    fs::permissions(folder_, perms::owner_all);
+    fs::permissions(db_, perms::owner_read | perms::owner_write);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> states = run.States();
+    ASSERT_EQ(states.size(), 6u) << run.out;
+    EXPECT_EQ(RightShown(states[0], "?BUTTON4"), "hidden") << "the answers come from the file";
+    EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "ADM ");
+    EXPECT_FALSE(states[3].contains("error")) << "a change may be made";
+    EXPECT_EQ(states[4].value("error", ""), "save: " + c.said + ": nothing was saved");
+    EXPECT_NE(states[2]["windows"][0]["security"]["status"].get<std::string>().find("solo lectura"), std::string::npos);
+    EXPECT_TRUE(Bytes(db_) == before) << "the file was written";
+    EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
+  }
+}
+
+// A save that fails while the suite runs is a command that fails: the state's
+// "error" says why, in words a person can act on, as the status line does.
+TEST_F(SuiteSecurity, ASaveThatFailsIsAnErrorThatSaysWhy) {
+  using fs::perms;
+  const std::string moved =
+      db_ +
+      ": is no longer the file that was opened: it was moved, removed or replaced since (start again to use the "
+      "file that is there now)";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the file removed", [&] { fs::remove(db_); }, moved},
+      {"the file moved away", [&] { fs::rename(db_, db_ + ".old"); }, moved},
+      {"the file replaced",
+       [&] {
+         fs::copy_file(db_, db_ + ".new");
+         fs::rename(db_ + ".new", db_);
+       },
+       moved},
+      {"the folder made read-only",
+       [&] {
+         fs::permissions(folder_, perms::owner_write | perms::group_write | perms::others_write,
+                         fs::perm_options::remove);
+       },
+       db_ + ": its folder " + folder_.string() + " is read-only for this user, and a save writes its journal there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+    TwoUsers();
+    // Another user's suite, so that the folder's modes hold for it.
+    fs::permissions(folder_, perms::all);
+    fs::permissions(db_, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
+    LiveSuite suite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication}, "",
+                    AsAnotherUser());
+    ASSERT_TRUE(suite.Started());
+    suite.Send("key alt+f12\nanswer yes\nright ?Button7 disabled\n");
+    ASSERT_TRUE(suite.WaitForLines(4));
+    c.change();
+    suite.Send("save\n");
+    ASSERT_TRUE(suite.WaitForLines(5));
+    const SuiteRun run = suite.Finish();
+    fs::permissions(folder_, perms::owner_all);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> states = run.States();
+    ASSERT_GE(states.size(), 5u) << run.out;
+    EXPECT_EQ(states[4].value("error", ""), "save: " + c.said + ": nothing was saved");
+    const Json& security = states[4]["windows"].at(0)["security"];
+    EXPECT_EQ(security["status"], "No se guard\u00f3 nada: " + c.said + " (1 cambio sin guardar)");
+    EXPECT_EQ(security["rights"][2]["changed"], true) << "the change is still to be saved";
+  }
+}
+
+// A save that had to wait for another program's lock says so in the state
+// and lands once the lock is let go; one whose lock another program keeps
+// for good fails, saying so, before the console stops waiting for it.
+TEST_F(SuiteSecurity, ASaveThatWaitsForAnotherProgramsLockSaysSo) {
+  TwoUsers();
+  LiveSuite suite({"--json", "--security-db", db_, "--user", "Ana", "--application", kApplication});
+  ASSERT_TRUE(suite.Started());
+  suite.Send("key alt+f12\nanswer yes\nright ?Button7 disabled\n");
+  ASSERT_TRUE(suite.WaitForLines(4));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  suite.Send("save\n");
+  EXPECT_FALSE(suite.WaitForLines(5, std::chrono::milliseconds(500))) << "the save did not wait for the lock";
+  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(suite.WaitForLines(5));
+  // Now the lock is kept until the save gave up.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  suite.Send("right ?Button8 hidden\nsave\n");
+  const bool answered = suite.WaitForLines(7);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(answered);
+  const SuiteRun run = suite.Finish();
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
-  ASSERT_EQ(states.size(), 6u) << run.out;
-  EXPECT_EQ(RightShown(states[0], "?BUTTON4"), "hidden") << "the answers come from the file";
-  EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "ADM ");
-  EXPECT_FALSE(states[3].contains("error")) << "a change may be made";
-  EXPECT_EQ(states[4]["error"], "save: the security database " + db_ + " is read-only: nothing was saved");
-  EXPECT_NE(states[2]["windows"][0]["security"]["status"].get<std::string>().find("solo lectura"), std::string::npos);
-  EXPECT_EQ(Bytes(db_), before);
-  EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
+  ASSERT_GE(states.size(), 7u) << run.out;
+  EXPECT_FALSE(states[4].contains("error")) << states[4]["error"];
+  const Json& waited = states[4]["windows"].at(0)["security"];
+  EXPECT_EQ(waited["rights"][2]["changed"], false) << "the change was saved";
+  const std::string status = waited["status"];
+  EXPECT_EQ(status.rfind("Guardado: 1 cambio, tras esperar ", 0), 0u) << status;
+  EXPECT_NE(status.find(" s a que otro programa soltara el archivo"), std::string::npos) << status;
+
+  const std::string error = states[6].value("error", "");
+  EXPECT_EQ(error.rfind("save: " + db_ + ": another program kept it locked for ", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with(" s: nothing was saved")) << error;
+  EXPECT_EQ(states[6]["windows"].at(0)["security"]["rights"][3]["changed"], true) << "the change is still to be saved";
+}
+
+// A write that another program did not finish (it was killed) leaves its
+// journal, which only a user who may write the file can roll back: to any
+// other the suite and the subcommand say so and what to do, exit 7, and leave
+// both files as they are; the owner's `list` then rolls it back.
+TEST_F(SuiteSecurity, AJournalAStoppedWriteLeftIsExplainedToAUserWhoCannotRollItBack) {
+  TwoUsers();
+  const std::string journal = db_ + "-journal";
+  {
+    // A write in the middle, its changes spilled into the file: the copies
+    // of both files are what a killed writer leaves.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                           "n WHERE i < 3000) INSERT INTO control_rights SELECT 'CONTA', 'P' || i, '?B', 'ADM', '1 ' "
+                           "FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(journal));
+    fs::copy_file(db_, db_ + ".stopped");
+    fs::copy_file(journal, journal + ".stopped");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    fs::rename(db_ + ".stopped", db_);
+    fs::rename(journal + ".stopped", journal);
+  }
+  using fs::perms;
+  fs::permissions(db_, perms::owner_read | perms::group_read | perms::others_read);
+  fs::permissions(journal, perms::owner_read | perms::group_read | perms::others_read);
+  const std::string file = Bytes(db_), left = Bytes(journal);
+  const std::string said = db_ + ": a write that another program did not finish left its journal " + journal +
+                           ", which only a user who may write the file and its folder can roll back; until then the "
+                           "file cannot be read (tavrix-suite security --db " +
+                           db_ +
+                           " list, run once by such a user, "
+                           "does it)";
+  for (const bool subcommand : {false, true}) {
+    const SuiteRun run = subcommand ? RunSuite({"security", "--db", db_, "list"}, "", AsAnotherUser())
+                                    : RunSuite({"--json", "--security-db", db_, "--user", "Ana"}, "", AsAnotherUser());
+    EXPECT_EQ(run.exit_code, 7) << run.err;
+    EXPECT_EQ(run.err, std::string("tavrix-suite: ") + (subcommand ? "security: " : "") + said + "\n");
+    EXPECT_TRUE(Bytes(db_) == file && Bytes(journal) == left) << "a file was changed";
+  }
+  fs::permissions(db_, perms::owner_read | perms::owner_write);
+  const SuiteRun owner = Security({"list"});
+  EXPECT_EQ(owner.exit_code, 0) << owner.err;
+  EXPECT_FALSE(fs::exists(journal)) << "the owner's list did not roll the write back";
+  EXPECT_EQ(owner.out.find("P1"), std::string::npos) << "the stopped write's rows are there";
 }
 
 // The file emptied while the suite runs: the next tree is refused, and the

@@ -150,6 +150,25 @@ TEST_F(SecurityDatabaseTest, NamesHoldingSqlAreData) {
   EXPECT_EQ(error, "");
 }
 
+// The file keeps the rule of its texts itself (SecurityFields.h), whoever
+// writes: a transaction with one text it refuses is written nothing.
+TEST_F(SecurityDatabaseTest, ATextTheFieldsRuleRefusesFailsItsWholeWrite) {
+  auto database = Made();
+  const std::string error = database->Write([](kvb40::SecurityWriter& w) {
+    w.AddUser("ANA", "ADM");
+    w.Grant("APP", Grantee::User, "ANA", "NUX:BRWTHY\x1b[2J");
+    w.SetControlRights("APP", "PROC", "?B", "ADM", "1 ");
+  });
+  EXPECT_EQ(error, path_ + ": a procedure key takes no control characters (this one has ESC at character 11)");
+  std::string read_error;
+  const auto contents = database->Contents(read_error);
+  ASSERT_TRUE(contents.has_value()) << read_error;
+  EXPECT_TRUE(contents->users.empty() && contents->grants.empty() && contents->controls.empty());
+  EXPECT_NE(database->Write([](kvb40::SecurityWriter& w) { w.SetControlRights("APP", "PROC", "?B", "ADMIN", "1 "); }),
+            "")
+      << "a group longer than KVB:GRUPO holds";
+}
+
 TEST_F(SecurityDatabaseTest, OnlyCreateMakesAFileAndNothingElseIsWrittenBesideIt) {
   std::string error;
   EXPECT_EQ(SecurityDatabase::Open(path_, error), nullptr);
@@ -206,6 +225,39 @@ TEST_F(SecurityDatabaseTest, RefusesWhatIsNotADatabaseOfThisSchemaAndLeavesItAsI
        },
        "corrupt"},
       {"a folder", [&] { fs::create_directory(path_); }, "is not a file"},
+      {"a table of other columns",
+       [&] {
+         Made();
+         Raw("DROP TABLE users; CREATE TABLE users (name TEXT NOT NULL PRIMARY KEY, group_code TEXT NOT NULL,"
+             " password TEXT) WITHOUT ROWID");
+       },
+       "its table users has other columns, keys or checks"},
+      {"a table of other keys",
+       [&] {
+         Made();
+         Raw("DROP TABLE read_rights; CREATE TABLE read_rights (application TEXT NOT NULL, procedure_key TEXT NOT"
+             " NULL, value TEXT NOT NULL CHECK (length(value) = 1), PRIMARY KEY (application)) WITHOUT ROWID");
+       },
+       "its table read_rights has other columns, keys or checks"},
+      {"a trigger of its own",
+       [&] {
+         Made();
+         Raw("CREATE TRIGGER everyone AFTER INSERT ON control_rights BEGIN"
+             " INSERT OR IGNORE INTO grants VALUES ('APP', 'user', 'STRANGER', '*'); END");
+       },
+       "it holds a trigger \"everyone\" of its own"},
+      {"a view of its own",
+       [&] {
+         Made();
+         Raw("CREATE VIEW \"who\x1b[2J\" AS SELECT name FROM users");
+       },
+       "it holds a view \"who\\u001b[2J\" of its own"},
+      {"an index of its own",
+       [&] {
+         Made();
+         Raw("CREATE INDEX by_group ON users (upper(group_code))");
+       },
+       "it holds an index \"by_group\" of its own"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,6 +276,52 @@ TEST_F(SecurityDatabaseTest, RefusesWhatIsNotADatabaseOfThisSchemaAndLeavesItAsI
       EXPECT_EQ(after, before) << "the file was changed";
     }
   }
+}
+
+// Another program changes the file while it is open: its schema and its
+// version are checked again before each write, so that one no longer ours is
+// written nothing and a trigger planted in it never runs; a view put in place
+// of a table is never read.
+TEST_F(SecurityDatabaseTest, AFileChangedWhileOpenIsWrittenNothingAndRunsNoCodeOfItsOwn) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a trigger planted",
+       "CREATE TRIGGER everyone AFTER INSERT ON control_rights BEGIN"
+       " INSERT OR IGNORE INTO grants VALUES ('APP', 'user', 'STRANGER', '*'); END",
+       "it holds a trigger \"everyone\" of its own"},
+      {"a trigger that undoes the save",
+       "CREATE TRIGGER undo AFTER INSERT ON control_rights BEGIN DELETE FROM control_rights; END",
+       "it holds a trigger \"undo\" of its own"},
+      {"a table changed", "DROP TABLE users; CREATE TABLE users (name TEXT, group_code TEXT)",
+       "its table users has other columns, keys or checks"},
+      {"another schema version", "PRAGMA user_version = 2", "now holds schema version 2, this program knows version 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path_);
+    auto database = Made();
+    Write(*database, [](kvb40::SecurityWriter& w) { w.AddUser("STRANGER", "NONE"); });
+    Raw(c.sql);
+    const std::string before = (std::ostringstream() << std::ifstream(path_, std::ios::binary).rdbuf()).str();
+    const std::string error =
+        database->Write([](kvb40::SecurityWriter& w) { w.SetControlRights("APP", "PROC", "?BUTTON4", "ADM", "1 "); });
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_NE(error.find(path_), std::string::npos) << error;
+    const std::string after = (std::ostringstream() << std::ifstream(path_, std::ios::binary).rdbuf()).str();
+    EXPECT_TRUE(after == before) << "the file was written";
+  }
+
+  fs::remove_all(path_);
+  auto database = Made();
+  Raw("DROP TABLE users; CREATE VIEW users AS SELECT 'STRANGER' AS name, 'ADM' AS group_code;"
+      " INSERT INTO grants VALUES ('APP', 'group', 'ADM', '*')");
+  std::string error;
+  EXPECT_FALSE(database->Granted("STRANGER", "APP", "ANY", error));
+  EXPECT_NE(error, "") << "the view was read";
 }
 
 // A file that goes bad while the suite runs answers "refused", so that no
