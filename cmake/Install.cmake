@@ -3,8 +3,9 @@
 # what this installs, and nothing else.
 #
 # Linux: the suite in bin/ and the project's libraries together in a folder
-# of their own, lib/tavrix/, so that none of them meets another program's
-# library of the same name; the desktop entry and the icon where the desktop
+# of their own, lib/<the machine's multiarch triplet>/tavrix/ (as Debian
+# places a package's private libraries), so that none of them meets another
+# program's library of the same name; the desktop entry and the icon where the desktop
 # looks for them. Windows: the program and every DLL in one folder (Program
 # Files\TAVRIX), where the system and the suite look for them.
 #
@@ -18,7 +19,11 @@ if(WIN32)
   set(TAVRIX_INSTALL_LIBRARIES .)
 else()
   set(TAVRIX_INSTALL_PROGRAMS bin)
-  set(TAVRIX_INSTALL_LIBRARIES lib/tavrix)
+  if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(TAVRIX_INSTALL_LIBRARIES lib/${CMAKE_LIBRARY_ARCHITECTURE}/tavrix)
+  else()
+    set(TAVRIX_INSTALL_LIBRARIES lib/tavrix)
+  endif()
 endif()
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
@@ -40,15 +45,66 @@ function(tavrix_install)
       install(TARGETS ${program} RUNTIME DESTINATION ${TAVRIX_INSTALL_PROGRAMS})
     endif()
   endforeach()
+  if(WIN32)
+    tavrix_install_dlls()
+    return()
+  endif()
   foreach(library IN LISTS TAVRIX_INSTALLED_LIBRARIES)
     if(TARGET ${library})
-      # A DLL's import library is for linking against it, which no one who
-      # installs the suite does.
-      install(TARGETS ${library} RUNTIME DESTINATION ${TAVRIX_INSTALL_LIBRARIES}
-        LIBRARY DESTINATION ${TAVRIX_INSTALL_LIBRARIES} ARCHIVE DESTINATION lib COMPONENT development EXCLUDE_FROM_ALL)
+      install(TARGETS ${library} LIBRARY DESTINATION ${TAVRIX_INSTALL_LIBRARIES})
     endif()
   endforeach()
-  if(WIN32)
-    install(FILES ${TAVRIX_MINGW_RUNTIME} DESTINATION ${TAVRIX_INSTALL_LIBRARIES})
+  # The desktop's menu shows the suite from its entry, with the icon of the
+  # icon theme that every desktop falls back to (packaging/linux/).
+  set(linux ${PROJECT_SOURCE_DIR}/packaging/linux)
+  install(FILES ${linux}/tavrix-suite.desktop DESTINATION share/applications)
+  install(DIRECTORY ${linux}/icons/hicolor DESTINATION share/icons)
+  # What Debian asks of every package: its copyright and its changelog,
+  # compressed without a time stamp, whose latest entry is this version.
+  file(STRINGS ${linux}/changelog latest LIMIT_COUNT 1)
+  if(NOT latest MATCHES "^tavrix \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/linux/changelog has no entry for version ${PROJECT_VERSION} first")
   endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${linux}/changelog)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
+  execute_process(COMMAND gzip -9nc ${linux}/changelog OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot compress packaging/linux/changelog with gzip")
+  endif()
+  install(FILES ${linux}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION share/doc/tavrix)
+endfunction()
+
+# The DLLs, ours and the MinGW runtime's, as files: install(TARGETS) would
+# install a DLL's import library too, which is for linking against it and of
+# no use to whoever installs the suite. A stripped installation (cpack,
+# `cmake --install --strip`) strips them as it strips the program; the
+# runtime's DLLs come with their debugging information.
+function(tavrix_install_dlls)
+  set(files ${TAVRIX_MINGW_RUNTIME})
+  foreach(library IN LISTS TAVRIX_INSTALLED_LIBRARIES)
+    if(TARGET ${library})
+      list(APPEND files $<TARGET_FILE:${library}>)
+    endif()
+  endforeach()
+  install(FILES ${files} DESTINATION ${TAVRIX_INSTALL_LIBRARIES})
+  set(names "")
+  foreach(file IN LISTS files)
+    if(file MATCHES "^[$]<TARGET_FILE:(.*)>$")
+      list(APPEND names "$<TARGET_FILE_NAME:${CMAKE_MATCH_1}>")
+    else()
+      get_filename_component(name ${file} NAME)
+      list(APPEND names ${name})
+    endif()
+  endforeach()
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(name IN ITEMS ${names})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVRIX_INSTALL_LIBRARIES}/\${name}\" RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+          message(FATAL_ERROR \"cannot strip \${name}\")
+        endif()
+      endforeach()
+    endif()")
 endfunction()

@@ -2,8 +2,9 @@
 // The folder that holds the runtime's own library (libtavrt.so, tavrt.dll),
 // found from the library itself. The project's other libraries stand beside
 // it wherever the build or an installation put them: the module, the desktop
-// display, the siblings (build/<preset>/lib in a build, /usr/lib/tavrix once
-// installed on Linux, the program's own folder on Windows). Nothing here
+// display, the siblings (build/<preset>/lib in a build,
+// /usr/lib/x86_64-linux-gnu/tavrix once installed from the Debian package,
+// the program's own folder on Windows). Nothing here
 // knows the build tree's paths. Any thread.
 
 #include <filesystem>
