@@ -112,9 +112,9 @@ TEST(VersionInfo, EveryProgramAndDllOfOursCarriesTheProjectsVersion) {
   }
   // The files a person installs are among them, so that an empty folder
   // never passes.
-  for (const char* product : {"tavrix-suite.exe", "tavrt.dll", "tavos.dll", "tavcl.dll", "rq40.dll", "kvb40.dll",
-                              "berko.dll", "wupa.dll", "zept9.dll", "padreno.dll", "gostu.dll", "nux.dll",
-                              "tavrix.dll", "tavdesk.dll"}) {
+  for (const char* product :
+       {"tavrix-suite.exe", "tavrt.dll", "tavos.dll", "tavcl.dll", "rq40.dll", "kvb40.dll", "berko.dll", "wupa.dll",
+        "zept9.dll", "padreno.dll", "gostu.dll", "nux.dll", "tavrix.dll", "tavdesk.dll"}) {
     EXPECT_TRUE(seen.count(product)) << product << " was not found beside the test";
   }
 }
@@ -122,8 +122,7 @@ TEST(VersionInfo, EveryProgramAndDllOfOursCarriesTheProjectsVersion) {
 // The program's manifest (resource 1 of type RT_MANIFEST), as the system
 // reads it when the program starts.
 std::string ManifestOf(const std::filesystem::path& program) {
-  HMODULE module =
-      LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (module == nullptr) return "";
   std::string text;
   if (HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
