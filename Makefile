@@ -8,6 +8,13 @@
 #               presets), never in the one `make run` builds
 #   make bench  the benchmarks in a Release build
 #   make fuzz   every fuzz target for FUZZ_SECONDS seconds each
+#   make package       the Debian package (build/package/tavrix_*.deb), from a
+#                      Release build; test-package checks it, installs it with
+#                      apt-get, runs it and removes it; part of `make test`
+#   make windows-package  for each Windows build, an installer and a ZIP of the
+#                      same files (build/windows-package/, build/windows32-package/);
+#                      test-windows checks them and installs, runs and
+#                      uninstalls the 64-bit one under Wine
 #   make windows       the Windows build, 64 and 32 bits (build/windows/bin/,
 #                      build/windows32/bin/), cross-compiled with MinGW-w64
 #   make test-windows  the 64-bit Windows tests under Wine, and the export table
@@ -34,13 +41,21 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
 # save a window as a picture), GoogleTest's source to build for Windows.
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
             x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format
+# The Windows packages: NSIS makes the installer (CPack's NSIS generator),
+# 7-Zip and unzip read an installer's and a ZIP's files back for the tests.
+PACKAGES_WINDOWS_PACKAGE := nsis p7zip-full unzip
+# The Debian package: dpkg-shlibdeps (dpkg-dev) finds its dependencies, file
+# tells CPack the programs among its files, lintian and desktop-file-validate
+# check it.
+PACKAGES_PACKAGE := dpkg-dev file lintian desktop-file-utils
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20
 CTEST_ARGS ?=
 
-.PHONY: setup setup-windows setup-windows32 run test test-debug test-asan test-tsan test-fuzz test-windows test-windows32 \
-        windows bench fuzz build-% clean
+.PHONY: setup setup-windows setup-windows32 setup-package setup-windows-package run test test-debug test-asan \
+        test-tsan test-fuzz test-package test-windows test-windows32 windows package windows-package bench fuzz build-% \
+        clean
 
 # install(packages): installs those of the packages that are missing.
 define install
@@ -59,6 +74,12 @@ setup:
 
 setup-windows:
 	$(call install,$(PACKAGES_WINDOWS))
+
+setup-windows-package: setup-windows
+	$(call install,$(PACKAGES_WINDOWS_PACKAGE))
+
+setup-package: setup
+	$(call install,$(PACKAGES_PACKAGE))
 
 # Wine's 32-bit half comes from the i386 architecture, which a machine has only
 # once it is added; installing it upgrades the machine's own copies of the
@@ -89,7 +110,17 @@ test-tsan: build-tsan
 test-fuzz: setup
 	JOBS=$(JOBS) ./fuzz/run 20
 
-test: test-debug test-asan test-tsan test-fuzz test-windows
+test: test-debug test-asan test-tsan test-fuzz test-package test-windows
+
+# The Debian package from a Release build of its own; its tests check what it
+# holds, run lintian, and install it with apt-get, run it and remove it.
+package: setup-package
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack
+
+test-package: package
+	ctest --preset package $(CTEST_ARGS)
 
 # Both Windows builds; the 32-bit one builds its DLLs and programs, not its
 # tests (test-windows32 builds those, in build/windows32-test/).
@@ -98,6 +129,14 @@ windows: setup-windows
 	cmake --build --preset windows -j $(JOBS)
 	cmake --preset windows32 >/dev/null
 	cmake --build --preset windows32 -j $(JOBS)
+
+# For each Windows build, from a Release build of its own: the installer and
+# the ZIP.
+windows-package: setup-windows-package
+	for preset in windows-package windows32-package; do \
+	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j $(JOBS) && \
+	  (cd build/$$preset && cpack) || exit 1; \
+	done
 
 # Wine's prefix is made once under build/ (a few seconds); its server is
 # started before ctest and kept alive between the tests, so that each test
@@ -128,18 +167,24 @@ define wine_session
 	status=0; $(1) || status=$$?; $(WINE_ENV) wineserver -k </dev/null >/dev/null 2>&1; exit $$status
 endef
 
-test-windows: windows build-test
+# The packages' install test makes a prefix and a Wine server of its own, in
+# which it installs and uninstalls: after the shared session. Without a
+# 32-bit Wine the 32-bit installer's is skipped (test-windows32 runs it).
+test-windows: windows windows-package build-test
 	cmake -DOBJDUMP=i686-w64-mingw32-objdump -DMODULE=build/windows32/bin/tavrix.dll "-DEXPECT=INIT|KILL|TreeApp" \
 	  -P tests/support/CheckModuleExports.cmake
 	cmake -DNM=i686-w64-mingw32-nm -DOBJDUMP=i686-w64-mingw32-objdump \
 	  "-DLIBRARIES=$(subst $(eval) ,|,$(foreach d,$(WINDOWS_DLLS),build/windows32/bin/$(d).dll))" \
 	  -DBINARIES=build/windows32/bin -P tests/support/CheckAutoImports.cmake
 	$(call wine_session,ctest --preset windows -j $(JOBS) $(CTEST_ARGS))
+	ctest --preset windows-package $(CTEST_ARGS)
+	ctest --preset windows32-package $(CTEST_ARGS)
 
-test-windows32: setup-windows32
+test-windows32: setup-windows32 windows-package
 	cmake --preset windows32-test >/dev/null
 	cmake --build --preset windows32-test -j $(JOBS)
 	$(call wine_session,ctest --preset windows32-test -j $(JOBS) $(CTEST_ARGS))
+	ctest --preset windows32-package $(CTEST_ARGS)
 
 bench: build-release
 	./build/release/bin/tavrix-bench

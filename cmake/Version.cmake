@@ -8,6 +8,9 @@
 # defines the constants of apps/suite/Version.h. It is rewritten only when
 # what it holds changes, so that a new configure rebuilds nothing else.
 set(TAVRIX_COMMIT "")
+# What every program and package names as its maker's claim: the Windows
+# programs' and DLLs' version information, the installers.
+set(TAVRIX_COPYRIGHT "Copyright (C) 2026-2027 the TAVRIX developers")
 find_package(Git QUIET)
 if(GIT_FOUND)
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel

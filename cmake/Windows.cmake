@@ -11,6 +11,11 @@ set(TAVRIX_WITH_BENCH OFF CACHE BOOL "" FORCE)
 set(TAVRIX_WINDOWS_LAYERS runtime classlib siblings tavrix display/console display/win32 apps/host apps/treeconsole
   apps/suite/win apps/suite tests)
 
+# Resources: every program's and DLL's version information
+# (cmake/VersionInfo.cmake), the display's images and manifest.
+enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/VersionInfo.cmake)
+
 # Windows names a DLL without a "lib": tavrt.dll, rq40.dll, tavrix.dll.
 set(CMAKE_SHARED_LIBRARY_PREFIX "")
 set(CMAKE_IMPORT_LIBRARY_PREFIX "")

@@ -134,6 +134,19 @@ if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
     target_link_libraries(win32_tests PRIVATE suitewin)
   endif()
 endif()
+# What the Properties of every Windows program and DLL show, and what the
+# suite's manifest says (cmake/VersionInfo.cmake).
+if(WIN32 AND TARGET tavrix-suite)
+  tavrix_test_program(winversion runtime)
+  target_link_libraries(winversion_tests PRIVATE version)
+  target_compile_definitions(winversion_tests PRIVATE TAVRIX_EXPECTED_VERSION="${PROJECT_VERSION}"
+    TAVRIX_EXPECTED_COPYRIGHT="${TAVRIX_COPYRIGHT}")
+  foreach(target IN LISTS TAVRIX_INSTALLED_PROGRAMS TAVRIX_INSTALLED_LIBRARIES)
+    if(TARGET ${target})
+      add_dependencies(winversion_tests ${target})
+    endif()
+  endforeach()
+endif()
 if(TARGET win32_tests)
   # The picture of the tree window needs an X display under Wine: one program
   # apart, run by tests/support/wine-x-run with an Xvfb and a Wine server of

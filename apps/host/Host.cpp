@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
+#include "runtime/base/LibraryFolder.h"
 #include "runtime/display/Display.h"
 #include "runtime/text/Latin1.h"
 #include "runtime/thread/Message.h"
@@ -49,15 +49,14 @@ std::string ModulePath() {
   return std::string(path.begin(), path.end());  // UTF-8
 }
 #else
+// The module beside the runtime's library, which the program's run path
+// found: wherever the build or a package put the libraries, they stand
+// together.
 std::string ModulePath() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return kModuleFile;
-  const std::filesystem::path folder = program.parent_path();
-  for (const std::filesystem::path& candidate : {folder.parent_path() / "lib" / kModuleFile, folder / kModuleFile}) {
-    if (std::filesystem::exists(candidate, error)) return candidate.string();
-  }
-  return (folder.parent_path() / "lib" / kModuleFile).string();
+  std::string why;
+  const std::optional<std::filesystem::path> folder = runtime::LibraryFolder(why);
+  if (!folder) return kModuleFile;
+  return (*folder / kModuleFile).string();
 }
 #endif
 

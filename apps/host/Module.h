@@ -1,8 +1,8 @@
 #pragma once
 // The module's three entry points, and where the kit finds them: in
-// libtavrix.so loaded with dlopen from beside the program (Host::LoadModule),
-// as the suite loads its libraries, or in a program that links the module
-// (LinkedModule.h). Plain data.
+// libtavrix.so loaded with dlopen from beside the runtime's library
+// (Host::LoadModule), as the suite loads its libraries, or in a program that
+// links the module (LinkedModule.h). Plain data.
 
 #include <string>
 
@@ -22,8 +22,8 @@ struct ModuleEntries {
   TreeAppEntry tree_app = nullptr;
 };
 
-// Where a program looks for the module: beside the libraries of the build
-// (../lib from the program's folder), then in its own folder.
+// Where a program looks for the module: on Linux beside the runtime's library
+// (runtime/base/LibraryFolder.h), on Windows in the program's own folder.
 std::string ModulePath();
 
 }  // namespace hostkit

@@ -7,39 +7,17 @@
 #endif
 
 #include <filesystem>
-#include <system_error>
+
+#include "runtime/base/LibraryFolder.h"
 
 namespace runtime::detail {
-namespace {
-
-// Any function of the runtime's library tells where that library is.
-void Anchor() {}
-
-}  // namespace
 
 #if defined(_WIN32)
 
 std::optional<DesktopEntries> LoadDesktopLibrary(std::string& why) {
-  HMODULE runtime = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCWSTR>(&Anchor), &runtime)) {
-    why = "the runtime's own folder is unknown (error " + std::to_string(GetLastError()) + ")";
-    return std::nullopt;
-  }
-  std::wstring own(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(runtime, own.data(), static_cast<DWORD>(own.size()));
-    if (length == 0) {
-      why = "the runtime's own folder is unknown (error " + std::to_string(GetLastError()) + ")";
-      return std::nullopt;
-    }
-    if (length < own.size()) {
-      own.resize(length);
-      break;
-    }
-    own.resize(own.size() * 2);
-  }
-  const std::filesystem::path path = std::filesystem::path(own).parent_path() / kDesktopLibrary;
+  const std::optional<std::filesystem::path> folder = LibraryFolder(why);
+  if (!folder) return std::nullopt;
+  const std::filesystem::path path = *folder / kDesktopLibrary;
   const std::u8string shown = path.u8string();
   const std::string where(shown.begin(), shown.end());
   // The library's own folder is searched for the DLLs it links (the runtime
@@ -71,15 +49,9 @@ std::optional<DesktopEntries> LoadDesktopLibrary(std::string& why) {
 #else
 
 std::optional<DesktopEntries> LoadDesktopLibrary(std::string& why) {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&Anchor), &info) == 0 || info.dli_fname == nullptr) {
-    why = "the runtime's own folder is unknown";
-    return std::nullopt;
-  }
-  std::error_code error;
-  std::filesystem::path own = std::filesystem::canonical(info.dli_fname, error);
-  if (error) own = info.dli_fname;
-  const std::string path = (own.parent_path() / kDesktopLibrary).string();
+  const std::optional<std::filesystem::path> folder = LibraryFolder(why);
+  if (!folder) return std::nullopt;
+  const std::string path = (*folder / kDesktopLibrary).string();
   // Kept for good (RTLD_NODELETE): its GUI thread lives as long as the process.
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (library == nullptr) {

@@ -441,13 +441,15 @@ TEST(SuiteConsole, TextModeDrawsTheTreeWindow) {
 
 // Through a shell: Linux only (Windows: SuiteWindowsTest.cpp).
 #if !defined(_WIN32)
-// A suite copied away from the build finds no module beside it: it says
-// which file it looked for and ends with exit 1, having started nothing.
+// A suite copied away from the build with its libraries but the module finds
+// no module beside its runtime: it says which file it looked for and ends
+// with exit 1, having started nothing.
 TEST(SuiteConsole, WithoutItsModuleTheSuiteSaysSoAndExitsOne) {
   const SuiteRun run =
       RunSuite({"--json"}, "open\n",
                SuiteStart{{},
-                          R"(folder=$(mktemp -d) && mkdir "$folder/bin" && cp "$0" "$folder/bin/" && )"
+                          R"(folder=$(mktemp -d) && mkdir "$folder/bin" "$folder/lib" && cp "$0" "$folder/bin/" && )"
+                          R"(cp "${0%/*}/../lib/"*.so "$folder/lib/" && rm "$folder/lib/libtavrix.so" && )"
                           R"("$folder/bin/tavrix-suite" "$@"; code=$?; rm -rf "$folder"; exit $code)"});
   EXPECT_EQ(run.exit_code, 1) << run.err;
   EXPECT_NE(run.err.find("cannot load the module"), std::string::npos) << run.err;
