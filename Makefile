@@ -32,8 +32,13 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
 # run the tests, Xvfb for the tests that read the native window's pixels back
 # from an X display or look for windows there (x11-apps, x11-utils and netpbm
 # save a window as a picture), GoogleTest's source to build for Windows.
+# SQLite's source comes from Debian's source package (cmake/sqlite-source):
+# dpkg-dev unpacks it and applies Debian's patches, and SQLite's own build
+# makes its single file with the host's compiler (build-essential) and
+# tclsh (tcl).
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
-            x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format
+            x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format \
+            build-essential dpkg-dev tcl
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20
@@ -92,8 +97,15 @@ test-fuzz: setup
 test: test-debug test-asan test-tsan test-fuzz test-windows
 
 # Both Windows builds; the 32-bit one builds its DLLs and programs, not its
-# tests (test-windows32 builds those, in build/windows32-test/).
-windows: setup-windows
+# tests (test-windows32 builds those, in build/windows32-test/). Both compile
+# SQLite from the one single-file source made from Debian's source package,
+# fetched once into build/ (apt's state for it in build/sqlite3.apt/).
+SQLITE_SOURCE := build/sqlite3/sqlite3.c
+
+$(SQLITE_SOURCE): | setup-windows
+	JOBS=$(JOBS) cmake/sqlite-source build/sqlite3
+
+windows: setup-windows $(SQLITE_SOURCE)
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 	cmake --preset windows32 >/dev/null
@@ -136,7 +148,7 @@ test-windows: windows build-test
 	  -DBINARIES=build/windows32/bin -P tests/support/CheckAutoImports.cmake
 	$(call wine_session,ctest --preset windows -j $(JOBS) $(CTEST_ARGS))
 
-test-windows32: setup-windows32
+test-windows32: setup-windows32 $(SQLITE_SOURCE)
 	cmake --preset windows32-test >/dev/null
 	cmake --build --preset windows32-test -j $(JOBS)
 	$(call wine_session,ctest --preset windows32-test -j $(JOBS) $(CTEST_ARGS))

@@ -21,6 +21,8 @@ if(TARGET rq40 AND TARGET kvb40)
     target_link_libraries(siblings_tests PRIVATE SQLite::SQLite3)
   endif()
 endif()
+# SQLite as each build links it (on Windows built from Debian's source).
+tavrix_test_program(sqlite SQLite::SQLite3 test_folders runtime)
 if(TARGET tavrix AND TARGET hostkit)
   # The module's tests open their trees through the host kit, as the suite does.
   tavrix_test_program(tavrix tavrix_module hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
