@@ -24,10 +24,14 @@
 # security database (the Windows build has none); xvfb, x11-apps (xwd),
 # x11-utils (xwininfo) and netpbm: the tests of a program of someone else's
 # show its trees on an X display of their own and save a picture of one.
+# unixodbc-dev: ODBC, the way to a database server (Debian's unixODBC, whose
+# libodbc2 Wine's odbc32 hands its calls to); postgresql and odbc-postgresql:
+# the PostgreSQL server that the tests start for themselves, and its ODBC
+# driver.
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
             clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev libsqlite3-dev \
-            xvfb x11-apps x11-utils netpbm
+            xvfb x11-apps x11-utils netpbm unixodbc-dev postgresql odbc-postgresql
 # The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
 # run the tests, Xvfb for the tests that read the native window's pixels back
 # from an X display or look for windows there (x11-apps, x11-utils and netpbm
