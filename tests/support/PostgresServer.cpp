@@ -294,15 +294,20 @@ void PostgresServer::Private::Create() {
   const fs::path root = BuildTempRoot() / "postgres";
   fs::create_directories(root);
   RemoveLeftFolders(root);
+  // The folder is made under another name and shows as pg-... only once it
+  // names its owner, so that another test's RemoveLeftFolders never takes it
+  // for one left behind; a rename never lands on a folder that holds a file.
   std::random_device random;
+  const fs::path staging = root / (".new-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+  fs::create_directory(staging);
+  WriteFile(staging / "owner", std::to_string(::getpid()) + "\n");
+  if (switch_user && ::chown(staging.c_str(), uid, gid) != 0) {
+    throw std::system_error(errno, std::generic_category(), "chown " + staging.string());
+  }
   for (int attempt = 0; folder.empty(); ++attempt) {
     if (attempt == 100) throw std::runtime_error("no new folder could be made in " + root.string());
     fs::path candidate = root / ("pg-" + std::to_string(random()));
-    if (fs::create_directory(candidate)) folder = candidate;
-  }
-  WriteFile(folder / "owner", std::to_string(::getpid()) + "\n");
-  if (switch_user && ::chown(folder.c_str(), uid, gid) != 0) {
-    throw std::system_error(errno, std::generic_category(), "chown " + folder.string());
+    if (::rename(staging.c_str(), candidate.c_str()) == 0) folder = candidate;
   }
   dsn_file = folder / "odbc.ini";
 
@@ -323,7 +328,12 @@ void PostgresServer::Private::Create() {
                          "--no-sync", "--no-instructions"},
                         {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"}, account, folder, folder / "initdb.log", output);
   fs::remove(password_file);
-  if (status != 0) throw std::runtime_error("initdb failed: " + output + ReadFile(folder / "initdb.log"));
+  if (status != 0) {
+    // The server's user must reach the folder: every folder above the build
+    // must let others through.
+    throw std::runtime_error("initdb failed, as user " + std::to_string(uid) + " in " + folder.string() + ": " +
+                             output + ReadFile(folder / "initdb.log"));
+  }
 
   port = FreePort();
   Launch();
