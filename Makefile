@@ -31,16 +31,25 @@
 # security database (the Windows build has none); xvfb, x11-apps (xwd),
 # x11-utils (xwininfo) and netpbm: the tests of a program of someone else's
 # show its trees on an X display of their own and save a picture of one.
+# unixodbc-dev: ODBC, the way to a database server (Debian's unixODBC, whose
+# libodbc2 Wine's odbc32 hands its calls to); postgresql and odbc-postgresql:
+# the PostgreSQL server that the tests start for themselves, and its ODBC
+# driver.
 PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev qt6-base-dev qt6-base-private-dev libxcb1-dev nlohmann-json3-dev libcli11-dev \
             clang libclang-rt-dev clang-format fonts-dejavu-core bash libedit-dev libsqlite3-dev \
-            xvfb x11-apps x11-utils netpbm
+            xvfb x11-apps x11-utils netpbm unixodbc-dev postgresql odbc-postgresql
 # The Windows build: MinGW-w64's compilers of the posix thread model, Wine to
 # run the tests, Xvfb for the tests that read the native window's pixels back
 # from an X display or look for windows there (x11-apps, x11-utils and netpbm
 # save a window as a picture), GoogleTest's source to build for Windows.
+# SQLite's source comes from Debian's source package (cmake/sqlite-source):
+# dpkg-dev unpacks it and applies Debian's patches, and SQLite's own build
+# makes its single file with the host's compiler (build-essential) and
+# tclsh (tcl).
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
-            x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format
+            x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format \
+            build-essential dpkg-dev tcl
 # The Windows packages: NSIS makes the installer (CPack's NSIS generator),
 # 7-Zip and unzip read an installer's and a ZIP's files back for the tests.
 PACKAGES_WINDOWS_PACKAGE := nsis p7zip-full unzip
@@ -123,8 +132,15 @@ test-package: package
 	ctest --preset package $(CTEST_ARGS)
 
 # Both Windows builds; the 32-bit one builds its DLLs and programs, not its
-# tests (test-windows32 builds those, in build/windows32-test/).
-windows: setup-windows
+# tests (test-windows32 builds those, in build/windows32-test/). Both compile
+# SQLite from the one single-file source made from Debian's source package,
+# fetched once into build/ (apt's state for it in build/sqlite3.apt/).
+SQLITE_SOURCE := build/sqlite3/sqlite3.c
+
+$(SQLITE_SOURCE): | setup-windows
+	JOBS=$(JOBS) cmake/sqlite-source build/sqlite3
+
+windows: setup-windows $(SQLITE_SOURCE)
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 	cmake --preset windows32 >/dev/null
@@ -180,7 +196,11 @@ test-windows: windows windows-package build-test
 	ctest --preset windows-package $(CTEST_ARGS)
 	ctest --preset windows32-package $(CTEST_ARGS)
 
+<<<<<<< HEAD
 test-windows32: setup-windows32 windows-package
+=======
+test-windows32: setup-windows32 $(SQLITE_SOURCE)
+>>>>>>> storeinfra
 	cmake --preset windows32-test >/dev/null
 	cmake --build --preset windows32-test -j $(JOBS)
 	$(call wine_session,ctest --preset windows32-test -j $(JOBS) $(CTEST_ARGS))

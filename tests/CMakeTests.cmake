@@ -21,6 +21,24 @@ if(TARGET rq40 AND TARGET kvb40)
     target_link_libraries(siblings_tests PRIVATE SQLite::SQLite3)
   endif()
 endif()
+# The databases' client libraries as each build links them: SQLite (on
+# Windows built from Debian's source) and ODBC to a real PostgreSQL server,
+# which under Wine goes through Wine's odbc32 to the machine's unixODBC.
+tavrix_test_program(sqlite SQLite::SQLite3 test_folders runtime)
+# Wine's 32-bit odbc32 would need the i386 unixODBC and driver, which no
+# set-up installs: the 32-bit build reaches no server.
+if(NOT (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+  tavrix_test_program(odbc ODBC::ODBC runtime POSTGRES)
+  if(WIN32)
+    # The server's own tests are Linux's: Windows programs only use one.
+    get_target_property(odbc_sources odbc_tests SOURCES)
+    list(FILTER odbc_sources EXCLUDE REGEX "/PostgresServerTest\\.cpp$")
+    set_target_properties(odbc_tests PROPERTIES SOURCES "${odbc_sources}")
+  else()
+    add_dependencies(odbc_tests tavrix-postgres)
+    target_compile_definitions(odbc_tests PRIVATE TAVRIX_POSTGRES_RUN="$<TARGET_FILE:tavrix-postgres>")
+  endif()
+endif()
 if(TARGET tavrix AND TARGET hostkit)
   # The module's tests open their trees through the host kit, as the suite does.
   tavrix_test_program(tavrix tavrix_module hostkit rq40 kvb40 berko wupa zept9 padreno gostu nux classlib runtime)
