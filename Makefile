@@ -196,11 +196,7 @@ test-windows: windows windows-package build-test
 	ctest --preset windows-package $(CTEST_ARGS)
 	ctest --preset windows32-package $(CTEST_ARGS)
 
-<<<<<<< HEAD
-test-windows32: setup-windows32 windows-package
-=======
-test-windows32: setup-windows32 $(SQLITE_SOURCE)
->>>>>>> storeinfra
+test-windows32: setup-windows32 $(SQLITE_SOURCE) windows-package
 	cmake --preset windows32-test >/dev/null
 	cmake --build --preset windows32-test -j $(JOBS)
 	$(call wine_session,ctest --preset windows32-test -j $(JOBS) $(CTEST_ARGS))
