@@ -148,7 +148,7 @@ windows: setup-windows $(SQLITE_SOURCE)
 
 # For each Windows build, from a Release build of its own: the installer and
 # the ZIP.
-windows-package: setup-windows-package
+windows-package: setup-windows-package $(SQLITE_SOURCE)
 	for preset in windows-package windows32-package; do \
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset -j $(JOBS) && \
 	  (cd build/$$preset && cpack) || exit 1; \
