@@ -1,11 +1,10 @@
 #include "apps/treeconsole/TreeConsole.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
+#include "apps/treeconsole/CommandReader.h"
 #include "apps/treeconsole/TreeJson.h"
-#include "display/console/CommandReader.h"
 #include "display/console/Utf8.h"
 #include "display/console/WindowJson.h"
 #include "runtime/display/RowsInSight.h"
@@ -22,9 +21,6 @@
 
 namespace treeconsole {
 
-using console::Command;
-using console::CommandKind;
-
 namespace {
 
 std::string Join(std::string a, const std::string& b) {
@@ -34,37 +30,6 @@ std::string Join(std::string a, const std::string& b) {
 }
 
 std::string Refused(const runtime::ActionResult& result) { return result ? result->reason : std::string(); }
-
-struct HelpLine {
-  CommandKind kind;
-  const char* usage;
-  const char* what;
-};
-constexpr std::array<HelpLine, 22> kHelp{{
-    {CommandKind::Open, "open", "open a tree window on a new thread; later commands act on it"},
-    {CommandKind::Use, "use THREAD", "act on the tree window of that thread"},
-    {CommandKind::Highlight, "highlight R", "move the tree's highlight to row R"},
-    {CommandKind::Choose, "choose R", "double-click row R: start its procedure"},
-    {CommandKind::Pick, "pick R", "choose row R in the drop-down list"},
-    {CommandKind::Find, "find TEXT", "type TEXT into the search entry and search"},
-    {CommandKind::Exact, "exact on|off", "tick or clear the search's exact match"},
-    {CommandKind::Press, "press NAME", "press the button named NAME (\"buttons:\" lists the names)"},
-    {CommandKind::Fold, "fold R", "fold the branch at row R"},
-    {CommandKind::Unfold, "unfold R", "unfold the branch at row R"},
-    {CommandKind::Key, "key NAME", "press a key on the tree window: alt+f11, alt+f12, enter, ..."},
-    {CommandKind::Answer, "answer BUTTON", "answer the open message box: yes, no, cancel, ok, ..."},
-    {CommandKind::Resize, "resize W H", "resize the tree window to W by H dialog units"},
-    {CommandKind::Post, "post E [THREAD]", "post event E (decimal or 0x hex) to the tree's thread or to THREAD"},
-    {CommandKind::Close, "close", "close the tree window, or first the window in front of it"},
-    {CommandKind::Show, "show", "show the hidden trees again (event 99999 to every tree's thread)"},
-    {CommandKind::Right, "right CONTROL normal|hidden|disabled [GROUP]",
-     "set a control's right in the security definition (the user's group, or GROUP)"},
-    {CommandKind::Save, "save", "in the security definition: save the rights changed"},
-    {CommandKind::Cancel, "cancel", "in the security definition: close it, saving nothing"},
-    {CommandKind::Wait, "wait", "only wait until every thread is idle and print the state"},
-    {CommandKind::Help, "help", "this list"},
-    {CommandKind::Quit, "quit", "end the suite (also: the end of the input)"},
-}};
 
 // The rows of ?LIST1 are the commands' R; a row's number is its record.
 bool TakesRow(CommandKind kind) {
@@ -103,16 +68,6 @@ Json SecurityToJson(const kvb40::SecurityDefinitionView& view) {
 }
 
 }  // namespace
-
-std::vector<std::string> HelpLines() {
-  std::vector<std::string> lines;
-  for (const HelpLine& line : kHelp) {
-    std::string usage = line.usage;
-    usage.resize(std::max<std::size_t>(usage.size() + 2, 18), ' ');
-    lines.push_back(usage + line.what);
-  }
-  return lines;
-}
 
 TreeConsole::TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options,
                          std::ostream& out)
@@ -157,9 +112,9 @@ RunEnd TreeConsole::Run(console::LineSource& in) {
       Print(shown, outcome);
       continue;
     }
-    const console::CommandLine line = console::ReadCommand(text);
-    if (line.kind == console::LineKind::Nothing) continue;
-    if (line.kind == console::LineKind::Malformed) {
+    const CommandLine line = ReadCommand(text);
+    if (line.kind == LineKind::Nothing) continue;
+    if (line.kind == LineKind::Malformed) {
       outcome.error = line.error;
       Settle(outcome);
       Print(shown, outcome);
@@ -288,7 +243,7 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
         break;
       }
       case CommandKind::Exact:
-        error = Refused(driver_.Tick(window, tavrix::LOC_EXACT, command.tick == console::Tick::On));
+        error = Refused(driver_.Tick(window, tavrix::LOC_EXACT, command.tick == Tick::On));
         break;
       case CommandKind::Press: {
         const runtime::ControlSnapshot* control = tree->Find(std::string_view(command.text));
@@ -318,7 +273,7 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
       default: error = "internal: not a command on the tree window"; break;
     }
   }
-  if (!error.empty()) outcome.error = std::string(console::Word(command.kind)) + ": " + error;
+  if (!error.empty()) outcome.error = std::string(Word(command.kind)) + ": " + error;
   return outcome;
 }
 
@@ -326,7 +281,7 @@ TreeConsole::Outcome TreeConsole::ActOnTree(const Command& command) {
 // group typed and its rows highlighted as a person would.
 TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
   Outcome outcome;
-  const std::string word(console::Word(command.kind));
+  const std::string word(Word(command.kind));
   const auto thread = TargetThread();
   const auto tree = thread ? TreeOf(*thread) : nullptr;
   if (!tree) {
@@ -396,9 +351,9 @@ TreeConsole::Outcome TreeConsole::ActOnSecurity(const Command& command) {
         error = Refused(driver_.Type(front->id, number(kvb40::kGroupEntry), group));
       }
       if (error.empty()) error = Refused(driver_.Highlight(front->id, number(kvb40::kRightsList), row->record));
-      const char* button = command.right == console::ControlRight::Normal   ? kvb40::kNormalButton
-                           : command.right == console::ControlRight::Hidden ? kvb40::kHiddenButton
-                                                                            : kvb40::kDisabledButton;
+      const char* button = command.right == ControlRight::Normal   ? kvb40::kNormalButton
+                           : command.right == ControlRight::Hidden ? kvb40::kHiddenButton
+                                                                   : kvb40::kDisabledButton;
       if (error.empty()) error = Refused(driver_.Press(front->id, number(button)));
       break;
     }
@@ -432,7 +387,7 @@ std::string TreeConsole::RowRefusal(const runtime::WindowSnapshot& tree, const C
   const runtime::RowSnapshot& shown = rows[index];
   if (!runtime::InSight(*list).drawn[index]) return row + " is not shown: a branch above it is folded";
   if ((command.kind == CommandKind::Fold || command.kind == CommandKind::Unfold) && !shown.has_children) {
-    return row + " has no branch to " + std::string(console::Word(command.kind));
+    return row + " has no branch to " + std::string(Word(command.kind));
   }
   return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The tree console: a person in a terminal, or a script, drives the tree
-// windows of the suite through a headless display, one command a line (read
-// by the text display's command reader, display/console/CommandReader.h;
-// their effects in docs/console.md). Here the commands meet the tree window:
+// windows of the suite through a headless display, one command a line (its
+// command language in Command.h and CommandReader.h; their effects in
+// docs/console.md). Here the commands meet the tree window:
 // its rows, its search entry and its buttons by their control numbers, and
 // what the sibling libraries hold for it. After each command, and once after
 // start, it waits until every runtime thread is idle and prints the state:
@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "apps/host/TreeHost.h"
+#include "apps/treeconsole/Command.h"
 #include "apps/treeconsole/StateText.h"
-#include "display/console/Command.h"
 #include "display/console/EventCollector.h"
 #include "display/console/Json.h"
 #include "display/console/LineSource.h"
@@ -60,9 +60,6 @@ enum class RunEnd {
   OutputFailed,  // a state could not be written; nothing more was
 };
 
-// One line for each command, for `help` and the documentation.
-std::vector<std::string> HelpLines();
-
 class TreeConsole {
  public:
   TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options, std::ostream& out);
@@ -86,11 +83,11 @@ class TreeConsole {
     Json help;  // the list of commands, after `help`
   };
 
-  Outcome Execute(const console::Command& command);
-  Outcome ActOnTree(const console::Command& command);
-  Outcome ActOnSecurity(const console::Command& command);
+  Outcome Execute(const Command& command);
+  Outcome ActOnTree(const Command& command);
+  Outcome ActOnSecurity(const Command& command);
   std::string Unreachable(const runtime::WindowSnapshot& tree) const;
-  std::string RowRefusal(const runtime::WindowSnapshot& tree, const console::Command& command) const;
+  std::string RowRefusal(const runtime::WindowSnapshot& tree, const Command& command) const;
   std::string NoTree() const;
   void Settle(Outcome& outcome);
   void Print(const Json& command, const Outcome& outcome);
