@@ -20,9 +20,7 @@
 // every trace from the first. All calls on one thread, the host's thread 1.
 
 #include <chrono>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,6 +29,7 @@
 #include "apps/host/TreeHost.h"
 #include "apps/treeconsole/Command.h"
 #include "apps/treeconsole/StateText.h"
+#include "apps/treeconsole/Trees.h"
 #include "display/console/EventCollector.h"
 #include "display/console/Json.h"
 #include "display/console/LineSource.h"
@@ -84,23 +83,9 @@ class TreeConsole {
   };
 
   Outcome Execute(const Command& command);
-  Outcome ActOnTree(const Command& command);
-  Outcome ActOnSecurity(const Command& command);
-  std::string Unreachable(const runtime::WindowSnapshot& tree) const;
-  std::string RowRefusal(const runtime::WindowSnapshot& tree, const Command& command) const;
-  std::string NoTree() const;
   void Settle(Outcome& outcome);
   void Print(const Json& command, const Outcome& outcome);
   RunEnd Finish(const Json& command, Outcome outcome, RunEnd end);
-
-  // Who was refused the tree window on `thread`, by the access check it made.
-  std::optional<std::string> RefusedTo(runtime::ThreadNumber thread) const;
-  void NoteAccessCheck(const runtime::TraceEvent& event);
-
-  std::optional<runtime::ThreadNumber> TargetThread() const;
-  std::shared_ptr<const runtime::WindowSnapshot> TreeOf(runtime::ThreadNumber thread) const;
-  std::shared_ptr<const runtime::MessageRequest> MessageOf(const runtime::WindowSnapshot& tree) const;
-  std::vector<runtime::ThreadNumber> OpenTrees() const;
   Json OtherWindows() const;
 
   hostkit::TreeHost& host_;
@@ -109,17 +94,10 @@ class TreeConsole {
   std::ostream& out_;
   bool output_failed_ = false;
   int output_error_ = 0;
-  mutable std::mutex refused_mutex_;
-  // The user whose access check refused the tree window, by the tree's thread.
-  std::map<runtime::ThreadNumber, std::string> refused_;  // guarded by refused_mutex_
-  // After the members its tracing threads write, so that it stops first.
+  Trees trees_;
+  // After the members its tracing threads write (the refusals in trees_),
+  // so that it stops first.
   console::EventCollector events_;
-  // Threads on which the host started TreeApp, in order.
-  std::vector<runtime::ThreadNumber> tree_threads_;
-  // The tree opened by the command being carried out.
-  std::optional<runtime::ThreadNumber> opened_;
-  // Chosen by `use`; none: the tree window opened last.
-  std::optional<runtime::ThreadNumber> target_;
 };
 
 }  // namespace treeconsole
