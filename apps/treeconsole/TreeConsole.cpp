@@ -166,16 +166,16 @@ void TreeConsole::Print(const Json& command, const Outcome& outcome) {
   if (!outcome.error.empty()) state["error"] = console::ValidUtf8(outcome.error);
   if (!outcome.warning.empty()) state["warning"] = console::ValidUtf8(outcome.warning);
   if (outcome.help.is_array()) state["help"] = outcome.help;
-  const auto thread = trees_.Target();
-  const auto tree = thread ? trees_.TreeOf(*thread) : nullptr;
+  const Trees::Look trees = trees_.Survey();
+  const auto& tree = trees.target;
   if (tree) {
     const auto message = trees_.MessageOf(*tree);
     state["tree"] = TreeToJson(*tree, message.get(), rq40::ValuesOf(tree->thread));
   } else {
     state["tree"] = nullptr;
   }
-  state["windows"] = OtherWindows();
-  state["trees"] = trees_.Open();
+  state["windows"] = OtherWindows(trees.others);
+  state["trees"] = trees.open;
   state["shared"] = SharedToJson();
   state["registry"] = RegistryToJson();
   state["events"] = events_.Take();
@@ -195,10 +195,9 @@ void TreeConsole::Print(const Json& command, const Outcome& outcome) {
 
 // Every open window but the trees, then every open message box: what may
 // stand in a script's way.
-Json TreeConsole::OtherWindows() const {
+Json TreeConsole::OtherWindows(const std::vector<std::shared_ptr<const runtime::WindowSnapshot>>& others) const {
   Json windows = Json::array();
-  for (const auto& window : driver_.Windows()) {
-    if (trees_.IsTree(*window)) continue;
+  for (const auto& window : others) {
     Json entry = console::WindowEntryToJson(*window);
     if (Json security = SecurityOf(*window); !security.is_null()) entry["security"] = std::move(security);
     windows.push_back(std::move(entry));

@@ -86,7 +86,8 @@ class TreeConsole {
   void Settle(Outcome& outcome);
   void Print(const Json& command, const Outcome& outcome);
   RunEnd Finish(const Json& command, Outcome outcome, RunEnd end);
-  Json OtherWindows() const;
+  // "windows": `others` (Trees::Look), then every open message box.
+  Json OtherWindows(const std::vector<std::shared_ptr<const runtime::WindowSnapshot>>& others) const;
 
   hostkit::TreeHost& host_;
   runtime::Driver driver_;

@@ -19,7 +19,11 @@ std::string RefusalText(const std::string& user) {
 Trees::Trees(const runtime::Driver& driver) : driver_(driver) {}
 
 void Trees::Opened(runtime::ThreadNumber thread) {
-  tree_threads_.push_back(thread);
+  started_.insert(thread);
+  // Numbers grow as threads start, so the new one goes last.
+  live_.insert(std::upper_bound(live_.begin(), live_.end(), thread), thread);
+  read_at_.reset();
+  last_ = thread;
   opened_ = thread;
   target_.reset();
 }
@@ -28,23 +32,15 @@ void Trees::Use(runtime::ThreadNumber thread) { target_ = thread; }
 
 std::optional<runtime::ThreadNumber> Trees::Target() const {
   if (target_) return target_;
-  for (auto it = tree_threads_.rbegin(); it != tree_threads_.rend(); ++it) {
+  for (auto it = live_.rbegin(); it != live_.rend(); ++it) {
     if (TreeOf(*it)) return *it;
   }
   return std::nullopt;
 }
 
 std::shared_ptr<const runtime::WindowSnapshot> Trees::TreeOf(runtime::ThreadNumber thread) const {
-  if (std::find(tree_threads_.begin(), tree_threads_.end(), thread) == tree_threads_.end()) return nullptr;
-  for (const auto& window : driver_.Windows()) {
-    if (window->thread == thread) return window;
-  }
-  return nullptr;
-}
-
-bool Trees::IsTree(const runtime::WindowSnapshot& window) const {
-  const auto tree = TreeOf(window.thread);
-  return tree && tree->id == window.id;
+  if (!started_.contains(thread)) return nullptr;
+  return driver_.FirstWindowOf(thread);
 }
 
 std::shared_ptr<const runtime::MessageRequest> Trees::MessageOf(const runtime::WindowSnapshot& tree) const {
@@ -55,17 +51,9 @@ std::shared_ptr<const runtime::MessageRequest> Trees::MessageOf(const runtime::W
   return nullptr;
 }
 
-std::vector<runtime::ThreadNumber> Trees::Open() const {
-  std::vector<runtime::ThreadNumber> open;
-  for (const runtime::ThreadNumber thread : tree_threads_) {
-    if (TreeOf(thread)) open.push_back(thread);
-  }
-  return open;
-}
-
 std::vector<runtime::ThreadNumber> Trees::Running() const {
   std::vector<runtime::ThreadNumber> running;
-  for (const runtime::ThreadNumber thread : tree_threads_) {
+  for (const runtime::ThreadNumber thread : live_) {
     if (runtime::IsAlive(thread)) running.push_back(thread);
   }
   return running;
@@ -76,16 +64,71 @@ std::string Trees::NoTree() const {
     const runtime::ThreadNumber thread = *target_;
     const std::string named = "thread " + std::to_string(thread);
     if (const auto user = RefusedTo(thread)) return RefusalText(*user);
-    if (std::find(tree_threads_.begin(), tree_threads_.end(), thread) != tree_threads_.end()) {
-      return "the tree window of " + named + " was closed";
-    }
+    if (started_.contains(thread)) return "the tree window of " + named + " was closed";
     if (thread == runtime::kMainThread || runtime::IsAlive(thread)) return named + " has no tree window";
     return "no " + named;
   }
-  if (!tree_threads_.empty()) {
-    if (const auto user = RefusedTo(tree_threads_.back())) return RefusalText(*user);
+  if (last_) {
+    if (const auto user = RefusedTo(*last_)) return RefusalText(*user);
   }
   return "no tree window is open";
+}
+
+Trees::Look Trees::Survey() {
+  // Read before the list, so that a window opening or closing while it is
+  // read has it read again next time.
+  const std::uint64_t layout = driver_.Layout();
+  if (read_at_ != layout) {
+    ReadWindows();
+    read_at_ = layout;
+  }
+  // A thread that has ended has no window left to open.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    if (tree_ids_[i] == 0 && !runtime::IsAlive(live_[i])) continue;
+    live_[kept] = live_[i];
+    tree_ids_[kept] = tree_ids_[i];
+    ++kept;
+  }
+  live_.resize(kept);
+  tree_ids_.resize(kept);
+
+  Look look;
+  look.open.reserve(live_.size());
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    if (tree_ids_[i] != 0) look.open.push_back(live_[i]);
+  }
+  // The windows shown are fetched at their latest; one that closed since the
+  // list was read (it is read again next time) is left out.
+  for (const std::uint64_t id : other_ids_) {
+    if (auto window = driver_.Window(id)) look.others.push_back(std::move(window));
+  }
+  std::optional<runtime::ThreadNumber> target = target_;
+  if (!target && !look.open.empty()) target = look.open.back();
+  if (const auto place = target ? PlaceOf(*target) : std::nullopt; place && tree_ids_[*place] != 0) {
+    look.target = driver_.Window(tree_ids_[*place]);
+  }
+  return look;
+}
+
+void Trees::ReadWindows() {
+  tree_ids_.assign(live_.size(), 0);
+  other_ids_.clear();
+  for (const auto& window : driver_.Windows()) {
+    // A tree window is the first window of its thread in the opening order.
+    const auto place = PlaceOf(window->thread);
+    if (place && tree_ids_[*place] == 0) {
+      tree_ids_[*place] = window->id;
+    } else {
+      other_ids_.push_back(window->id);
+    }
+  }
+}
+
+std::optional<std::size_t> Trees::PlaceOf(runtime::ThreadNumber thread) const {
+  const auto found = std::lower_bound(live_.begin(), live_.end(), thread);
+  if (found == live_.end() || *found != thread) return std::nullopt;
+  return static_cast<std::size_t>(found - live_.begin());
 }
 
 std::string Trees::TakeOpenedRefusal() {

@@ -101,10 +101,16 @@ Driver::Driver(HeadlessDisplay& display) : display_(display) {}
 
 std::vector<std::shared_ptr<const WindowSnapshot>> Driver::Windows() const { return display_.Windows(); }
 
+std::uint64_t Driver::Layout() const { return display_.Layout(); }
+
 std::shared_ptr<const WindowSnapshot> Driver::Window(std::uint64_t id) const { return display_.Window(id); }
 
 std::shared_ptr<const WindowSnapshot> Driver::WindowOf(ThreadNumber thread) const {
   return display_.LastWindowOf(thread);
+}
+
+std::shared_ptr<const WindowSnapshot> Driver::FirstWindowOf(ThreadNumber thread) const {
+  return display_.FirstWindowOf(thread);
 }
 
 std::shared_ptr<const MessageRequest> Driver::MessageOver(std::uint64_t window) const {
