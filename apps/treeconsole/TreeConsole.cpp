@@ -9,6 +9,7 @@
 #include "display/console/Utf8.h"
 #include "display/console/WindowJson.h"
 #include "runtime/thread/Message.h"
+#include "siblings/kvb40/Kvb40.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Interface.h"
 
@@ -31,12 +32,12 @@ TreeConsole::TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& disp
       options_(options),
       out_(out),
       trees_(driver_),
-      events_([this](const runtime::TraceEvent& event, Json& json) {
-        AddReturnedResponse(event, json);
-        trees_.NoteAccessCheck(event);
-      }) {}
+      events_([](const runtime::TraceEvent& event, Json& json) { AddReturnedResponse(event, json); }) {
+  kvb40::SetRefusalListener([this](const kvb40::AccessRefusal& refusal) { trees_.NoteRefusal(refusal); });
+}
 
-TreeConsole::~TreeConsole() = default;
+// Before the members go: no refusal is told to them after this returns.
+TreeConsole::~TreeConsole() { kvb40::SetRefusalListener({}); }
 
 void TreeConsole::Start(OpenAtStart open) {
   Outcome outcome;

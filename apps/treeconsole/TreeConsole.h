@@ -96,8 +96,6 @@ class TreeConsole {
   bool output_failed_ = false;
   int output_error_ = 0;
   Trees trees_;
-  // After the members its tracing threads write (the refusals in trees_),
-  // so that it stops first.
   console::EventCollector events_;
 };
 

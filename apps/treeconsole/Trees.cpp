@@ -4,14 +4,35 @@
 
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Text.h"
+#include "siblings/kvb40/AnswerStore.h"
 #include "tavrix/treewindow/Controls.h"
 
 namespace treeconsole {
 namespace {
 
-std::string RefusalText(const std::string& user) {
-  if (user.empty()) return "the tree window was refused: no user is signed in (KVB:USUARIO is empty)";
-  return "the tree window was refused to user " + user;
+// Why, in the suite's words: the settings that made the answers, or what the
+// security database holds.
+std::string CauseText(const kvb40::AccessRefusal& refusal) {
+  const std::string procedure = runtime::Latin1ToUtf8(refusal.procedure);
+  switch (refusal.cause) {
+    case kvb40::RefusalCause::NothingAllowed: return "no procedure is allowed (--allow \"\")";
+    case kvb40::RefusalCause::NotAllowed: return procedure + " is not among the keys allowed (--allow)";
+    case kvb40::RefusalCause::Denied: return procedure + " is denied (--deny)";
+    case kvb40::RefusalCause::NoUser: return "no user is signed in (KVB:USUARIO is empty)";
+    case kvb40::RefusalCause::UnknownUser: return "the user is not in the security database";
+    case kvb40::RefusalCause::NotGranted:
+      return "neither the user nor the group " + runtime::Latin1ToUtf8(refusal.group) + " holds a grant of " +
+             procedure + " in application " + runtime::Latin1ToUtf8(refusal.application);
+    case kvb40::RefusalCause::StoreFailed: return "the security database could not answer: " + refusal.error;
+  }
+  return "refused";
+}
+
+std::string RefusalText(const kvb40::AccessRefusal& refusal) {
+  const std::string refused = refusal.user.empty()
+                                  ? std::string("the tree window was refused")
+                                  : "the tree window was refused to user " + runtime::Latin1ToUtf8(refusal.user);
+  return refused + ": " + CauseText(refusal);
 }
 
 }  // namespace
@@ -63,13 +84,13 @@ std::string Trees::NoTree() const {
   if (target_) {
     const runtime::ThreadNumber thread = *target_;
     const std::string named = "thread " + std::to_string(thread);
-    if (const auto user = RefusedTo(thread)) return RefusalText(*user);
+    if (const auto refusal = RefusedTo(thread)) return *refusal;
     if (started_.contains(thread)) return "the tree window of " + named + " was closed";
     if (thread == runtime::kMainThread || runtime::IsAlive(thread)) return named + " has no tree window";
     return "no " + named;
   }
   if (last_) {
-    if (const auto user = RefusedTo(*last_)) return RefusalText(*user);
+    if (const auto refusal = RefusedTo(*last_)) return *refusal;
   }
   return "no tree window is open";
 }
@@ -135,7 +156,7 @@ std::string Trees::TakeOpenedRefusal() {
   // A tree that was refused never opens its window: the open says so.
   std::string refusal;
   if (opened_ && !TreeOf(*opened_)) {
-    if (const auto user = RefusedTo(*opened_)) refusal = RefusalText(*user);
+    refusal = RefusedTo(*opened_).value_or("");
   }
   opened_.reset();
   return refusal;
@@ -145,25 +166,15 @@ std::optional<std::string> Trees::RefusedTo(runtime::ThreadNumber thread) const 
   std::lock_guard lock(refused_mutex_);
   const auto it = refused_.find(thread);
   if (it == refused_.end()) return std::nullopt;
-  return it->second;
+  return RefusalText(it->second);
 }
 
-// The tree window asks for itself on its own thread before it opens; the
-// answer is what tells a refused tree from one that was closed.
-void Trees::NoteAccessCheck(const runtime::TraceEvent& event) {
-  if (event.kind != "call") return;
-  const auto* name = std::get_if<std::string>(&event["call"].Get());
-  const auto* args = std::get_if<std::shared_ptr<const runtime::TraceList>>(&event["args"].Get());
-  const auto* granted = std::get_if<std::int64_t>(&event["result"].Get());
-  if (name == nullptr || *name != "O_VERIFI" || args == nullptr || !*args || (*args)->size() < 3 ||
-      granted == nullptr || *granted != 0) {
-    return;
-  }
-  const auto* user = std::get_if<std::string>(&(**args)[0].Get());
-  const auto* key = std::get_if<std::string>(&(**args)[2].Get());
-  if (key == nullptr || runtime::Clip(*key) != tavrix::kTreeProcedure) return;
+// The tree window asks for itself on its own thread before it opens; its
+// refusal is what tells a refused tree from one that was closed.
+void Trees::NoteRefusal(const kvb40::AccessRefusal& refusal) {
+  if (kvb40::Key(refusal.procedure) != kvb40::Key(tavrix::kTreeProcedure)) return;
   std::lock_guard lock(refused_mutex_);
-  refused_[runtime::ThisThread()] = runtime::Latin1ToUtf8(user == nullptr ? std::string_view() : runtime::Clip(*user));
+  refused_.insert_or_assign(runtime::ThisThread(), refusal);
 }
 
 }  // namespace treeconsole

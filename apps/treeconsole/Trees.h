@@ -12,8 +12,8 @@
 // every tree (Survey) reads the display's list of the open windows only when
 // a window has opened or closed since it was read last.
 //
-// The console's thread makes every call but NoteAccessCheck, which the
-// tracing threads make; the refusals are guarded by their own lock.
+// The console's thread makes every call but NoteRefusal, which the trees'
+// threads make; the refusals are guarded by their own lock.
 
 #include <memory>
 #include <mutex>
@@ -27,7 +27,7 @@
 #include "runtime/display/MessageBox.h"
 #include "runtime/display/Snapshot.h"
 #include "runtime/thread/Thread.h"
-#include "runtime/trace/Trace.h"
+#include "siblings/kvb40/Kvb40.h"
 
 namespace treeconsole {
 
@@ -71,11 +71,14 @@ class Trees {
   // refused; empty otherwise. Call once the threads are idle.
   std::string TakeOpenedRefusal();
 
-  // Who was refused the tree window on the calling thread, by the access
-  // check it made; any thread.
-  void NoteAccessCheck(const runtime::TraceEvent& event);
+  // What the system services refused on the calling thread; a refusal of
+  // the tree's own procedure is why that thread's tree has no window. Any
+  // thread: the services tell it on the thread that asked.
+  void NoteRefusal(const kvb40::AccessRefusal& refusal);
 
  private:
+  // Why the tree window of `thread` was refused, in words; nullopt when it
+  // was not.
   std::optional<std::string> RefusedTo(runtime::ThreadNumber thread) const;
   // The place of `thread` in live_; nullopt for a thread not there.
   std::optional<std::size_t> PlaceOf(runtime::ThreadNumber thread) const;
@@ -84,8 +87,8 @@ class Trees {
 
   const runtime::Driver& driver_;
   mutable std::mutex refused_mutex_;
-  // The user whose access check refused the tree window, by the tree's thread.
-  std::unordered_map<runtime::ThreadNumber, std::string> refused_;  // guarded by refused_mutex_
+  // The refusal of the tree window, by the tree's thread.
+  std::unordered_map<runtime::ThreadNumber, kvb40::AccessRefusal> refused_;  // guarded by refused_mutex_
   // Every thread on which the host started TreeApp.
   std::unordered_set<runtime::ThreadNumber> started_;
   // Of those, the ones with a window or a running thread, in the order of
