@@ -84,13 +84,13 @@ std::string Trees::NoTree() const {
   if (target_) {
     const runtime::ThreadNumber thread = *target_;
     const std::string named = "thread " + std::to_string(thread);
-    if (const auto refusal = RefusedTo(thread)) return *refusal;
+    if (const auto refusal = RefusalOf(thread)) return *refusal;
     if (started_.contains(thread)) return "the tree window of " + named + " was closed";
     if (thread == runtime::kMainThread || runtime::IsAlive(thread)) return named + " has no tree window";
     return "no " + named;
   }
   if (last_) {
-    if (const auto refusal = RefusedTo(*last_)) return *refusal;
+    if (const auto refusal = RefusalOf(*last_)) return *refusal;
   }
   return "no tree window is open";
 }
@@ -156,13 +156,13 @@ std::string Trees::TakeOpenedRefusal() {
   // A tree that was refused never opens its window: the open says so.
   std::string refusal;
   if (opened_ && !TreeOf(*opened_)) {
-    refusal = RefusedTo(*opened_).value_or("");
+    refusal = RefusalOf(*opened_).value_or("");
   }
   opened_.reset();
   return refusal;
 }
 
-std::optional<std::string> Trees::RefusedTo(runtime::ThreadNumber thread) const {
+std::optional<std::string> Trees::RefusalOf(runtime::ThreadNumber thread) const {
   std::lock_guard lock(refused_mutex_);
   const auto it = refused_.find(thread);
   if (it == refused_.end()) return std::nullopt;

@@ -79,7 +79,7 @@ class Trees {
  private:
   // Why the tree window of `thread` was refused, in words; nullopt when it
   // was not.
-  std::optional<std::string> RefusedTo(runtime::ThreadNumber thread) const;
+  std::optional<std::string> RefusalOf(runtime::ThreadNumber thread) const;
   // The place of `thread` in live_; nullopt for a thread not there.
   std::optional<std::size_t> PlaceOf(runtime::ThreadNumber thread) const;
   // Reads the display's list of the open windows into the members below.
