@@ -136,6 +136,10 @@ const std::vector<Comparison>& AllComparisons() {
       // What a hit costs beside the walk (selection, attributes, the posted
       // event): at 17 entries it is most of a search.
       Alone("search, a hit alone", Raw("search/hit_alone", "real_time", "ns")),
+      // A console command costs the same however many trees are open beside
+      // the one it acts on.
+      Versus("console wait, 1,000 trees / 1 tree", Microseconds("console/1000_trees"), Microseconds("console/1_tree"),
+             AtMost(2)),
       Alone("10,000 headless trees: all idle", Raw("windows/10000/headless", "idle_s", "s"), AtMost(2)),
       Alone("10,000 headless trees: per window", Raw("windows/10000/headless", "kib_per_window", "KiB"), AtMost(64)),
       Alone("10,000 trees, ids-only display: idle", Raw("windows/10000/ids_only", "idle_s", "s")),

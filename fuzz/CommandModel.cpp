@@ -11,9 +11,9 @@
 namespace fuzz {
 namespace {
 
-using console::CommandKind;
-using console::CommandLine;
-using console::LineKind;
+using treeconsole::CommandKind;
+using treeconsole::CommandLine;
+using treeconsole::LineKind;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -89,12 +89,12 @@ constexpr CommandName kCommands[] = {
 // The rights `right` sets, by their words.
 struct RightName {
   std::string_view word;
-  console::ControlRight right;
+  treeconsole::ControlRight right;
 };
 constexpr RightName kRights[] = {
-    {"normal", console::ControlRight::Normal},
-    {"hidden", console::ControlRight::Hidden},
-    {"disabled", console::ControlRight::Disabled},
+    {"normal", treeconsole::ControlRight::Normal},
+    {"hidden", treeconsole::ControlRight::Hidden},
+    {"disabled", treeconsole::ControlRight::Disabled},
 };
 
 // The buttons `answer` names.
@@ -211,7 +211,7 @@ CommandLine Bad() {
 CommandLine Arguments(CommandKind kind, const std::vector<std::string_view>& args) {
   CommandLine line;
   line.kind = LineKind::Command;
-  console::Command& command = line.command;
+  treeconsole::Command& command = line.command;
   command.kind = kind;
   const auto one = [&](std::optional<std::int32_t> value, std::int32_t& into) {
     if (!value) return false;
@@ -266,7 +266,7 @@ CommandLine Arguments(CommandKind kind, const std::vector<std::string_view>& arg
       if (args.size() != 1) return Bad();
       const std::string value = Lowered(args[0]);
       if (value != "on" && value != "off") return Bad();
-      command.tick = value == "on" ? console::Tick::On : console::Tick::Off;
+      command.tick = value == "on" ? treeconsole::Tick::On : treeconsole::Tick::Off;
       return line;
     }
     case CommandKind::Press:
@@ -335,7 +335,7 @@ std::string_view CommandWord(CommandKind kind) {
   return {};
 }
 
-std::string RenderCommand(const console::Command& command) {
+std::string RenderCommand(const treeconsole::Command& command) {
   std::string line(CommandWord(command.kind));
   switch (command.kind) {
     case CommandKind::Use:
@@ -351,7 +351,7 @@ std::string RenderCommand(const console::Command& command) {
       line += " " + std::to_string(command.number);
       if (command.second != 0) line += " " + std::to_string(command.second);
       break;
-    case CommandKind::Exact: line += command.tick == console::Tick::On ? " on" : " off"; break;
+    case CommandKind::Exact: line += command.tick == treeconsole::Tick::On ? " on" : " off"; break;
     case CommandKind::Find:
     case CommandKind::Press:
     case CommandKind::Key: line += " " + runtime::Latin1ToUtf8(command.text); break;
@@ -373,7 +373,7 @@ std::string RenderCommand(const console::Command& command) {
   return line + "\r\n";
 }
 
-bool SameCommand(const console::Command& a, const console::Command& b) {
+bool SameCommand(const treeconsole::Command& a, const treeconsole::Command& b) {
   return a.kind == b.kind && a.number == b.number && a.second == b.second && a.text == b.text && a.tick == b.tick &&
          a.key == b.key && a.button == b.button && a.group == b.group && a.right == b.right;
 }

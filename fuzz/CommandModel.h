@@ -9,20 +9,20 @@
 #include <string>
 #include <string_view>
 
-#include "display/console/CommandReader.h"
+#include "apps/treeconsole/CommandReader.h"
 
 namespace fuzz {
 
 // The kind and the values the line must give. For a Malformed line only the
 // kind is meaningful; of the warning only whether there is one.
-console::CommandLine ReadCommandModel(std::string_view line);
+treeconsole::CommandLine ReadCommandModel(std::string_view line);
 
 // The command's word ("highlight").
-std::string_view CommandWord(console::CommandKind kind);
+std::string_view CommandWord(treeconsole::CommandKind kind);
 
 // The command written back as a line that must read as the same command.
-std::string RenderCommand(const console::Command& command);
+std::string RenderCommand(const treeconsole::Command& command);
 
-bool SameCommand(const console::Command& a, const console::Command& b);
+bool SameCommand(const treeconsole::Command& a, const treeconsole::Command& b);
 
 }  // namespace fuzz

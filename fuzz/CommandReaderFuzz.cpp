@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/console/CommandReader.h"
+#include "apps/treeconsole/CommandReader.h"
 #include "display/console/LineReader.h"
 #include "display/console/Utf8.h"
 #include "fuzz/CommandModel.h"
@@ -80,28 +80,28 @@ void CheckLines(std::string_view input, std::size_t max_bytes, std::vector<std::
 }
 
 void CheckCommand(std::string_view line) {
-  const console::CommandLine read = console::ReadCommand(line);
-  const console::CommandLine model = fuzz::ReadCommandModel(line);
+  const treeconsole::CommandLine read = treeconsole::ReadCommand(line);
+  const treeconsole::CommandLine model = fuzz::ReadCommandModel(line);
   FUZZ_CHECK(read.kind == model.kind);
   FUZZ_CHECK(WellFormed(read.error));
   FUZZ_CHECK(WellFormed(read.warning));
   switch (read.kind) {
-    case console::LineKind::Nothing: FUZZ_CHECK(read.error.empty() && read.warning.empty()); return;
-    case console::LineKind::Malformed:
+    case treeconsole::LineKind::Nothing: FUZZ_CHECK(read.error.empty() && read.warning.empty()); return;
+    case treeconsole::LineKind::Malformed:
       FUZZ_CHECK(!read.error.empty());
       FUZZ_CHECK(read.warning.empty());
       return;
-    case console::LineKind::Command: break;
+    case treeconsole::LineKind::Command: break;
   }
   FUZZ_CHECK(read.error.empty());
   FUZZ_CHECK(fuzz::SameCommand(read.command, model.command));
-  FUZZ_CHECK(console::Word(read.command.kind) == fuzz::CommandWord(read.command.kind));
+  FUZZ_CHECK(treeconsole::Word(read.command.kind) == fuzz::CommandWord(read.command.kind));
   // Only find reports what was changed on the way in, and it always does.
   FUZZ_CHECK(read.warning.empty() == model.warning.empty());
 
   const std::string again = fuzz::RenderCommand(read.command);
-  const console::CommandLine reread = console::ReadCommand(again);
-  FUZZ_CHECK(reread.kind == console::LineKind::Command);
+  const treeconsole::CommandLine reread = treeconsole::ReadCommand(again);
+  FUZZ_CHECK(reread.kind == treeconsole::LineKind::Command);
   FUZZ_CHECK(reread.warning.empty());
   FUZZ_CHECK(fuzz::SameCommand(read.command, reread.command));
 }

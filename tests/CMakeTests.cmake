@@ -52,6 +52,12 @@ if(TARGET hostkit AND TARGET tavrix AND TARGET treeconsole AND TARGET tavrix-sui
     ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
   add_dependencies(host_tests tavrix-suite)
 endif()
+# The tree console's own parts: its command language, and what a command
+# costs beside many trees, through the module opened by the host kit.
+if(TARGET treeconsole AND TARGET tavrix)
+  tavrix_test_program(treeconsole treeconsole hostkit tavrix_module console rq40 kvb40 berko wupa zept9 padreno gostu nux
+    classlib runtime)
+endif()
 if(TARGET console)
   if(WIN32)
     tavrix_test_program(console console runtime)

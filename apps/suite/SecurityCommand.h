@@ -12,7 +12,7 @@
 //
 // Every command but `list` makes the file, with its schema, when it is
 // missing. Texts are ISO 8859-1 here (the options' UTF-8 was converted when
-// they were read, Options.cpp). On the main thread, once.
+// they were read, SecurityOptions.h). On the main thread, once.
 
 #include <ostream>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The tree console: a person in a terminal, or a script, drives the tree
-// windows of the suite through a headless display, one command a line (read
-// by the text display's command reader, display/console/CommandReader.h;
-// their effects in docs/console.md). Here the commands meet the tree window:
+// windows of the suite through a headless display, one command a line (its
+// command language in Command.h and CommandReader.h; their effects in
+// docs/console.md). Here the commands meet the tree window:
 // its rows, its search entry and its buttons by their control numbers, and
 // what the sibling libraries hold for it. After each command, and once after
 // start, it waits until every runtime thread is idle and prints the state:
@@ -20,17 +20,16 @@
 // every trace from the first. All calls on one thread, the host's thread 1.
 
 #include <chrono>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "apps/host/TreeHost.h"
+#include "apps/treeconsole/Command.h"
 #include "apps/treeconsole/StateText.h"
-#include "display/console/Command.h"
+#include "apps/treeconsole/Trees.h"
 #include "display/console/EventCollector.h"
 #include "display/console/Json.h"
 #include "display/console/LineSource.h"
@@ -60,9 +59,6 @@ enum class RunEnd {
   OutputFailed,  // a state could not be written; nothing more was
 };
 
-// One line for each command, for `help` and the documentation.
-std::vector<std::string> HelpLines();
-
 class TreeConsole {
  public:
   TreeConsole(hostkit::TreeHost& host, runtime::HeadlessDisplay& display, ConsoleOptions options, std::ostream& out);
@@ -86,25 +82,12 @@ class TreeConsole {
     Json help;  // the list of commands, after `help`
   };
 
-  Outcome Execute(const console::Command& command);
-  Outcome ActOnTree(const console::Command& command);
-  Outcome ActOnSecurity(const console::Command& command);
-  std::string Unreachable(const runtime::WindowSnapshot& tree) const;
-  std::string RowRefusal(const runtime::WindowSnapshot& tree, const console::Command& command) const;
-  std::string NoTree() const;
+  Outcome Execute(const Command& command);
   void Settle(Outcome& outcome);
   void Print(const Json& command, const Outcome& outcome);
   RunEnd Finish(const Json& command, Outcome outcome, RunEnd end);
-
-  // Who was refused the tree window on `thread`, by the access check it made.
-  std::optional<std::string> RefusedTo(runtime::ThreadNumber thread) const;
-  void NoteAccessCheck(const runtime::TraceEvent& event);
-
-  std::optional<runtime::ThreadNumber> TargetThread() const;
-  std::shared_ptr<const runtime::WindowSnapshot> TreeOf(runtime::ThreadNumber thread) const;
-  std::shared_ptr<const runtime::MessageRequest> MessageOf(const runtime::WindowSnapshot& tree) const;
-  std::vector<runtime::ThreadNumber> OpenTrees() const;
-  Json OtherWindows() const;
+  // "windows": `others` (Trees::Look), then every open message box.
+  Json OtherWindows(const std::vector<std::shared_ptr<const runtime::WindowSnapshot>>& others) const;
 
   hostkit::TreeHost& host_;
   runtime::Driver driver_;
@@ -112,17 +95,8 @@ class TreeConsole {
   std::ostream& out_;
   bool output_failed_ = false;
   int output_error_ = 0;
-  mutable std::mutex refused_mutex_;
-  // The user whose access check refused the tree window, by the tree's thread.
-  std::map<runtime::ThreadNumber, std::string> refused_;  // guarded by refused_mutex_
-  // After the members its tracing threads write, so that it stops first.
+  Trees trees_;
   console::EventCollector events_;
-  // Threads on which the host started TreeApp, in order.
-  std::vector<runtime::ThreadNumber> tree_threads_;
-  // The tree opened by the command being carried out.
-  std::optional<runtime::ThreadNumber> opened_;
-  // Chosen by `use`; none: the tree window opened last.
-  std::optional<runtime::ThreadNumber> target_;
 };
 
 }  // namespace treeconsole

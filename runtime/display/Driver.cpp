@@ -101,10 +101,16 @@ Driver::Driver(HeadlessDisplay& display) : display_(display) {}
 
 std::vector<std::shared_ptr<const WindowSnapshot>> Driver::Windows() const { return display_.Windows(); }
 
+std::uint64_t Driver::Layout() const { return display_.Layout(); }
+
 std::shared_ptr<const WindowSnapshot> Driver::Window(std::uint64_t id) const { return display_.Window(id); }
 
 std::shared_ptr<const WindowSnapshot> Driver::WindowOf(ThreadNumber thread) const {
   return display_.LastWindowOf(thread);
+}
+
+std::shared_ptr<const WindowSnapshot> Driver::FirstWindowOf(ThreadNumber thread) const {
+  return display_.FirstWindowOf(thread);
 }
 
 std::shared_ptr<const MessageRequest> Driver::MessageOver(std::uint64_t window) const {
@@ -211,7 +217,9 @@ ActionResult Driver::PressKey(std::uint64_t window, int key) {
 ActionResult Driver::Resize(std::uint64_t window, std::int32_t width, std::int32_t height) {
   std::shared_ptr<const WindowSnapshot> snapshot;
   if (auto refused = CheckWindow(display_, window, snapshot)) return refused;
-  if (width <= 0 || height <= 0) {
+  // 0 is the least size a window takes (the tree's list then has no room at
+  // all); a negative size is no size.
+  if (width < 0 || height < 0) {
     return Refuse("a window cannot be made " + std::to_string(width) + " by " + std::to_string(height));
   }
   return Send(window, [&] {

@@ -33,9 +33,13 @@ class TAVRT_API Driver {
 
   // Reading.
   std::vector<std::shared_ptr<const WindowSnapshot>> Windows() const;
+  // HeadlessDisplay::Layout(): grows whenever a window opens or closes.
+  std::uint64_t Layout() const;
   std::shared_ptr<const WindowSnapshot> Window(std::uint64_t id) const;
   // The window opened last on `thread` that is still open.
   std::shared_ptr<const WindowSnapshot> WindowOf(ThreadNumber thread) const;
+  // The window opened first on `thread` that is still open.
+  std::shared_ptr<const WindowSnapshot> FirstWindowOf(ThreadNumber thread) const;
   // The message box open over a window, if any.
   std::shared_ptr<const MessageRequest> MessageOver(std::uint64_t window) const;
   std::vector<std::shared_ptr<const MessageRequest>> Messages() const;

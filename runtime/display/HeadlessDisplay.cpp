@@ -32,12 +32,18 @@ void HeadlessDisplay::MessageClosed(MessageId id) { private_->messages.Close(id)
 
 std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessDisplay::Windows() const { return private_->windows.All(); }
 
+std::uint64_t HeadlessDisplay::Layout() const { return private_->windows.Layout(); }
+
 std::shared_ptr<const WindowSnapshot> HeadlessDisplay::Window(std::uint64_t id) const {
   return private_->windows.Find(id);
 }
 
 std::shared_ptr<const WindowSnapshot> HeadlessDisplay::LastWindowOf(ThreadNumber thread) const {
   return private_->windows.Top(thread);
+}
+
+std::shared_ptr<const WindowSnapshot> HeadlessDisplay::FirstWindowOf(ThreadNumber thread) const {
+  return private_->windows.Bottom(thread);
 }
 
 std::vector<std::shared_ptr<const MessageRequest>> HeadlessDisplay::Messages() const {

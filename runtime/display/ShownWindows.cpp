@@ -27,6 +27,7 @@ void ShownWindows::Open(std::shared_ptr<const WindowSnapshot> snapshot) {
   // opened for the thread from elsewhere could need a place further down.
   const auto place = std::upper_bound(stack.begin(), stack.end(), std::make_pair(order, id));
   stack.insert(place, {order, id});
+  layout_.fetch_add(1, std::memory_order_release);
 }
 
 void ShownWindows::Change(std::shared_ptr<const WindowSnapshot> snapshot) {
@@ -71,6 +72,7 @@ void ShownWindows::Close(std::uint64_t id) {
   if (found == window_shard.windows.end()) return;
   dropped = std::move(found->second.snapshot);
   window_shard.windows.erase(found);
+  layout_.fetch_add(1, std::memory_order_release);
 }
 
 std::shared_ptr<const WindowSnapshot> ShownWindows::Find(std::uint64_t id) const {
@@ -80,19 +82,28 @@ std::shared_ptr<const WindowSnapshot> ShownWindows::Find(std::uint64_t id) const
   return found == shard.windows.end() ? nullptr : found->second.snapshot;
 }
 
+ShownWindows::Stack ShownWindows::StackOf(ThreadNumber thread) const {
+  const ThreadShard& shard = StackShardOf(thread);
+  std::lock_guard lock(shard.mutex);
+  const auto found = shard.threads.find(thread);
+  return found == shard.threads.end() ? Stack() : found->second;
+}
+
 std::shared_ptr<const WindowSnapshot> ShownWindows::Top(ThreadNumber thread) const {
-  Stack stack;
-  {
-    const ThreadShard& shard = StackShardOf(thread);
-    std::lock_guard lock(shard.mutex);
-    const auto found = shard.threads.find(thread);
-    if (found == shard.threads.end()) return nullptr;
-    stack = found->second;
-  }
+  const Stack stack = StackOf(thread);
   // A window missing from its shard closed after the stack was read: the
   // one below it is on top now.
   for (auto at = stack.rbegin(); at != stack.rend(); ++at) {
     if (auto snapshot = Find(at->second)) return snapshot;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const WindowSnapshot> ShownWindows::Bottom(ThreadNumber thread) const {
+  const Stack stack = StackOf(thread);
+  // Likewise, the one above a window that closed meanwhile is at the bottom.
+  for (const auto& [order, id] : stack) {
+    if (auto snapshot = Find(id)) return snapshot;
   }
   return nullptr;
 }

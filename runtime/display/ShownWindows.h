@@ -35,8 +35,14 @@ class TAVRT_API ShownWindows {
   std::shared_ptr<const WindowSnapshot> Find(std::uint64_t id) const;  // nullptr when not open
   // The window opened last on `thread` that is still open; nullptr for none.
   std::shared_ptr<const WindowSnapshot> Top(ThreadNumber thread) const;
+  // The window opened first on `thread` that is still open; nullptr for none.
+  std::shared_ptr<const WindowSnapshot> Bottom(ThreadNumber thread) const;
   // Every open window, in the order they opened.
   std::vector<std::shared_ptr<const WindowSnapshot>> All() const;
+  // A number that grows whenever a window opens or closes. Read before All(),
+  // so long as it gives the same number All() gives the same windows in the
+  // same order (their snapshots may be newer).
+  std::uint64_t Layout() const { return layout_.load(std::memory_order_acquire); }
 
  private:
   static constexpr std::size_t kShards = 64;
@@ -58,6 +64,9 @@ class TAVRT_API ShownWindows {
     std::unordered_map<ThreadNumber, Stack> threads;  // guarded by mutex
   };
 
+  // A copy of the thread's open windows; a thread has few.
+  Stack StackOf(ThreadNumber thread) const;
+
   WindowShard& ShardOf(std::uint64_t id) { return windows_[id % kShards]; }
   const WindowShard& ShardOf(std::uint64_t id) const { return windows_[id % kShards]; }
   ThreadShard& StackShardOf(ThreadNumber thread) { return threads_[static_cast<std::uint32_t>(thread) % kShards]; }
@@ -71,6 +80,8 @@ class TAVRT_API ShownWindows {
   std::array<WindowShard, kShards> windows_;
   std::array<ThreadShard, kShards> threads_;
   std::atomic<std::uint64_t> next_order_{1};
+  // Raised after a window is in both its shards, and after it left them.
+  std::atomic<std::uint64_t> layout_{0};
 };
 
 }  // namespace runtime

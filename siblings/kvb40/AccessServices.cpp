@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "runtime/text/Text.h"
 #include "siblings/kit/CallTrace.h"
 #include "siblings/kvb40/AnswerStore.h"
 #include "siblings/kvb40/Kvb40.h"
@@ -30,6 +31,42 @@ struct Source {
 Source& TheSource() {
   static Source source;
   return source;
+}
+
+// Who hears the refusals. The listener is called under its lock, so that
+// replacing it waits for the calls of the one before.
+struct Listener {
+  std::mutex mutex;
+  std::function<void(const AccessRefusal&)> listen;  // guarded by mutex
+  std::atomic<bool> set{false};  // whether `listen` is, so that nobody's asked why when nobody listens
+};
+
+Listener& TheListener() {
+  static Listener listener;
+  return listener;
+}
+
+void Tell(const AccessRefusal& refusal) {
+  Listener& listener = TheListener();
+  std::lock_guard lock(listener.mutex);
+  if (listener.listen) listener.listen(refusal);
+}
+
+// Why the database refused: the user's record tells an unknown user from
+// one without the grant.
+void TellDatabaseRefusal(SecurityDatabase& database, AccessRefusal refusal, std::string error) {
+  if (error.empty() && refusal.user.empty()) {
+    refusal.cause = RefusalCause::NoUser;
+  } else if (error.empty()) {
+    const std::optional<std::string> group = database.GroupOf(refusal.user, error);
+    refusal.cause = group ? RefusalCause::NotGranted : RefusalCause::UnknownUser;
+    refusal.group = group.value_or("");
+  }
+  if (!error.empty()) {
+    refusal.cause = RefusalCause::StoreFailed;
+    refusal.error = std::move(error);
+  }
+  Tell(refusal);
 }
 
 std::shared_ptr<SecurityDatabase> Database() {
@@ -87,12 +124,27 @@ void SetStoreErrorReporter(std::function<void(const std::string&)> report) {
 
 std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure) {
   std::uint8_t granted = 0;
+  const bool listened = TheListener().set.load();
+  const auto refusal = [&] {
+    AccessRefusal refusal;
+    refusal.user = runtime::Clip(user == nullptr ? "" : user);
+    refusal.application = runtime::Clip(application);
+    refusal.procedure = runtime::Clip(procedure);
+    return refusal;
+  };
   if (const auto database = Database()) {
     std::string error;
     granted = database->Granted(user == nullptr ? "" : user, application, procedure, error) ? 1 : 0;
     Answered(error);
+    if (!granted && listened) TellDatabaseRefusal(*database, refusal(), std::move(error));
   } else {
-    granted = AnswerStore::Instance().Grants(procedure) ? 1 : 0;
+    const std::optional<RefusalCause> cause = AnswerStore::Instance().Refuses(procedure);
+    granted = cause ? 0 : 1;
+    if (cause && listened) {
+      AccessRefusal refused = refusal();
+      refused.cause = *cause;
+      Tell(refused);
+    }
   }
   if (runtime::Tracing()) {
     siblingkit::TraceCall("O_VERIFI", {siblingkit::TextArg(user), application, procedure}, int{granted});
@@ -133,6 +185,13 @@ std::string LEERSCC(std::string_view application, std::string_view procedure, st
     siblingkit::TraceCall("LEERSCC", std::move(args), rights);
   }
   return rights;
+}
+
+void SetRefusalListener(std::function<void(const AccessRefusal&)> listen) {
+  Listener& listener = TheListener();
+  std::lock_guard lock(listener.mutex);
+  listener.set.store(static_cast<bool>(listen));
+  listener.listen = std::move(listen);
 }
 
 }  // namespace kvb40

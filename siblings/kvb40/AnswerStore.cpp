@@ -24,13 +24,16 @@ Answers AnswerStore::Get() const {
   return answers_;
 }
 
-bool AnswerStore::Grants(std::string_view procedure) const {
+std::optional<RefusalCause> AnswerStore::Refuses(std::string_view procedure) const {
   const std::string key = Key(procedure);
   const auto same = [&key](const std::string& listed) { return Key(listed) == key; };
   std::lock_guard lock(mutex_);
-  const bool allowed = !answers_.allow || std::any_of(answers_.allow->begin(), answers_.allow->end(), same);
-  const bool denied = std::any_of(answers_.deny.begin(), answers_.deny.end(), same);
-  return allowed && !denied;
+  if (answers_.allow && answers_.allow->empty()) return RefusalCause::NothingAllowed;
+  if (std::any_of(answers_.deny.begin(), answers_.deny.end(), same)) return RefusalCause::Denied;
+  if (answers_.allow && std::none_of(answers_.allow->begin(), answers_.allow->end(), same)) {
+    return RefusalCause::NotAllowed;
+  }
+  return std::nullopt;
 }
 
 std::string AnswerStore::ReadRights() const {

@@ -4,6 +4,7 @@
 // consistent copy under the store's lock.
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ class KVB40_API AnswerStore {
   void Set(Answers answers);
   Answers Get() const;
 
-  bool Grants(std::string_view procedure) const;
+  bool Grants(std::string_view procedure) const { return !Refuses(procedure); }
+  // Why the answers refuse the procedure; nullopt when they grant it.
+  std::optional<RefusalCause> Refuses(std::string_view procedure) const;
   std::string ReadRights() const;
   // The control's two characters, blank-padded; two blanks when not configured.
   std::string ControlRights(std::string_view control) const;

@@ -73,6 +73,29 @@ KVB40_API void SetStoreErrorReporter(std::function<void(const std::string&)> rep
 
 // Not 0 when `user` may run `procedure` in `application`.
 KVB40_API std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure);
+
+// Why O_VERIFI refused a procedure.
+enum class RefusalCause {
+  NothingAllowed,  // the answers allow no key at all
+  NotAllowed,      // the answers allow other keys only
+  Denied,          // the answers deny the key
+  NoUser,          // with a database: no user is signed in
+  UnknownUser,     // with a database: the user is not in it
+  NotGranted,      // with a database: neither the user nor the user's group holds a grant of it
+  StoreFailed,     // the database could not answer
+};
+struct KVB40_API AccessRefusal {
+  // As O_VERIFI was asked, without trailing blanks.
+  std::string user, application, procedure;
+  RefusalCause cause = RefusalCause::NotGranted;
+  std::string group;  // NotGranted: the user's group in the database
+  std::string error;  // StoreFailed: what the database said
+};
+// `listen` hears every refusal of O_VERIFI, and why, on the asking thread
+// before O_VERIFI returns; empty: nobody does. Returns once no call of the
+// listener it replaces is running, so that a listener going away is never
+// called after.
+KVB40_API void SetRefusalListener(std::function<void(const AccessRefusal&)> listen);
 // Whether control-level rights are to be read for the procedure ("1": yes).
 KVB40_API std::string LEERSPR(std::string_view application, std::string_view procedure);
 // The two characters SCCNOEJEC and SCCVER for one control and group.

@@ -434,12 +434,35 @@ TEST_F(SuiteSecurity, AUserWhoIsNotInTheDatabaseIsGrantedNothingAndToldSo) {
             "tavrix-suite: user \"Carla\" is not in the security database " + db_ + ": every procedure is refused\n");
   const std::vector<Json> states = run.States();
   ASSERT_FALSE(states.empty());
-  EXPECT_EQ(states[0]["error"], "the tree window was refused to user Carla");
+  EXPECT_EQ(states[0]["error"], "the tree window was refused to user Carla: the user is not in the security database");
   EXPECT_EQ(states[0]["shared"]["KVB:GRUPO"], "    ");
   for (const Json& call : EventsOf(states[0], "call")) {
     if (call["call"] == "O_VERIFI") {
       EXPECT_EQ(call["result"], 0) << call.dump();
     }
+  }
+}
+
+// A tree the database refuses says why, in the words of what the file holds.
+TEST_F(SuiteSecurity, ARefusedTreeSaysWhatTheDatabaseLacks) {
+  MustSecurity({"user", "add", "Ana", "--group", "ADM"});
+  MustSecurity({"grant", "--application", "OTRA", "--group", "ADM", "--procedure", "*"});
+  const struct {
+    std::string user;
+    std::string error;
+  } cases[] = {
+      {"Ana",
+       "the tree window was refused to user Ana: neither the user nor the group ADM holds a grant of "
+       "TavRIX:TreeApp in application CONTA"},
+      {"", "the tree window was refused: no user is signed in (KVB:USUARIO is empty)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    const SuiteRun run = Suite(c.user, "");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<Json> states = run.States();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states[0].value("error", std::string()), c.error);
   }
 }
 
@@ -685,7 +708,11 @@ TEST_F(SuiteSecurity, AnErrorDuringTheRunAnswersRefused) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::vector<Json> states = run.States();
   ASSERT_GE(states.size(), 2u);
-  EXPECT_EQ(states[1]["error"], "the tree window was refused to user Ana");
+  EXPECT_EQ(states[1]
+                .value("error", std::string())
+                .rfind("the tree window was refused to user Ana: the security database could not answer: " + db_, 0),
+            0u)
+      << states[1]["error"];
   EXPECT_NE(run.err.find(db_), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("answered as refused"), std::string::npos) << run.err;
 }

@@ -168,8 +168,9 @@ TEST(TreeCommands, HideShowAndResize) {
                                          "post 0x400\n"      // 3: not the registry's procedure: stays hidden
                                          "post 99999\n"      // 4: shown again
                                          "resize 100 120\n"  // 5
-                                         "resize 10 10\n",   // 6
-                                         8, {2});
+                                         "resize 10 10\n"    // 6
+                                         "resize 0 0\n",     // 7: the least size there is
+                                         9, {2});
   const Json thread = states[0]["tree"]["thread"];
   EXPECT_EQ(states[1]["tree"]["hidden"], true);
   const std::vector<Json> notifies = EventsOf(states[1], "notify");
@@ -191,6 +192,9 @@ TEST(TreeCommands, HideShowAndResize) {
   const Json* tiny = ControlNamed(states[6], "?LIST1");
   EXPECT_GE((*tiny)["width"], 0);
   EXPECT_GE((*tiny)["height"], 0);
+  const Json* none = ControlNamed(states[7], "?LIST1");
+  EXPECT_EQ((*none)["width"], 0);
+  EXPECT_EQ((*none)["height"], 0);
 }
 
 TEST(TreeCommands, LaunchesAppearInEventsAndTheRegistry) {

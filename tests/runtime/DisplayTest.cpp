@@ -60,6 +60,27 @@ TEST(HeadlessDisplay, KeepsTheLatestSnapshotOfEachOpenWindowInOpeningOrder) {
   EXPECT_EQ(display.Window(7), nullptr) << "a closed window does not come back by a late change";
 }
 
+// A reader keeps its list of the windows while the layout stays: a change of
+// a window's contents must not move it, an open or a close must.
+TEST(HeadlessDisplay, TheLayoutMovesWhenAWindowOpensOrClosesAndOnlyThen) {
+  HeadlessDisplay display;
+  std::uint64_t layout = display.Layout();
+  const auto moved = [&] {
+    const std::uint64_t now = display.Layout();
+    const bool changed = now != layout;
+    layout = now;
+    return changed;
+  };
+  display.WindowOpened(SnapshotOf(7, 1));
+  EXPECT_TRUE(moved()) << "opened";
+  display.WindowChanged(SnapshotOf(7, 2));
+  display.WindowOpened(SnapshotOf(7, 3));  // open already
+  display.WindowClosed(8);                 // never open
+  EXPECT_FALSE(moved()) << "nothing opened or closed";
+  display.WindowClosed(7);
+  EXPECT_TRUE(moved()) << "closed";
+}
+
 TEST(HeadlessDisplay, ListsOpenMessagesOldestFirst) {
   HeadlessDisplay display;
   for (MessageId id : {5, 2, 8}) {
@@ -74,7 +95,7 @@ TEST(HeadlessDisplay, ListsOpenMessagesOldestFirst) {
   EXPECT_EQ(ids, (std::vector<MessageId>{5, 8}));
 }
 
-TEST(HeadlessDisplay, LastWindowOfAThreadIsTheOneItOpenedLastThatIsStillOpen) {
+TEST(HeadlessDisplay, LastAndFirstWindowsOfAThreadAreTheOpenOnesItOpenedLastAndFirst) {
   HeadlessDisplay display;
   constexpr ThreadNumber kOne = 5, kTwo = 6;
   // Ids of a thread need not grow with its opening order.
@@ -98,6 +119,19 @@ TEST(HeadlessDisplay, LastWindowOfAThreadIsTheOneItOpenedLastThatIsStillOpen) {
   display.WindowClosed(40);
   EXPECT_EQ(display.LastWindowOf(kOne), nullptr);
   EXPECT_EQ(IdOf(display.LastWindowOf(kTwo)), 2u);
+
+  display.WindowOpened(SnapshotOf(50, 1, kOne));
+  display.WindowOpened(SnapshotOf(20, 1, kOne));
+  display.WindowOpened(SnapshotOf(60, 1, kOne));
+  EXPECT_EQ(IdOf(display.FirstWindowOf(kOne)), 50u);
+  EXPECT_EQ(IdOf(display.FirstWindowOf(kTwo)), 2u) << "a thread's only window is its first and its last";
+  EXPECT_EQ(display.FirstWindowOf(7), nullptr);
+  display.WindowClosed(60);
+  EXPECT_EQ(IdOf(display.FirstWindowOf(kOne)), 50u);
+  display.WindowClosed(50);
+  EXPECT_EQ(IdOf(display.FirstWindowOf(kOne)), 20u);
+  display.WindowClosed(20);
+  EXPECT_EQ(display.FirstWindowOf(kOne), nullptr);
 }
 
 TEST(HeadlessDisplay, FindsMessagesByIdAndTheOldestOverEachWindow) {

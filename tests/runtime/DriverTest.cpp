@@ -71,8 +71,8 @@ TEST_F(DriverActs, RefusesWhatThePersonCouldNotDoAndChangesNothing) {
       {"tick an entry", nothing, [](Driver& d, WindowId id) { return d.Tick(id, kFind, true); }, "is not a check box"},
       {"highlight an entry", nothing, [](Driver& d, WindowId id) { return d.Highlight(id, kFind, 1); },
        "is not a list"},
-      {"resize to nothing", nothing, [](Driver& d, WindowId id) { return d.Resize(id, 0, 100); },
-       "cannot be made 0 by 100"},
+      {"resize to less than nothing", nothing, [](Driver& d, WindowId id) { return d.Resize(id, 100, -1); },
+       "cannot be made 100 by -1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

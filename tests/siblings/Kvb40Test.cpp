@@ -12,6 +12,7 @@
 
 #include "SiblingTest.h"
 #include "runtime/display/Driver.h"
+#include "runtime/text/Text.h"
 #include "runtime/thread/Thread.h"
 #include "siblings/rq40/Rq40.h"
 
@@ -43,26 +44,63 @@ struct VerifyCase {
   std::set<std::string> deny;
   const char* key;
   std::uint8_t expected;
+  std::optional<kvb40::RefusalCause> cause = std::nullopt;  // what the listener hears
 };
 
-TEST_F(Kvb40Test, O_VERIFIGrantsByAllowAndDenyLists) {
+TEST_F(Kvb40Test, O_VERIFIGrantsByAllowAndDenyListsAndTellsWhyItRefuses) {
+  using kvb40::RefusalCause;
   const VerifyCase cases[] = {
       {"no lists: every key", std::nullopt, {}, "GOSTU:TREEAPP", 1},
       {"allowed", std::set<std::string>{"GOSTU:TREEAPP"}, {}, "GOSTU:TREEAPP", 1},
-      {"not in the allow list", std::set<std::string>{"GOSTU:TREEAPP"}, {}, "WUPA:BRWFMT", 0},
-      {"an empty allow list grants nothing", std::set<std::string>{}, {}, "WUPA:BRWFMT", 0},
+      {"not in the allow list", std::set<std::string>{"GOSTU:TREEAPP"}, {}, "WUPA:BRWFMT", 0, RefusalCause::NotAllowed},
+      {"an empty allow list grants nothing",
+       std::set<std::string>{},
+       {},
+       "WUPA:BRWFMT",
+       0,
+       RefusalCause::NothingAllowed},
       {"key in small letters with trailing blanks", std::set<std::string>{"GOSTU:TREEAPP"}, {}, "gostu:treeapp   ", 1},
       {"listed in mixed case with trailing blanks", std::set<std::string>{"GoSTU:TreeAPP  "}, {}, "GOSTU:TREEAPP", 1},
-      {"a leading blank matches nothing", std::set<std::string>{"GOSTU:TREEAPP"}, {}, " GOSTU:TREEAPP", 0},
+      {"a leading blank matches nothing",
+       std::set<std::string>{"GOSTU:TREEAPP"},
+       {},
+       " GOSTU:TREEAPP",
+       0,
+       RefusalCause::NotAllowed},
       {"Latin-1 letters compare without case", std::set<std::string>{"COMPA\xD1IA"}, {}, "compa\xF1ia", 1},
-      {"denied", std::nullopt, {"kvb045 "}, "KVB045", 0},
-      {"denied wins over allowed", std::set<std::string>{"KVB045"}, {"KVB045"}, "kvb045", 0},
+      {"denied", std::nullopt, {"kvb045 "}, "KVB045", 0, RefusalCause::Denied},
+      {"denied wins over allowed", std::set<std::string>{"KVB045"}, {"KVB045"}, "kvb045", 0, RefusalCause::Denied},
       {"deny leaves other keys", std::nullopt, {"KVB045"}, "TAVRIX:TREEAPP", 1},
   };
+  std::vector<kvb40::AccessRefusal> heard;
+  std::vector<runtime::ThreadNumber> on;
+  kvb40::SetRefusalListener([&](const kvb40::AccessRefusal& refusal) {
+    heard.push_back(refusal);
+    on.push_back(runtime::ThisThread());
+  });
   for (const VerifyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    heard.clear();
+    on.clear();
     kvb40::Configure(Answers(c.allow, c.deny));
-    EXPECT_EQ(kvb40::O_VERIFI("ana", kApplication, c.key), c.expected) << c.what;
+    EXPECT_EQ(kvb40::O_VERIFI("ana ", kApplication, c.key), c.expected);
+    if (!c.cause) {
+      EXPECT_TRUE(heard.empty()) << "a grant is no refusal";
+      continue;
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].cause, *c.cause);
+    // As asked, without the trailing blanks.
+    EXPECT_EQ(heard[0].user, "ana");
+    EXPECT_EQ(heard[0].application, "NOMINA");
+    EXPECT_EQ(heard[0].procedure, runtime::Clip(c.key));
+    EXPECT_EQ(on[0], runtime::ThisThread()) << "told on the thread that asked";
   }
+  kvb40::SetRefusalListener({});
+  heard.clear();
+  kvb40::Configure(Answers(std::set<std::string>{}));
+  EXPECT_EQ(kvb40::O_VERIFI("ana", kApplication, "KVB045"), 0);
+  EXPECT_TRUE(heard.empty()) << "a listener taken away hears nothing more";
 }
 
 struct ControlCase {

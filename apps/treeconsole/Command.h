@@ -1,14 +1,19 @@
 #pragma once
-// One console command, as the command reader (CommandReader.h) made it from a
-// line. Plain data; any thread.
+// The tree console's command language: one console command, as the command
+// reader (CommandReader.h) made it from a line, and the one table of the
+// commands (Command.cpp) that the reader takes its words from and `help` its
+// lines. Plain data and constants; any thread.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/display/MessageBox.h"
 
-namespace console {
+namespace treeconsole {
 
 enum class CommandKind {
   Open,
@@ -55,7 +60,21 @@ struct Command {
   runtime::Button button = runtime::Button::None;  // answer
 };
 
+struct CommandEntry {
+  std::string_view word;  // as typed, in any letter case ("highlight")
+  CommandKind kind;
+  std::string_view usage;  // the word and its arguments ("highlight R")
+  std::string_view help;   // what it does, in a line
+};
+
+// Every command, in the order `help` lists them.
+std::span<const CommandEntry> Commands();
 // The command's word as the contract writes it ("highlight").
 std::string_view Word(CommandKind kind);
+// The command of that word, in any letter case; nullopt for none.
+std::optional<CommandKind> KindOf(std::string_view word);
+// One line for each command, its usage first, for `help` and the
+// documentation.
+std::vector<std::string> HelpLines();
 
-}  // namespace console
+}  // namespace treeconsole

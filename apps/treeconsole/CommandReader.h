@@ -1,7 +1,7 @@
 #pragma once
-// Reads one line of console input into a command. The line is UTF-8 as typed;
-// what a command passes on (find's text) is converted to ISO 8859-1 here,
-// once. Nothing is changed silently: a character that Latin-1 cannot hold, or
+// Reads one line of console input into a command of the tree console
+// (Command.h). The line is UTF-8 as typed; what a command passes on (find's
+// text) is converted to ISO 8859-1 here, once. Nothing is changed silently: a character that Latin-1 cannot hold, or
 // a byte that is not well-formed UTF-8, becomes '?' and is reported in the
 // warning. Pure function, any thread.
 //
@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "display/console/Command.h"
+#include "apps/treeconsole/Command.h"
 
-namespace console {
+namespace treeconsole {
 
 enum class LineKind {
   Nothing,    // blank or a comment: nothing to do, nothing to print
@@ -32,4 +32,4 @@ struct CommandLine {
 
 CommandLine ReadCommand(std::string_view line);
 
-}  // namespace console
+}  // namespace treeconsole

@@ -1,4 +1,4 @@
-#include "display/console/CommandReader.h"
+#include "apps/treeconsole/CommandReader.h"
 
 #include <array>
 #include <charconv>
@@ -13,34 +13,11 @@
 #include "runtime/text/Text.h"
 #include "runtime/window/Keys.h"
 
-namespace console {
+namespace treeconsole {
 namespace {
 
-// Words and names of the commands are ASCII; the line is still UTF-8 here.
+// Names of the commands' arguments are ASCII; the line is still UTF-8 here.
 std::string Lower(std::string_view text) { return runtime::Lower(text, runtime::Letters::Ascii); }
-
-struct WordEntry {
-  std::string_view word;
-  CommandKind kind;
-};
-constexpr std::array<WordEntry, 22> kWords{{
-    {"open", CommandKind::Open},     {"use", CommandKind::Use},     {"highlight", CommandKind::Highlight},
-    {"choose", CommandKind::Choose}, {"pick", CommandKind::Pick},   {"find", CommandKind::Find},
-    {"exact", CommandKind::Exact},   {"press", CommandKind::Press}, {"fold", CommandKind::Fold},
-    {"unfold", CommandKind::Unfold}, {"key", CommandKind::Key},     {"answer", CommandKind::Answer},
-    {"resize", CommandKind::Resize}, {"post", CommandKind::Post},   {"close", CommandKind::Close},
-    {"wait", CommandKind::Wait},     {"show", CommandKind::Show},   {"help", CommandKind::Help},
-    {"quit", CommandKind::Quit},     {"right", CommandKind::Right}, {"save", CommandKind::Save},
-    {"cancel", CommandKind::Cancel},
-}};
-
-std::optional<CommandKind> KindOf(std::string_view word) {
-  const std::string lower = Lower(word);
-  for (const WordEntry& entry : kWords) {
-    if (entry.word == lower) return entry.kind;
-  }
-  return std::nullopt;
-}
 
 std::vector<std::string_view> SplitBlanks(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -57,7 +34,7 @@ std::vector<std::string_view> SplitBlanks(std::string_view text) {
 // The text shown in an error: well-formed, and short.
 std::string Shown(std::string_view text) {
   constexpr std::size_t kShown = 60;
-  std::string shown = ValidUtf8(Utf8Prefix(text, kShown));
+  std::string shown = console::ValidUtf8(console::Utf8Prefix(text, kShown));
   if (text.size() > kShown) shown += "...";
   return shown;
 }
@@ -274,13 +251,6 @@ CommandLine ReadFind(std::string_view rest) {
 
 }  // namespace
 
-std::string_view Word(CommandKind kind) {
-  for (const WordEntry& entry : kWords) {
-    if (entry.kind == kind) return entry.word;
-  }
-  return "?";
-}
-
 CommandLine ReadCommand(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -300,4 +270,4 @@ CommandLine ReadCommand(std::string_view line) {
   return ReadArguments(*kind, Word(*kind), SplitBlanks(rest));
 }
 
-}  // namespace console
+}  // namespace treeconsole

@@ -1,12 +1,14 @@
-#include "display/console/CommandReader.h"
+#include "apps/treeconsole/CommandReader.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/window/Keys.h"
 
-namespace console {
+namespace treeconsole {
 namespace {
 
 struct Accepted {
@@ -165,5 +167,24 @@ TEST(CommandReader, ErrorsQuoteAtMostAShortWellFormedPart) {
   EXPECT_EQ(bad.error.find('\xFF'), std::string::npos) << "ill-formed bytes must not reach the output";
 }
 
+// The reader's words and help's lines come from one table: every command
+// help lists is a word the reader takes, under the usage help shows.
+TEST(CommandTable, HelpShowsEveryCommandTheReaderTakesByItsUsage) {
+  const std::vector<std::string> help = HelpLines();
+  ASSERT_EQ(help.size(), Commands().size());
+  std::set<CommandKind> kinds;
+  for (std::size_t i = 0; i < help.size(); ++i) {
+    const CommandEntry& entry = Commands()[i];
+    SCOPED_TRACE(entry.word);
+    EXPECT_TRUE(kinds.insert(entry.kind).second) << "one entry for each command";
+    EXPECT_EQ(KindOf(entry.word), entry.kind);
+    EXPECT_EQ(Word(entry.kind), entry.word);
+    EXPECT_EQ(help[i].rfind(std::string(entry.usage) + "  ", 0), 0u) << help[i];
+    EXPECT_EQ(std::string(entry.usage).rfind(entry.word, 0), 0u) << entry.usage;
+    const CommandLine read = ReadCommand(entry.word);
+    EXPECT_EQ(read.error.find("unknown command"), std::string::npos) << read.error;
+  }
+}
+
 }  // namespace
-}  // namespace console
+}  // namespace treeconsole
