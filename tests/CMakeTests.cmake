@@ -10,16 +10,10 @@ endif()
 if(TARGET rq40 AND TARGET kvb40)
   # The kit's call traces are read back as the siblings write them.
   tavrix_test_program(siblings rq40 kvb40 berko wupa zept9 padreno gostu nux siblingkit classlib runtime)
-  # The security database's own tests look into the file with SQLite, which
-  # the Windows build has not.
-  if(WIN32)
-    get_target_property(siblings_sources siblings_tests SOURCES)
-    list(FILTER siblings_sources EXCLUDE REGEX "/SecurityDatabaseTest\\.cpp$")
-    set_target_properties(siblings_tests PROPERTIES SOURCES "${siblings_sources}")
-  else()
-    find_package(SQLite3 REQUIRED)
-    target_link_libraries(siblings_tests PRIVATE SQLite::SQLite3)
-  endif()
+  # The security store: one contract that every kind of store keeps, run
+  # against each, and each kind's own tests; they look into a file with
+  # SQLite and into a server through ODBC, as another program would.
+  tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 test_folders runtime)
 endif()
 # The databases' client libraries as each build links them: SQLite (on
 # Windows built from Debian's source) and ODBC to a real PostgreSQL server,
@@ -66,11 +60,8 @@ if(TARGET console)
     tavrix_test_program(console console runtime util)
   endif()
   # The security database's tests through the program change the file as
-  # another program would, with SQLite, which the Windows build has not.
-  if(NOT WIN32)
-    find_package(SQLite3 REQUIRED)
-    target_link_libraries(console_tests PRIVATE SQLite::SQLite3)
-  endif()
+  # another program would, with SQLite.
+  target_link_libraries(console_tests PRIVATE SQLite::SQLite3)
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)

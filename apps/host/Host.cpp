@@ -16,7 +16,7 @@
 #include "runtime/thread/Message.h"
 #include "runtime/window/Events.h"
 #include "siblings/kvb40/Kvb40.h"
-#include "siblings/kvb40/SecurityDatabase.h"
+#include "siblings/kvb40/SecurityStore.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/treewindow/Controls.h"
 
@@ -62,10 +62,11 @@ std::string ModulePath() {
 
 std::optional<std::string> ApplySettings(const Settings& settings) {
   std::string group = settings.group;
-  if (!settings.security_db.empty()) {
-    if (auto error = kvb40::UseSecurityDatabase(settings.security_db)) return error;
+  if (settings.security_db) {
+    if (auto error = kvb40::UseSecurityStore(*settings.security_db)) return error;
     std::string error;
-    const std::optional<std::string> found = kvb40::CurrentSecurityDatabase()->GroupOf(settings.user, error);
+    const std::shared_ptr<kvb40::SecurityStore> store = kvb40::CurrentSecurityStore();
+    const std::optional<std::string> found = store->GroupOf(settings.user, error);
     group = found.value_or("");
     // One line, in one write, so that another thread's line never cuts it.
     std::string line;
@@ -73,7 +74,7 @@ std::optional<std::string> ApplySettings(const Settings& settings) {
       line = "tavrix-suite: " + error + "; the user's group is unknown and every procedure is refused\n";
     } else if (!found) {
       line = "tavrix-suite: user \"" + runtime::Latin1ToUtf8(settings.user) + "\" is not in the security database " +
-             settings.security_db + ": every procedure is refused\n";
+             store->Name() + ": every procedure is refused\n";
     }
     if (!line.empty()) {
       std::fwrite(line.data(), 1, line.size(), stderr);
@@ -92,7 +93,7 @@ std::optional<std::string> ApplySettings(const Settings& settings) {
   rq40::KVB.CNFOPCION = settings.suite_version;
   rq40::GLO.BOTON = settings.boton;
   rq40::GLO.ACENTOS = settings.search_accents;
-  if (settings.security_db.empty()) kvb40::Configure(settings.answers);
+  if (!settings.security_db) kvb40::Configure(settings.answers);
   return std::nullopt;
 }
 

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "siblings/kvb40/Kvb40.h"
+#include "siblings/kvb40/StoreLocator.h"
 #include "tavrix/module/Interface.h"
 
 namespace hostkit {
@@ -27,10 +29,10 @@ struct Settings {
   std::string suite_version;                      // KVB:CNFOPCION
   std::uint8_t search_accents = 0;                // GLO:ACENTOS: 1 for a search that ignores accents
   kvb40::Answers answers;                         // what the system services answer without a database
-  // The security database the system services answer from instead (a UTF-8
-  // path; empty for none). KVB:GRUPO then comes from the user's record and
-  // `group` and `answers` are not used.
-  std::string security_db;
+  // The security store the system services answer from instead (a file or
+  // a database server; none: the answers). KVB:GRUPO then comes from the
+  // user's record and `group` and `answers` are not used.
+  std::optional<kvb40::StoreLocator> security_db;
 };
 
 }  // namespace hostkit

@@ -16,7 +16,6 @@
 #include "apps/suite/Version.h"
 #include "display/console/Utf8.h"
 #include "runtime/text/Text.h"
-#include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Interface.h"
 
@@ -54,9 +53,6 @@ void ForgetMode(Settings& settings) {
   settings.format = treeconsole::OutputFormat::Text;
   settings.screenshot.clear();
 }
-
-constexpr const char* kNoSecurityDatabase =
-    "this build has no security database (SQLite is not built for Windows); the services answer from the options";
 
 std::string VersionText() {
   std::string text = std::string("tavrix-suite ") + kProgramVersion;
@@ -166,13 +162,13 @@ const std::vector<Setting>& Table() {
          return std::nullopt;
        },
        Role::Answer},
-      {"security-db", Arity::Value, "FILE",
-       "answer O_VERIFI, LEERSPR and LEERSCC from this security database (made by the security subcommand) and "
-       "take KVB:GRUPO from the user's record there",
+      {"security-db", Arity::Value, "FILE|odbc:CONNECTION",
+       "answer O_VERIFI, LEERSPR and LEERSCC from this security database, a file or a database server (made by "
+       "the security subcommand), and take KVB:GRUPO from the user's record there",
        [](Settings& settings, const std::string& value) -> Error {
-         if (!kvb40::SecurityDatabase::Available()) return kNoSecurityDatabase;
-         if (value.empty()) return "expects the name of the security database";
-         settings.security_db = value;  // a file name stays in the system's own encoding
+         std::string error;
+         settings.security_db = kvb40::StoreLocator::Parse(value, error);
+         if (!settings.security_db) return error;
          return std::nullopt;
        }},
       {"search-accents", Arity::Value, "keep|ignore",
@@ -383,7 +379,6 @@ std::variant<Settings, OptionsExit, SecurityCommand> ParseOptions(int argc, cons
   }
 
   if (security.Named()) {
-    if (!kvb40::SecurityDatabase::Available()) return usage_error(std::string("security: ") + kNoSecurityDatabase);
     const bool suite_options =
         profile_option->count() > 0 ||
         std::any_of(given.begin(), given.end(), [](const auto& entry) { return entry->option->count() > 0; });
@@ -425,10 +420,13 @@ std::variant<Settings, OptionsExit, SecurityCommand> ParseOptions(int argc, cons
         break;
     }
     if (entry->setting->role == Role::Answer) settings.answer_settings.push_back(entry->setting->name);
+    if (settings.security_db && settings.security_db->HoldsPassword() && flag == "--security-db") {
+      settings.warning = PasswordOnCommandLine(flag);
+    }
   }
   // With a database the group and every answer come from it; given as well,
   // one of them would be silently ignored.
-  if (!settings.security_db.empty() && !settings.answer_settings.empty()) {
+  if (settings.security_db && !settings.answer_settings.empty()) {
     return usage_error("--security-db and --" + settings.answer_settings.front() +
                        " cannot go together: with a security database the group and every answer come from it");
   }

@@ -56,10 +56,9 @@ std::string SecurityListing(const kvb40::SecurityContents& contents) {
 
 int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::ostream& err) {
   std::string error;
-  // Listing never makes a file: a mistyped name is said, not shown empty.
-  std::unique_ptr<kvb40::SecurityDatabase> database = command.action == SecurityAction::List
-                                                          ? kvb40::SecurityDatabase::Open(command.db, error)
-                                                          : kvb40::SecurityDatabase::Create(command.db, error);
+  // Listing never makes a store: a mistyped name is said, not shown empty.
+  const std::shared_ptr<kvb40::SecurityStore> database = kvb40::OpenSecurityStore(
+      command.db, command.action == SecurityAction::List ? kvb40::Making::No : kvb40::Making::Yes, error);
   if (!database) {
     err << "tavrix-suite: security: " << error << '\n';
     return kExitSecurityDatabase;
@@ -70,8 +69,8 @@ int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::o
       err << "tavrix-suite: security: " << error << '\n';
       return kExitSecurityDatabase;
     }
-    out << "security database " << QuotedUtf8(command.db) << " (schema version " << kvb40::kSecuritySchemaVersion
-        << (database->ReadOnly() ? ", read-only" : "") << ")\n"
+    out << "security database " << QuotedUtf8(database->Name()) << " (schema version " << kvb40::kSecuritySchemaVersion
+        << (database->Storing() == kvb40::Storage::ReadOnly ? ", read-only" : "") << ")\n"
         << SecurityListing(*contents);
     return kExitNormal;
   }

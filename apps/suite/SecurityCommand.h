@@ -17,17 +17,20 @@
 #include <ostream>
 #include <string>
 
-#include "siblings/kvb40/SecurityDatabase.h"
+#include "siblings/kvb40/SecurityStore.h"
 
 namespace suite {
 
 enum class SecurityAction { AddUser, RemoveUser, Grant, Revoke, ReadRights, Control, List };
 
 struct SecurityCommand {
-  std::string db;  // the file, as given (UTF-8)
+  kvb40::StoreLocator db;  // the store: a file or a server
   SecurityAction action = SecurityAction::List;
   std::string user, group, application, procedure, control, value;
   kvb40::Grantee grantee = kvb40::Grantee::User;  // grant, revoke: whom `user` or `group` names
+  // One line for standard error before the command runs (a password given
+  // on the command line); empty for none.
+  std::string warning;
 };
 
 // Carries the command out; what it did on `out`, what went wrong on `err`.

@@ -35,8 +35,11 @@ using Error = std::optional<std::string>;
 void AddSecurity(CLI::App& app, SecurityOptions& options) {
   CLI::App* security = options.security =
       app.add_subcommand("security", "set up the security database that --security-db names (see `security --help`)");
-  security->add_option("--db", options.db, "the security database (made when missing, except by list)")
-      ->type_name("FILE")
+  security
+      ->add_option("--db", options.db,
+                   "the security database: a file, or odbc: and a server's ODBC connection string (made when "
+                   "missing, except by list)")
+      ->type_name("FILE|odbc:CONNECTION")
       ->required();
   security->require_subcommand(1);
   using kvb40::FieldLimit;
@@ -104,8 +107,11 @@ void AddSecurity(CLI::App& app, SecurityOptions& options) {
 // when one is not acceptable.
 std::variant<SecurityCommand, std::string> SecurityCommandOf(const SecurityOptions& options) {
   SecurityCommand command;
-  command.db = options.db;
-  if (command.db.empty()) return std::string("--db expects the name of the security database");
+  std::string wrong;
+  std::optional<kvb40::StoreLocator> db = kvb40::StoreLocator::Parse(options.db, wrong);
+  if (!db) return "--db " + wrong;
+  command.db = std::move(*db);
+  if (command.db.HoldsPassword()) command.warning = PasswordOnCommandLine("--db");
   // Each text as the security database's one rule takes it (SecurityFields.h).
   using kvb40::SecurityField;
   const auto text = [](const char* what, const std::string& utf8, SecurityField field, bool required,
@@ -163,6 +169,13 @@ std::variant<SecurityCommand, std::string> SecurityCommandOf(const SecurityOptio
 }
 
 }  // namespace
+
+std::string PasswordOnCommandLine(const std::string& option) {
+  return "tavrix-suite: warning: " + option +
+         " has a password on the command line, where every user of this machine can read it (an ODBC DSN, a "
+         "profile file only you may read, or " +
+         kvb40::kPasswordVariable + " keep it off; see the README)\n";
+}
 
 struct SecurityCommandLine::Private {
   SecurityOptions options;

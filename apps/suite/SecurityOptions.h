@@ -35,4 +35,8 @@ class SecurityCommandLine {
   std::unique_ptr<Private> private_;
 };
 
+// The one line that warns of a password given on the command line in the
+// security store's connection string by `option` ("--security-db").
+std::string PasswordOnCommandLine(const std::string& option);
+
 }  // namespace suite

@@ -26,6 +26,9 @@ struct Settings : hostkit::Settings {
   // The settings given that a security database replaces (--group, --allow,
   // ...), by name, so that the two are never given together.
   std::vector<std::string> answer_settings;
+  // One line for standard error before the suite starts (a password given
+  // on the command line); empty for none.
+  std::string warning;
 };
 
 }  // namespace suite

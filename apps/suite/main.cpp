@@ -103,13 +103,15 @@ int main(int argc, char** argv) {
     return exit->code;
   }
   if (const auto* command = std::get_if<suite::SecurityCommand>(&parsed)) {
+    std::cerr << command->warning;
     return suite::RunSecurityCommand(*command, std::cout, std::cerr);
   }
   const suite::Settings& settings = std::get<suite::Settings>(parsed);
+  std::cerr << settings.warning;
   // A security database that cannot be used ends the suite before any window
   // shows, whatever the mode.
-  if (!settings.security_db.empty()) {
-    if (const auto error = kvb40::UseSecurityDatabase(settings.security_db)) {
+  if (settings.security_db) {
+    if (const auto error = kvb40::UseSecurityStore(*settings.security_db)) {
       std::cerr << "tavrix-suite: " << *error << '\n';
       return suite::kExitSecurityDatabase;
     }

@@ -5,9 +5,9 @@
 #include "apps/treeconsole/TreeCommands.h"
 #include "runtime/text/Latin1.h"
 #include "siblings/kvb40/AnswerStore.h"
-#include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/kvb40/SecurityDefinition.h"
 #include "siblings/kvb40/SecurityFields.h"
+#include "siblings/kvb40/SecurityStore.h"
 #include "siblings/rq40/Rq40.h"
 
 namespace treeconsole {
@@ -56,7 +56,8 @@ std::string ActOnSecurity(runtime::Driver& driver, const Trees& trees, const Com
     const runtime::ControlSnapshot* control = front->Find(std::string_view(name));
     return control == nullptr ? 0 : control->number;
   };
-  const std::shared_ptr<kvb40::SecurityDatabase> database = kvb40::CurrentSecurityDatabase();
+  const std::shared_ptr<kvb40::SecurityStore> store = kvb40::CurrentSecurityStore();
+  const bool database = store->Storing() != kvb40::Storage::Answers;
   const std::string no_database =
       "without a security database the rights are only shown (start the suite with --security-db FILE)";
   std::string error;
@@ -65,8 +66,8 @@ std::string ActOnSecurity(runtime::Driver& driver, const Trees& trees, const Com
     case CommandKind::Save:
       if (!database) {
         error = no_database;
-      } else if (database->ReadOnly()) {
-        error = database->ReadOnlyReason() + ": nothing was saved";
+      } else if (store->Storing() == kvb40::Storage::ReadOnly) {
+        error = store->ReadOnlyReason() + ": nothing was saved";
       } else {
         const std::uint64_t before = kvb40::LastSecuritySave(tree->thread).number;
         error = Refused(driver.Press(front->id, number(kvb40::kSaveButton)));

@@ -1,10 +1,11 @@
 #pragma once
-// The answers the services give, as the host or a test configured them.
-// Configure may race with calls from any window thread: every read takes a
-// consistent copy under the store's lock.
+// The answers the services give without a database, as the host or a test
+// configured them (Configure, Kvb40.h), as a security store: they answer
+// every user, application and group alike, from the keys they allow and
+// deny, one read-rights value and each control's two characters, and
+// nothing can be written to them. Immutable once made; any thread.
 
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,24 +14,11 @@
 
 namespace kvb40 {
 
-class KVB40_API AnswerStore {
- public:
-  static AnswerStore& Instance();
+class SecurityStore;
 
-  void Set(Answers answers);
-  Answers Get() const;
-
-  bool Grants(std::string_view procedure) const { return !Refuses(procedure); }
-  // Why the answers refuse the procedure; nullopt when they grant it.
-  std::optional<RefusalCause> Refuses(std::string_view procedure) const;
-  std::string ReadRights() const;
-  // The control's two characters, blank-padded; two blanks when not configured.
-  std::string ControlRights(std::string_view control) const;
-
- private:
-  mutable std::mutex mutex_;
-  Answers answers_;  // guarded by mutex_
-};
+KVB40_API std::shared_ptr<SecurityStore> AnswersStore(Answers answers);
+// The answers of a store that AnswersStore made; nullptr for any other.
+KVB40_API const Answers* AnswersOf(const SecurityStore& store);
 
 // How keys and control names compare: without trailing blanks, in upper case.
 KVB40_API std::string Key(std::string_view text);

@@ -4,7 +4,7 @@
 // synchronous on the caller's thread and traced as a "call" with its
 // arguments exactly as passed. Its answers come from the suite's settings
 // (Configure), which the host sets from its profile or a test from its own,
-// or from a security database (UseSecurityDatabase, SecurityDatabase.h).
+// or from a security store (UseSecurityStore, SecurityStore.h).
 
 #include <cstdint>
 #include <functional>
@@ -53,22 +53,32 @@ struct KVB40_API Answers {
 };
 // Answers from `answers` from now on, and from no database.
 KVB40_API void Configure(Answers answers);
+// The answers configured last.
 KVB40_API Answers CurrentAnswers();
 
-class SecurityDatabase;
-// Answers from the security database at `path` from now on: O_VERIFI by the
-// user's and the user's group's grants, LEERSPR and LEERSCC by what the file
-// holds for the application and procedure (and group). The database already
-// in use stays open when it is the same path. The error when the file cannot
-// be used (SecurityDatabase::Open), and the answers stay as they were.
-KVB40_API std::optional<std::string> UseSecurityDatabase(const std::string& path);
-// The database the answers come from; nullptr while they come from Configure.
-KVB40_API std::shared_ptr<SecurityDatabase> CurrentSecurityDatabase();
-// With a database, a question that the file could not answer is answered as
-// refused: O_VERIFI 0, LEERSPR "1" and LEERSCC "1 " (the rights are read and
-// the control is hidden), so that a failing file never shows what it may not
-// have granted. `report` hears the first failure, and the next only once the
-// file has answered again, on the asking thread; empty: nobody does.
+class SecurityStore;
+class StoreLocator;
+// Answers from the security store that `locator` names from now on (a file,
+// or a database server; SecurityStore.h): O_VERIFI by the user's and the
+// user's group's grants, LEERSPR and LEERSCC by what the store holds for the
+// application and procedure (and group). The store already in use stays
+// open when it is the same. The error when the store cannot be used (it
+// names the store and never a password), and the answers stay as they were.
+KVB40_API std::optional<std::string> UseSecurityStore(const StoreLocator& locator);
+// The store the answers come from: the configured answers' (Storing()
+// Storage::Answers) unless a security store was used since.
+KVB40_API std::shared_ptr<SecurityStore> CurrentSecurityStore();
+// A tree's questions are answered from what the store held when the tree
+// opened: the first question on a thread reads the rights of its user and
+// application once (one statement to the store), and the questions after it
+// on that thread are answered from them, until the answers change in this
+// process (another store used, the answers configured again, a write to the
+// store committed). A question that the store could not answer is answered
+// as refused: O_VERIFI 0, LEERSPR "1" and LEERSCC "1 " (the rights are read
+// and the control is hidden), so that a failing store never shows what it
+// may not have granted; the next question asks the store again. `report`
+// hears the first failure, and the next only once the store has answered
+// again, on the asking thread; empty: nobody does.
 KVB40_API void SetStoreErrorReporter(std::function<void(const std::string&)> report);
 
 // Not 0 when `user` may run `procedure` in `application`.

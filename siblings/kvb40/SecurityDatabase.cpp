@@ -1,30 +1,29 @@
-// The security database on SQLite. Only this file knows SQLite; the Windows
-// build, which has none, builds SecurityDatabaseMissing.cpp instead.
+// The security store in an SQLite file. Only this file knows SQLite.
 
 #include "siblings/kvb40/SecurityDatabase.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Utf8.h"
-#include "siblings/kvb40/AnswerStore.h"
-#include "siblings/kvb40/SecurityFields.h"
+#include "siblings/kvb40/LinkPool.h"
+#include "siblings/kvb40/SecuritySchema.h"
 
 namespace kvb40 {
 namespace {
@@ -37,77 +36,93 @@ namespace {
 constexpr int kBusyWaitMs = 1000;
 constexpr int kBusyTries = 8;
 constexpr std::chrono::milliseconds kBusyPause(20);
+// The connections of one file, at most: more callers at once wait for one.
+constexpr std::size_t kConnections = 8;
+constexpr std::chrono::seconds kConnectionWait(10);
 
-constexpr const char* kSchema = R"(CREATE TABLE users (
-  name TEXT NOT NULL PRIMARY KEY,
-  group_code TEXT NOT NULL
-) WITHOUT ROWID;
-CREATE TABLE grants (
-  application TEXT NOT NULL,
-  grantee_kind TEXT NOT NULL CHECK (grantee_kind IN ('user', 'group')),
-  grantee TEXT NOT NULL,
-  procedure_key TEXT NOT NULL,
-  PRIMARY KEY (application, grantee_kind, grantee, procedure_key)
-) WITHOUT ROWID;
-CREATE TABLE read_rights (
-  application TEXT NOT NULL,
-  procedure_key TEXT NOT NULL,
-  value TEXT NOT NULL CHECK (length(value) = 1),
-  PRIMARY KEY (application, procedure_key)
-) WITHOUT ROWID;
-CREATE TABLE control_rights (
-  application TEXT NOT NULL,
-  procedure_key TEXT NOT NULL,
-  control TEXT NOT NULL,
-  group_code TEXT NOT NULL,
-  rights TEXT NOT NULL CHECK (length(rights) = 2),
-  PRIMARY KEY (application, procedure_key, control, group_code)
-) WITHOUT ROWID;
-PRAGMA user_version = 1;
-)";
+// The file's schema: the tables of every store, each keeping its rows in its
+// key (WITHOUT ROWID), and the version in the file's header.
+std::string Schema() {
+  std::string sql;
+  for (const SchemaTable& table : kSchemaTables) sql += CreateTable(table, " WITHOUT ROWID") + ";\n";
+  return sql + "PRAGMA user_version = " + std::to_string(kSecuritySchemaVersion) + ";\n";
+}
 
-constexpr const char* kGranted =
-    "SELECT EXISTS (SELECT 1 FROM users AS u JOIN grants AS g ON g.application = ?2"
-    " AND g.procedure_key IN (?3, '*') AND ((g.grantee_kind = 'user' AND g.grantee = u.name)"
-    " OR (g.grantee_kind = 'group' AND g.grantee = u.group_code)) WHERE u.name = ?1)";
-constexpr const char* kGroupOf = "SELECT group_code FROM users WHERE name = ?1";
-constexpr const char* kReadRights = "SELECT value FROM read_rights WHERE application = ?1 AND procedure_key = ?2";
-constexpr const char* kControlRights =
-    "SELECT rights FROM control_rights WHERE application = ?1 AND procedure_key = ?2 AND control = ?3"
-    " AND group_code = ?4";
-constexpr const char* kAddUser =
-    "INSERT INTO users (name, group_code) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET group_code = ?2";
-constexpr const char* kRemoveUser = "DELETE FROM users WHERE name = ?1";
-constexpr const char* kRemoveUserGrants = "DELETE FROM grants WHERE grantee_kind = 'user' AND grantee = ?1";
-constexpr const char* kGrant =
-    "INSERT OR IGNORE INTO grants (application, grantee_kind, grantee, procedure_key) VALUES (?1, ?2, ?3, ?4)";
-constexpr const char* kRevoke =
-    "DELETE FROM grants WHERE application = ?1 AND grantee_kind = ?2 AND grantee = ?3 AND procedure_key = ?4";
-constexpr const char* kSetReadRights =
+// Every statement of the file, by what it does: each connection prepares
+// each once and keeps it under this name.
+enum class Query : std::size_t {
+  Rights,
+  GroupOf,
+  ControlRightsOf,
+  ReadRights,
+  PutUser,
+  DeleteUser,
+  DeleteGrantsOfUser,
+  PutGrant,
+  DeleteGrant,
+  PutReadRights,
+  PutControlRights,
+  DeleteControlRights,
+  DeleteUsers,
+  DeleteGrants,
+  DeleteReadRights,
+  DeleteControls,
+  AnyRow,
+  ListUsers,
+  ListGrants,
+  ListReadRights,
+  ListControls,
+  UserVersion,
+  SchemaCookie,
+  SchemaObjects,
+  ObjectCount,
+  QuickCheck,
+  Count
+};
+
+constexpr std::array<const char*, static_cast<std::size_t>(Query::Count)> kSql = {
+    // Rights: one row for the user, one for each procedure granted to the
+    // user or the user's group, one for each read right of the application,
+    // one for each control right of the user's group and of ?3.
+    "SELECT 'user', group_code, '', '', '' FROM users WHERE name = ?1"
+    " UNION ALL SELECT 'grant', g.procedure_key, '', '', '' FROM users AS u JOIN grants AS g"
+    " ON g.application = ?2 AND ((g.grantee_kind = 'user' AND g.grantee = u.name)"
+    " OR (g.grantee_kind = 'group' AND g.grantee = u.group_code)) WHERE u.name = ?1"
+    " UNION ALL SELECT 'read', procedure_key, value, '', '' FROM read_rights WHERE application = ?2"
+    " UNION ALL SELECT 'control', procedure_key, control, group_code, rights FROM control_rights"
+    " WHERE application = ?2 AND (group_code = ?3 OR group_code IN (SELECT group_code FROM users WHERE name = ?1))",
+    "SELECT group_code FROM users WHERE name = ?1",
+    "SELECT control, rights FROM control_rights WHERE application = ?1 AND procedure_key = ?2 AND group_code = ?3",
+    "SELECT value FROM read_rights WHERE application = ?1 AND procedure_key = ?2",
+    "INSERT INTO users (name, group_code) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET group_code = ?2",
+    "DELETE FROM users WHERE name = ?1",
+    "DELETE FROM grants WHERE grantee_kind = 'user' AND grantee = ?1",
+    "INSERT OR IGNORE INTO grants (application, grantee_kind, grantee, procedure_key) VALUES (?1, ?2, ?3, ?4)",
+    "DELETE FROM grants WHERE application = ?1 AND grantee_kind = ?2 AND grantee = ?3 AND procedure_key = ?4",
     "INSERT INTO read_rights (application, procedure_key, value) VALUES (?1, ?2, ?3)"
-    " ON CONFLICT (application, procedure_key) DO UPDATE SET value = ?3";
-constexpr const char* kSetControlRights =
+    " ON CONFLICT (application, procedure_key) DO UPDATE SET value = ?3",
     "INSERT INTO control_rights (application, procedure_key, control, group_code, rights)"
     " VALUES (?1, ?2, ?3, ?4, ?5)"
-    " ON CONFLICT (application, procedure_key, control, group_code) DO UPDATE SET rights = ?5";
-constexpr const char* kRemoveControlRights =
-    "DELETE FROM control_rights WHERE application = ?1 AND procedure_key = ?2 AND control = ?3 AND group_code = ?4";
-constexpr const char* kListUsers = "SELECT name, group_code FROM users ORDER BY name";
-constexpr const char* kListGrants =
+    " ON CONFLICT (application, procedure_key, control, group_code) DO UPDATE SET rights = ?5",
+    "DELETE FROM control_rights WHERE application = ?1 AND procedure_key = ?2 AND control = ?3 AND group_code = ?4",
+    "DELETE FROM users",
+    "DELETE FROM grants",
+    "DELETE FROM read_rights",
+    "DELETE FROM control_rights",
+    "SELECT EXISTS (SELECT 1 FROM users) OR EXISTS (SELECT 1 FROM grants) OR EXISTS (SELECT 1 FROM read_rights)"
+    " OR EXISTS (SELECT 1 FROM control_rights)",
+    "SELECT name, group_code FROM users ORDER BY name",
     "SELECT application, grantee_kind, grantee, procedure_key FROM grants"
-    " ORDER BY application, grantee_kind DESC, grantee, procedure_key";
-constexpr const char* kListReadRights =
-    "SELECT application, procedure_key, value FROM read_rights ORDER BY application, procedure_key";
-constexpr const char* kListControls =
+    " ORDER BY application, grantee_kind DESC, grantee, procedure_key",
+    "SELECT application, procedure_key, value FROM read_rights ORDER BY application, procedure_key",
     "SELECT application, procedure_key, control, group_code, rights FROM control_rights"
-    " ORDER BY application, procedure_key, control, group_code";
-
-// A name or key as the file holds it: the key's form, in UTF-8.
-std::string Stored(std::string_view latin1) { return runtime::Latin1ToUtf8(Key(latin1)); }
-// A value kept as it is (a rights character may be a small letter).
-std::string AsIs(std::string_view latin1) { return runtime::Latin1ToUtf8(latin1); }
-
-const char* KindText(Grantee kind) { return kind == Grantee::User ? "user" : "group"; }
+    " ORDER BY application, procedure_key, control, group_code",
+    "PRAGMA user_version",
+    "PRAGMA schema_version",
+    "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name",
+    "SELECT count(*) FROM sqlite_schema",
+    "PRAGMA quick_check",
+};
 
 bool Busy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
 
@@ -163,10 +178,16 @@ std::string FilesName(std::string_view utf8) {
   return shown + "\"";
 }
 
-// The folder a file is in, as a message names it.
+// A path of UTF-8, as the file system takes it: on Windows its wide name,
+// never the code page's reading of the bytes.
+std::filesystem::path FileSystemPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The folder a file is in, as a message names it (UTF-8).
 std::string FolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? std::string(".") : folder.string();
+  const std::u8string folder = FileSystemPath(path).parent_path().u8string();
+  return folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end());
 }
 
 // Whether this process may make files in the folder of `path`, as a save
@@ -184,26 +205,63 @@ std::string FolderReadOnly(const std::string& path) {
   return path + ": its folder " + FolderOf(path) + " is read-only for this user, and a save writes its journal there";
 }
 
+std::string MovedAway(const std::string& path) {
+  return path +
+         ": is no longer the file that was opened: it was moved, removed or replaced since (start again to use the "
+         "file that is there now)";
+}
+
 std::string Seconds(std::chrono::milliseconds time) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(time.count()) / 1000.0);
   return text;
 }
 
+// Which file a path names now, so that a connection opened later is to the
+// file the store was opened with. Windows keeps a file SQLite has open from
+// being moved or removed, so the path names it as long as the store is open.
+struct FileIdentity {
+  unsigned long long device = 0, inode = 0;
+  bool known = false;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+  FileIdentity identity;
+#if !defined(_WIN32)
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    identity = {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino), true};
+  }
+#else
+  (void)path;
+#endif
+  return identity;
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+std::string Latin1(sqlite3_stmt* statement, int column) { return runtime::Utf8ToLatin1(Text(statement, column)).text; }
+
 }  // namespace
 
+// One connection to the file and its prepared statements; one caller at a
+// time (LinkPool.h).
 struct SecurityConnection {
   std::string path;
   sqlite3* db = nullptr;
-  std::string read_only;  // why the file cannot be written here; empty: it can
-  std::mutex mutex;       // guards everything below and every use of `db`
-  std::map<const char*, sqlite3_stmt*> statements;
-  std::string write_error;  // the first failure of the transaction being written
+  std::array<sqlite3_stmt*, static_cast<std::size_t>(Query::Count)> statements{};
   // PRAGMA schema_version when the schema was last found to be ours.
   std::string schema_checked;
 
+  SecurityConnection() = default;
+  SecurityConnection(const SecurityConnection&) = delete;
+  SecurityConnection& operator=(const SecurityConnection&) = delete;
   ~SecurityConnection() {
-    for (auto& [sql, statement] : statements) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
     if (db != nullptr) sqlite3_close(db);
   }
 
@@ -212,10 +270,7 @@ struct SecurityConnection {
   // say what to do; empty for the others.
   std::string Explained(int code) const {
     switch (code) {
-      case SQLITE_READONLY_DBMOVED:
-        return path +
-               ": is no longer the file that was opened: it was moved, removed or replaced since (start again to use "
-               "the file that is there now)";
+      case SQLITE_READONLY_DBMOVED: return MovedAway(path);
       case SQLITE_READONLY_DIRECTORY: return FolderReadOnly(path);
       case SQLITE_READONLY_ROLLBACK:
         return path + ": a write that another program did not finish left its journal " + path +
@@ -234,29 +289,29 @@ struct SecurityConnection {
     return path + ": " + what + ": " + sqlite3_errmsg(db);
   }
 
-  // The statement of `sql`, prepared once, reset and with its old values
+  // The statement of `query`, prepared once, reset and with its old values
   // cleared; nullptr with `error` when it cannot be prepared.
-  sqlite3_stmt* Prepared(const char* sql, std::string& error) {
-    auto found = statements.find(sql);
-    if (found == statements.end()) {
-      sqlite3_stmt* statement = nullptr;
-      if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* Prepared(Query query, std::string& error) {
+    sqlite3_stmt*& statement = statements[static_cast<std::size_t>(query)];
+    if (statement == nullptr) {
+      if (sqlite3_prepare_v3(db, kSql[static_cast<std::size_t>(query)], -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                             nullptr) != SQLITE_OK) {
+        statement = nullptr;
         error = Failure("cannot prepare a query");
         return nullptr;
       }
-      found = statements.emplace(sql, statement).first;
     }
-    sqlite3_reset(found->second);
-    sqlite3_clear_bindings(found->second);
-    return found->second;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return statement;
   }
 
-  // Runs `sql` with `values` bound in order (?1, ?2 ...), handing each row to
-  // `row`. Waits for and tries again past a busy file; false with `error`.
-  bool Run(const char* sql, const std::vector<std::string>& values, const std::function<void(sqlite3_stmt*)>& row,
+  // Runs `query` with `values` bound in order (?1, ?2 ...), handing each row
+  // to `row`. Waits for and tries again past a busy file; false with `error`.
+  bool Run(Query query, const std::vector<std::string>& values, const std::function<void(sqlite3_stmt*)>& row,
            std::string& error) {
     for (int attempt = 0;; ++attempt) {
-      sqlite3_stmt* statement = Prepared(sql, error);
+      sqlite3_stmt* statement = Prepared(query, error);
       if (statement == nullptr) return false;
       for (std::size_t i = 0; i < values.size(); ++i) {
         sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i].data(), static_cast<int>(values[i].size()),
@@ -280,16 +335,12 @@ struct SecurityConnection {
     }
   }
 
-  std::optional<std::string> One(const char* sql, const std::vector<std::string>& values, std::string& error) {
+  std::optional<std::string> One(Query query, const std::vector<std::string>& values, std::string& error) {
     std::optional<std::string> value;
     Run(
-        sql, values,
+        query, values,
         [&value](sqlite3_stmt* statement) {
-          if (value) return;
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-          const int size = sqlite3_column_bytes(statement, 0);
-          value =
-              runtime::Utf8ToLatin1(std::string_view(text == nullptr ? "" : text, static_cast<std::size_t>(size))).text;
+          if (!value) value = Latin1(statement, 0);
         },
         error);
     if (!error.empty()) return std::nullopt;
@@ -311,126 +362,94 @@ struct SecurityConnection {
   // Every object of the schema, by type and name; nullopt with `error`.
   std::optional<std::vector<SchemaObject>> Schema(std::string& error) {
     std::vector<SchemaObject> objects;
-    const auto text = [](sqlite3_stmt* statement, int column) {
-      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      return std::string(bytes == nullptr ? "" : bytes,
-                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-    };
     const bool read = Run(
-        "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", {},
+        Query::SchemaObjects, {},
         [&](sqlite3_stmt* statement) {
-          objects.push_back({text(statement, 0), text(statement, 1), text(statement, 2), OneBlank(text(statement, 3))});
+          objects.push_back({Text(statement, 0), Text(statement, 1), Text(statement, 2), OneBlank(Text(statement, 3))});
         },
         error);
     if (!read) return std::nullopt;
     return objects;
   }
-
-  // During a write: whether every text is one the file may hold
-  // (SecurityFields.h); the write fails on the first that is not.
-  bool Holds(std::initializer_list<std::pair<SecurityField, std::string_view>> texts) {
-    if (!write_error.empty()) return false;
-    for (const auto& [field, text] : texts) {
-      if (std::optional<std::string> refusal = FieldRefusal(field, text)) {
-        write_error = path + ": " + *refusal;
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // During a write: runs a statement unless an earlier one failed; the
-  // number of rows it changed.
-  int Change(const char* sql, const std::vector<std::string>& values) {
-    if (!write_error.empty()) return 0;
-    std::string error;
-    if (!Run(sql, values, {}, error)) {
-      write_error = error;
-      return 0;
-    }
-    return sqlite3_changes(db);
-  }
 };
 
-void SecurityWriter::AddUser(std::string_view name, std::string_view group) {
-  if (!connection_.Holds({{SecurityField::User, name}, {SecurityField::Group, group}})) return;
-  connection_.Change(kAddUser, {Stored(name), Stored(group)});
-}
-
-bool SecurityWriter::RemoveUser(std::string_view name) {
-  if (!connection_.Holds({{SecurityField::User, name}})) return false;
-  const int removed = connection_.Change(kRemoveUser, {Stored(name)});
-  connection_.Change(kRemoveUserGrants, {Stored(name)});
-  return removed > 0;
-}
-
 namespace {
 
-SecurityField GranteeField(Grantee kind) { return kind == Grantee::User ? SecurityField::User : SecurityField::Group; }
+// The writes of one transaction on one connection.
+class FileTransaction final : public StoreTransaction {
+ public:
+  explicit FileTransaction(SecurityConnection& connection) : connection_(connection) {}
 
-}  // namespace
-
-void SecurityWriter::Grant(std::string_view application, Grantee kind, std::string_view grantee,
-                           std::string_view procedure) {
-  if (!connection_.Holds({{SecurityField::Application, application},
-                          {GranteeField(kind), grantee},
-                          {SecurityField::Procedure, procedure}})) {
-    return;
+  const std::string& Name() const override { return connection_.path; }
+  int PutUser(const std::string& name, const std::string& group) override {
+    return Change(Query::PutUser, {name, group});
   }
-  connection_.Change(kGrant, {Stored(application), KindText(kind), Stored(grantee), Stored(procedure)});
-}
-
-bool SecurityWriter::Revoke(std::string_view application, Grantee kind, std::string_view grantee,
-                            std::string_view procedure) {
-  if (!connection_.Holds({{SecurityField::Application, application},
-                          {GranteeField(kind), grantee},
-                          {SecurityField::Procedure, procedure}})) {
-    return false;
+  int DeleteUser(const std::string& name) override { return Change(Query::DeleteUser, {name}); }
+  int DeleteGrantsOfUser(const std::string& name) override { return Change(Query::DeleteGrantsOfUser, {name}); }
+  int PutGrant(const std::string& application, const char* kind, const std::string& grantee,
+               const std::string& procedure) override {
+    return Change(Query::PutGrant, {application, kind, grantee, procedure});
   }
-  return connection_.Change(kRevoke, {Stored(application), KindText(kind), Stored(grantee), Stored(procedure)}) > 0;
-}
-
-void SecurityWriter::SetReadRights(std::string_view application, std::string_view procedure, std::string_view value) {
-  if (!connection_.Holds({{SecurityField::Application, application},
-                          {SecurityField::Procedure, procedure},
-                          {SecurityField::ReadRights, value}})) {
-    return;
+  int DeleteGrant(const std::string& application, const char* kind, const std::string& grantee,
+                  const std::string& procedure) override {
+    return Change(Query::DeleteGrant, {application, kind, grantee, procedure});
   }
-  connection_.Change(kSetReadRights, {Stored(application), Stored(procedure), AsIs(value.substr(0, 1))});
-}
-
-void SecurityWriter::SetControlRights(std::string_view application, std::string_view procedure,
-                                      std::string_view control, std::string_view group, std::string_view rights) {
-  if (!connection_.Holds({{SecurityField::Application, application},
-                          {SecurityField::Procedure, procedure},
-                          {SecurityField::Control, control},
-                          {SecurityField::Group, group},
-                          {SecurityField::ControlRights, rights}})) {
-    return;
+  int PutReadRights(const std::string& application, const std::string& procedure, const std::string& value) override {
+    return Change(Query::PutReadRights, {application, procedure, value});
   }
-  std::string two(rights.substr(0, 2));
-  two.resize(2, ' ');
-  if (two == "  ") {
-    connection_.Change(kRemoveControlRights, {Stored(application), Stored(procedure), Stored(control), Stored(group)});
-    return;
+  int PutControlRights(const std::string& application, const std::string& procedure, const std::string& control,
+                       const std::string& group, const std::string& rights) override {
+    return Change(Query::PutControlRights, {application, procedure, control, group, rights});
   }
-  connection_.Change(kSetControlRights,
-                     {Stored(application), Stored(procedure), Stored(control), Stored(group), AsIs(two)});
-}
+  int DeleteControlRights(const std::string& application, const std::string& procedure, const std::string& control,
+                          const std::string& group) override {
+    return Change(Query::DeleteControlRights, {application, procedure, control, group});
+  }
+  int DeleteEverything() override {
+    int removed = 0;
+    for (Query query : {Query::DeleteUsers, Query::DeleteGrants, Query::DeleteReadRights, Query::DeleteControls}) {
+      removed += Change(query, {});
+    }
+    return removed;
+  }
+  std::optional<std::string> ReadRights(const std::string& application, const std::string& procedure) override {
+    if (Failed()) return std::nullopt;
+    std::string error;
+    std::optional<std::string> value;
+    connection_.Run(
+        Query::ReadRights, {application, procedure},
+        [&value](sqlite3_stmt* statement) {
+          if (!value) value = Text(statement, 0);
+        },
+        error);
+    if (!error.empty()) Fail(error);
+    return value;
+  }
+  bool Empty() override {
+    if (Failed()) return false;
+    std::string error;
+    const std::optional<std::string> any = connection_.One(Query::AnyRow, {}, error);
+    if (!error.empty()) Fail(error);
+    return any == "0";
+  }
 
-std::optional<std::string> SecurityWriter::ReadRights(std::string_view application, std::string_view procedure) {
-  if (!connection_.write_error.empty()) return std::nullopt;
-  std::string error;
-  std::optional<std::string> value = connection_.One(kReadRights, {Stored(application), Stored(procedure)}, error);
-  if (!error.empty()) connection_.write_error = error;
-  return value;
-}
+ private:
+  // Runs a statement unless an earlier one failed; the number of rows it
+  // changed.
+  int Change(Query query, const std::vector<std::string>& values) {
+    if (Failed()) return 0;
+    std::string error;
+    if (!connection_.Run(query, values, {}, error)) {
+      Fail(error);
+      return 0;
+    }
+    return sqlite3_changes(connection_.db);
+  }
 
-namespace {
+  SecurityConnection& connection_;
+};
 
-enum class Making { No, Yes };
-
-// The schema that kSchema makes, as SQLite lists it.
+// The schema that Schema() makes, as SQLite lists it.
 const std::vector<SchemaObject>& OurSchema() {
   static const std::vector<SchemaObject> schema = [] {
     SecurityConnection memory;
@@ -438,7 +457,7 @@ const std::vector<SchemaObject>& OurSchema() {
     std::string error;
     std::optional<std::vector<SchemaObject>> objects;
     if (sqlite3_open_v2(":memory:", &memory.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        memory.Exec(kSchema, error)) {
+        memory.Exec(Schema().c_str(), error)) {
       objects = memory.Schema(error);
     }
     return objects.value_or(std::vector<SchemaObject>{});
@@ -476,13 +495,13 @@ std::string SchemaDifference(const std::vector<SchemaObject>& file) {
 // Another program may have changed either since the file was opened.
 std::string SchemaStillOurs(SecurityConnection& connection) {
   std::string error;
-  const std::optional<std::string> version = connection.One("PRAGMA user_version", {}, error);
+  const std::optional<std::string> version = connection.One(Query::UserVersion, {}, error);
   if (!error.empty()) return error;
   if (version != std::to_string(kSecuritySchemaVersion)) {
     return connection.path + ": now holds schema version " + version.value_or("?") + ", this program knows version " +
            std::to_string(kSecuritySchemaVersion) + " only";
   }
-  const std::optional<std::string> cookie = connection.One("PRAGMA schema_version", {}, error);
+  const std::optional<std::string> cookie = connection.One(Query::SchemaCookie, {}, error);
   if (!error.empty() || !cookie) return error.empty() ? connection.Failure("cannot read its schema") : error;
   if (*cookie == connection.schema_checked) return {};
   const std::optional<std::vector<SchemaObject>> schema = connection.Schema(error);
@@ -495,26 +514,12 @@ std::string SchemaStillOurs(SecurityConnection& connection) {
   return {};
 }
 
-std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making making, std::string& error) {
-  if (path.empty()) {
-    error = "no security database was named";
-    return nullptr;
-  }
-  std::error_code status_error;
-  const std::filesystem::file_status status = std::filesystem::status(path, status_error);
-  const bool exists = std::filesystem::exists(status);
-  if (!exists && making == Making::No) {
-    error = path + ": no such security database (tavrix-suite security --db " + path + " ... makes one)";
-    return nullptr;
-  }
-  if (exists && !std::filesystem::is_regular_file(status)) {
-    error = path + ": is not a file";
-    return nullptr;
-  }
+// A connection to the file at `path` as every one is set up; nullptr with
+// `error`.
+std::unique_ptr<SecurityConnection> Attach(const std::string& path, int flags, std::string& error) {
   auto connection = std::make_unique<SecurityConnection>();
   connection->path = path;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-  const int opened = sqlite3_open_v2(path.c_str(), &connection->db, flags, nullptr);
+  const int opened = sqlite3_open_v2(path.c_str(), &connection->db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (opened != SQLITE_OK) {
     error = path +
             ": cannot open: " + (connection->db != nullptr ? sqlite3_errmsg(connection->db) : sqlite3_errstr(opened));
@@ -528,17 +533,259 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
   sqlite3_set_authorizer(connection->db, RefuseTheFilesOwnCode, nullptr);
   sqlite3_db_config(connection->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(connection->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  if (sqlite3_db_readonly(connection->db, "main") == 1) {
-    connection->read_only = path + ": is read-only for this user";
-  } else if (!FolderWritable(path)) {
-    connection->read_only = FolderReadOnly(path);
-  }
   // Sorting and the like stay in memory: nothing is written beside the file
   // but its journal.
   if (!connection->Exec("PRAGMA temp_store = MEMORY", error)) return nullptr;
+  return connection;
+}
+
+class FileStore final : public SecurityStore {
+ public:
+  FileStore(std::string path, std::string read_only, FileIdentity identity, std::unique_ptr<SecurityConnection> first)
+      : path_(std::move(path)),
+        read_only_(std::move(read_only)),
+        identity_(identity),
+        pool_(kConnections, [this](std::string& error) { return Connect(error); }) {
+    pool_.Adopt(std::move(first));
+  }
+
+  const std::string& Name() const override { return path_; }
+  Storage Storing() const override { return read_only_.empty() ? Storage::Database : Storage::ReadOnly; }
+  const std::string& ReadOnlyReason() const override { return read_only_; }
+
+  std::shared_ptr<const TreeRights> Rights(std::string_view user, std::string_view application, std::string_view group,
+                                           std::string& error) override {
+    StoredRights rows;
+    rows.user = StoredKey(user);
+    rows.application = StoredKey(application);
+    rows.asked_group = StoredKey(group);
+    const bool read = Read(
+        Query::Rights, {rows.user, rows.application, rows.asked_group},
+        [&rows](sqlite3_stmt* s) {
+          const std::string kind = Text(s, 0);
+          if (kind == "user") {
+            rows.group = Text(s, 1);
+          } else if (kind == "grant") {
+            rows.granted.push_back(Text(s, 1));
+          } else if (kind == "read") {
+            rows.read_rights[Text(s, 1)] = Text(s, 2);
+          } else {
+            rows.controls[{Text(s, 1), Text(s, 2), Text(s, 3)}] = Text(s, 4);
+          }
+        },
+        error);
+    if (!read) return nullptr;
+    return RightsOf(std::move(rows));
+  }
+
+  std::optional<std::string> GroupOf(std::string_view user, std::string& error) override {
+    std::optional<std::string> group;
+    const bool read = Read(
+        Query::GroupOf, {StoredKey(user)},
+        [&group](sqlite3_stmt* s) {
+          if (!group) group = Latin1(s, 0);
+        },
+        error);
+    if (!read) return std::nullopt;
+    return group;
+  }
+
+  std::optional<std::map<std::string, std::string>> ControlRightsOf(std::string_view application,
+                                                                    std::string_view procedure, std::string_view group,
+                                                                    std::string& error) override {
+    std::map<std::string, std::string> rights;
+    const bool read = Read(
+        Query::ControlRightsOf, {StoredKey(application), StoredKey(procedure), StoredKey(group)},
+        [&rights](sqlite3_stmt* s) { rights[Latin1(s, 0)] = Latin1(s, 1); }, error);
+    if (!read) return std::nullopt;
+    return rights;
+  }
+
+  std::optional<SecurityContents> Contents(std::string& error) override {
+    auto connection = pool_.Take(error, kConnectionWait);
+    if (!connection) return std::nullopt;
+    SecurityContents contents;
+    // One read transaction, so that the lists agree with each other.
+    if (!(*connection)->Exec("BEGIN", error)) return std::nullopt;
+    const bool read =
+        (*connection)
+            ->Run(
+                Query::ListUsers, {},
+                [&](sqlite3_stmt* s) {
+                  contents.users.push_back({Latin1(s, 0), Latin1(s, 1)});
+                },
+                error) &&
+        (*connection)
+            ->Run(
+                Query::ListGrants, {},
+                [&](sqlite3_stmt* s) {
+                  contents.grants.push_back({Latin1(s, 0), Latin1(s, 1) == "user" ? Grantee::User : Grantee::Group,
+                                             Latin1(s, 2), Latin1(s, 3)});
+                },
+                error) &&
+        (*connection)
+            ->Run(
+                Query::ListReadRights, {},
+                [&](sqlite3_stmt* s) {
+                  contents.read_rights.push_back({Latin1(s, 0), Latin1(s, 1), Latin1(s, 2)});
+                },
+                error) &&
+        (*connection)
+            ->Run(
+                Query::ListControls, {},
+                [&](sqlite3_stmt* s) {
+                  contents.controls.push_back({Latin1(s, 0), Latin1(s, 1), Latin1(s, 2), Latin1(s, 3), Latin1(s, 4)});
+                },
+                error);
+    std::string ignored;
+    (*connection)->Exec("COMMIT", ignored);
+    if (!read) {
+      connection->Drop();
+      return std::nullopt;
+    }
+    return contents;
+  }
+
+ protected:
+  std::string Transact(const std::function<void(SecurityWriter&)>& edits, std::chrono::milliseconds* waited) override {
+    if (waited != nullptr) *waited = std::chrono::milliseconds(0);
+    if (!read_only_.empty()) return read_only_;
+    std::string error;
+    auto lease = pool_.Take(error, kConnectionWait);
+    if (!lease) return path_ + ": " + error;
+    error = Transact(**lease, edits, waited);
+    // The connection that failed is closed, as one that failed to read.
+    if (!error.empty()) lease->Drop();
+    return error;
+  }
+
+ private:
+  // The write loop on one connection.
+  std::string Transact(SecurityConnection& connection, const std::function<void(SecurityWriter&)>& edits,
+                       std::chrono::milliseconds* waited) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration locking{};  // taking the write lock, tries again included
+    const auto done = [&](std::string error) {
+      if (waited != nullptr) *waited = std::chrono::duration_cast<std::chrono::milliseconds>(locking);
+      return error;
+    };
+    std::string error;
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+      std::string ignored;
+      error.clear();
+      // IMMEDIATE takes the write lock at once, waiting for it with the busy
+      // timeout, so that two writers queue instead of both failing at COMMIT.
+      const Clock::time_point asked = Clock::now();
+      if (!connection.Exec("BEGIN IMMEDIATE", error)) {
+        if (Busy(sqlite3_extended_errcode(connection.db))) {
+          std::this_thread::sleep_for(kBusyPause);
+          locking += Clock::now() - asked;
+          continue;
+        }
+        return done(error);
+      }
+      locking += Clock::now() - asked;
+      // The write lock is held from here: what is checked stays true until
+      // the commit. A schema changed since it was opened is written nothing.
+      if (std::string changed = SchemaStillOurs(connection); !changed.empty()) {
+        connection.Exec("ROLLBACK", ignored);
+        return done(changed);
+      }
+      FileTransaction transaction(connection);
+      SecurityWriter writer(transaction);
+      try {
+        edits(writer);
+      } catch (...) {
+        // The caller hears of it; the file keeps nothing of it, and no
+        // transaction stays open to hold the lock.
+        connection.Exec("ROLLBACK", ignored);
+        throw;
+      }
+      if (transaction.Failed()) {
+        error = transaction.Error();
+        const bool busy = Busy(sqlite3_extended_errcode(connection.db));
+        connection.Exec("ROLLBACK", ignored);
+        if (busy) continue;
+        return done(error);
+      }
+      if (connection.Exec("COMMIT", error)) return done({});
+      const bool busy = Busy(sqlite3_extended_errcode(connection.db));
+      connection.Exec("ROLLBACK", ignored);
+      if (!busy) return done(error);
+      std::this_thread::sleep_for(kBusyPause);
+    }
+    return done(path_ + ": another program kept it locked for " +
+                Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(locking)));
+  }
+
+  // Another connection to the file the store was opened with.
+  std::unique_ptr<SecurityConnection> Connect(std::string& error) {
+    if (IdentityOf(path_) != identity_) {
+      error = MovedAway(path_);
+      return nullptr;
+    }
+    // A file this user may not write opens read-only, as the first did.
+    auto connection = Attach(path_, SQLITE_OPEN_READWRITE, error);
+    if (connection && IdentityOf(path_) != identity_) {
+      error = MovedAway(path_);
+      return nullptr;
+    }
+    return connection;
+  }
+
+  // One statement on a connection of its own. A connection that failed is
+  // closed: SQLite keeps the schema it read (none, from a file emptied
+  // meanwhile) until a statement runs, which none can then be prepared to do.
+  bool Read(Query query, const std::vector<std::string>& values, const std::function<void(sqlite3_stmt*)>& row,
+            std::string& error) {
+    auto connection = pool_.Take(error, kConnectionWait);
+    if (!connection) {
+      if (error.rfind(path_, 0) != 0) error = path_ + ": " + error;
+      return false;
+    }
+    if ((*connection)->Run(query, values, row, error)) return true;
+    connection->Drop();
+    return false;
+  }
+
+  const std::string path_;
+  const std::string read_only_;  // why the file cannot be written here; empty: it can
+  const FileIdentity identity_;
+  LinkPool<SecurityConnection> pool_;
+};
+
+}  // namespace
+
+std::string FileSchemaSql() { return Schema(); }
+
+std::shared_ptr<SecurityStore> OpenFileStore(const StoreLocator& locator, Making making, std::string& error) {
+  const std::string& path = locator.Path();
+  if (path.empty()) {
+    error = "no security database was named";
+    return nullptr;
+  }
+  std::error_code status_error;
+  const std::filesystem::file_status status = std::filesystem::status(FileSystemPath(path), status_error);
+  const bool exists = std::filesystem::exists(status);
+  if (!exists && making == Making::No) {
+    error = path + ": no such security database (tavrix-suite security --db " + path + " ... makes one)";
+    return nullptr;
+  }
+  if (exists && !std::filesystem::is_regular_file(status)) {
+    error = path + ": is not a file";
+    return nullptr;
+  }
+  auto connection = Attach(path, SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE), error);
+  if (!connection) return nullptr;
+  std::string read_only;
+  if (sqlite3_db_readonly(connection->db, "main") == 1) {
+    read_only = path + ": is read-only for this user";
+  } else if (!FolderWritable(path)) {
+    read_only = FolderReadOnly(path);
+  }
 
   std::string read_error;
-  const std::optional<std::string> version = connection->One("PRAGMA user_version", {}, read_error);
+  const std::optional<std::string> version = connection->One(Query::UserVersion, {}, read_error);
   // Why the file cannot be read as a database at all.
   const auto unreadable = [&connection, &path] {
     if (std::string explained = connection->Explained(sqlite3_extended_errcode(connection->db)); !explained.empty())
@@ -551,7 +798,7 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
     error = unreadable();
     return nullptr;
   }
-  const std::optional<std::string> objects = connection->One("SELECT count(*) FROM sqlite_schema", {}, read_error);
+  const std::optional<std::string> objects = connection->One(Query::ObjectCount, {}, read_error);
   if (!read_error.empty() || !objects) {
     error = unreadable();
     return nullptr;
@@ -562,7 +809,7 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
           path + ": holds no security database (an empty file; tavrix-suite security --db " + path + " ... makes one)";
       return nullptr;
     }
-    std::string schema = std::string("BEGIN IMMEDIATE;\n") + kSchema + "COMMIT;\n";
+    std::string schema = "BEGIN IMMEDIATE;\n" + Schema() + "COMMIT;\n";
     if (!connection->Exec(schema.c_str(), error)) {
       connection->Exec("ROLLBACK", read_error);
       error = "cannot make the security database " + error;
@@ -573,7 +820,7 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
             std::to_string(kSecuritySchemaVersion) + " only; the file was left as it is";
     return nullptr;
   }
-  const std::optional<std::string> check = connection->One("PRAGMA quick_check", {}, read_error);
+  const std::optional<std::string> check = connection->One(Query::QuickCheck, {}, read_error);
   if (!read_error.empty() || check != "ok") {
     error = path + ": is corrupt (" + (read_error.empty() ? check.value_or("") : read_error) + ")";
     return nullptr;
@@ -587,154 +834,7 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
     error += "; the file was left as it is";
     return nullptr;
   }
-  return connection;
-}
-
-}  // namespace
-
-SecurityDatabase::SecurityDatabase(std::unique_ptr<SecurityConnection> connection)
-    : connection_(std::move(connection)) {}
-
-SecurityDatabase::~SecurityDatabase() = default;
-
-bool SecurityDatabase::Available() { return true; }
-
-std::string SecurityDatabase::SchemaSql() { return kSchema; }
-
-std::unique_ptr<SecurityDatabase> SecurityDatabase::Open(const std::string& path, std::string& error) {
-  auto connection = Connect(path, Making::No, error);
-  if (!connection) return nullptr;
-  return std::unique_ptr<SecurityDatabase>(new SecurityDatabase(std::move(connection)));
-}
-
-std::unique_ptr<SecurityDatabase> SecurityDatabase::Create(const std::string& path, std::string& error) {
-  auto connection = Connect(path, Making::Yes, error);
-  if (!connection) return nullptr;
-  return std::unique_ptr<SecurityDatabase>(new SecurityDatabase(std::move(connection)));
-}
-
-const std::string& SecurityDatabase::Path() const { return connection_->path; }
-bool SecurityDatabase::ReadOnly() const { return !connection_->read_only.empty(); }
-const std::string& SecurityDatabase::ReadOnlyReason() const { return connection_->read_only; }
-
-bool SecurityDatabase::Granted(std::string_view user, std::string_view application, std::string_view procedure,
-                               std::string& error) {
-  std::lock_guard lock(connection_->mutex);
-  const std::optional<std::string> granted =
-      connection_->One(kGranted, {Stored(user), Stored(application), Stored(procedure)}, error);
-  return error.empty() && granted == "1";
-}
-
-std::optional<std::string> SecurityDatabase::GroupOf(std::string_view user, std::string& error) {
-  std::lock_guard lock(connection_->mutex);
-  return connection_->One(kGroupOf, {Stored(user)}, error);
-}
-
-std::optional<std::string> SecurityDatabase::ReadRights(std::string_view application, std::string_view procedure,
-                                                        std::string& error) {
-  std::lock_guard lock(connection_->mutex);
-  return connection_->One(kReadRights, {Stored(application), Stored(procedure)}, error);
-}
-
-std::optional<std::string> SecurityDatabase::ControlRights(std::string_view application, std::string_view procedure,
-                                                           std::string_view control, std::string_view group,
-                                                           std::string& error) {
-  std::lock_guard lock(connection_->mutex);
-  return connection_->One(kControlRights, {Stored(application), Stored(procedure), Stored(control), Stored(group)},
-                          error);
-}
-
-std::optional<SecurityContents> SecurityDatabase::Contents(std::string& error) {
-  std::lock_guard lock(connection_->mutex);
-  const auto text = [](sqlite3_stmt* statement, int column) {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
-    return runtime::Utf8ToLatin1(std::string_view(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(size))).text;
-  };
-  SecurityContents contents;
-  // One read transaction, so that the lists agree with each other.
-  if (!connection_->Exec("BEGIN", error)) return std::nullopt;
-  const bool read = connection_->Run(
-                        kListUsers, {},
-                        [&](sqlite3_stmt* s) {
-                          contents.users.push_back({text(s, 0), text(s, 1)});
-                        },
-                        error) &&
-                    connection_->Run(
-                        kListGrants, {},
-                        [&](sqlite3_stmt* s) {
-                          contents.grants.push_back({text(s, 0), text(s, 1) == "user" ? Grantee::User : Grantee::Group,
-                                                     text(s, 2), text(s, 3)});
-                        },
-                        error) &&
-                    connection_->Run(
-                        kListReadRights, {},
-                        [&](sqlite3_stmt* s) {
-                          contents.read_rights.push_back({text(s, 0), text(s, 1), text(s, 2)});
-                        },
-                        error) &&
-                    connection_->Run(
-                        kListControls, {},
-                        [&](sqlite3_stmt* s) {
-                          contents.controls.push_back({text(s, 0), text(s, 1), text(s, 2), text(s, 3), text(s, 4)});
-                        },
-                        error);
-  std::string ignored;
-  connection_->Exec("COMMIT", ignored);
-  if (!read) return std::nullopt;
-  return contents;
-}
-
-std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& edits,
-                                    std::chrono::milliseconds* waited) {
-  using Clock = std::chrono::steady_clock;
-  std::lock_guard lock(connection_->mutex);
-  Clock::duration locking{};  // taking the write lock, tries again included
-  const auto done = [&](std::string error) {
-    if (waited != nullptr) *waited = std::chrono::duration_cast<std::chrono::milliseconds>(locking);
-    return error;
-  };
-  if (!connection_->read_only.empty()) return done(connection_->read_only);
-  std::string error;
-  for (int attempt = 0; attempt < kBusyTries; ++attempt) {
-    std::string ignored;
-    error.clear();
-    // IMMEDIATE takes the write lock at once, waiting for it with the busy
-    // timeout, so that two writers queue instead of both failing at COMMIT.
-    const Clock::time_point asked = Clock::now();
-    if (!connection_->Exec("BEGIN IMMEDIATE", error)) {
-      if (Busy(sqlite3_extended_errcode(connection_->db))) {
-        std::this_thread::sleep_for(kBusyPause);
-        locking += Clock::now() - asked;
-        continue;
-      }
-      return done(error);
-    }
-    locking += Clock::now() - asked;
-    // The write lock is held from here: what is checked stays true until
-    // the commit. A schema changed since it was opened is written nothing.
-    if (std::string changed = SchemaStillOurs(*connection_); !changed.empty()) {
-      connection_->Exec("ROLLBACK", ignored);
-      return done(changed);
-    }
-    connection_->write_error.clear();
-    SecurityWriter writer(*connection_);
-    edits(writer);
-    if (!connection_->write_error.empty()) {
-      error = connection_->write_error;
-      const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
-      connection_->Exec("ROLLBACK", ignored);
-      if (busy) continue;
-      return done(error);
-    }
-    if (connection_->Exec("COMMIT", error)) return done({});
-    const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
-    connection_->Exec("ROLLBACK", ignored);
-    if (!busy) return done(error);
-    std::this_thread::sleep_for(kBusyPause);
-  }
-  return done(connection_->path + ": another program kept it locked for " +
-              Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(locking)));
+  return std::make_shared<FileStore>(path, std::move(read_only), IdentityOf(path), std::move(connection));
 }
 
 }  // namespace kvb40

@@ -328,7 +328,7 @@ void KVB045(runtime::QueueBase& controls, runtime::QueueBase& fields) {
   }
   const runtime::String<12> application = rq40::KVB.APLICACION;
   const runtime::String<4> group = rq40::KVB.GRUPO;
-  SecurityEditor editor(application.Str(), procedure.Str(), group.Str(), std::move(items), CurrentSecurityDatabase());
+  SecurityEditor editor(application.Str(), procedure.Str(), group.Str(), std::move(items), CurrentSecurityStore());
   SecurityWindow window(procedure.Str(), editor);
   auto open = siblingkit::LibraryProcedures().Enter();
   window.Run();

@@ -1,7 +1,6 @@
 #include "siblings/kvb40/SecurityEditor.h"
 
 #include "siblings/kvb40/AnswerStore.h"
-#include "siblings/kvb40/SecurityDatabase.h"
 
 namespace kvb40 {
 namespace {
@@ -39,32 +38,30 @@ std::optional<Right> RightOf(std::string_view rights) {
 }
 
 SecurityEditor::SecurityEditor(std::string application, std::string procedure, std::string group,
-                               std::vector<SecurityItem> items, std::shared_ptr<SecurityDatabase> database)
+                               std::vector<SecurityItem> items, std::shared_ptr<SecurityStore> store)
     : application_(std::move(application)),
       procedure_(std::move(procedure)),
       group_(Key(group)),
       items_(std::move(items)),
-      database_(std::move(database)) {
+      store_(std::move(store)) {
   Load(group_);
 }
 
 SecurityEditor::~SecurityEditor() = default;
 
-Storage SecurityEditor::Storing() const {
-  if (!database_) return Storage::Answers;
-  return database_->ReadOnly() ? Storage::ReadOnly : Storage::Database;
-}
+Storage SecurityEditor::Storing() const { return store_->Storing(); }
 
 void SecurityEditor::Load(const std::string& group) {
+  // Every control's rights of the group at once: one question to the store.
+  std::string error;
+  const std::optional<std::map<std::string, std::string>> stored =
+      store_->ControlRightsOf(application_, procedure_, group, error);
+  if (!error.empty()) read_error_ = error;
   std::vector<std::string> rights;
   for (const SecurityItem& item : items_) {
     std::string value;
-    if (database_) {
-      std::string error;
-      value = database_->ControlRights(application_, procedure_, item.name, group, error).value_or("");
-      if (!error.empty()) read_error_ = error;
-    } else {
-      value = AnswerStore::Instance().ControlRights(item.name);
+    if (stored) {
+      if (const auto found = stored->find(Key(item.name)); found != stored->end()) value = found->second;
     }
     value.resize(2, ' ');
     rights.push_back(std::move(value));
@@ -74,7 +71,7 @@ void SecurityEditor::Load(const std::string& group) {
 
 void SecurityEditor::ShowGroup(std::string_view group) {
   group_ = Key(group);
-  // What the file holds now: another suite may have saved since.
+  // What the store holds now: another suite may have saved since.
   Load(group_);
 }
 
@@ -109,12 +106,10 @@ bool SecurityEditor::Set(std::size_t row, Right right) {
 
 SecurityEditor::Saved SecurityEditor::Save() {
   Saved saved;
-  if (Storing() == Storage::Answers) {
-    saved.error = "sin base de datos de seguridad no hay donde guardar";
-  } else if (Storing() == Storage::ReadOnly) {
-    saved.error = database_->ReadOnlyReason();
+  if (Storing() != Storage::Database) {
+    saved.error = store_->ReadOnlyReason();
   } else if (!pending_.empty()) {
-    saved.error = database_->Write(
+    saved.error = store_->Write(
         [&](SecurityWriter& writer) {
           saved.read_rights_set = false;
           for (const auto& [where, rights] : pending_) {
@@ -129,7 +124,7 @@ SecurityEditor::Saved SecurityEditor::Save() {
     if (saved.error.empty()) {
       saved.changes = pending_.size();
       pending_.clear();
-      // What the file holds now, with what others wrote meanwhile.
+      // What the store holds now, with what others wrote meanwhile.
       std::vector<std::string> groups;
       for (const auto& [group, rights] : stored_) groups.push_back(group);
       read_error_.clear();

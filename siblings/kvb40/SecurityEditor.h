@@ -6,9 +6,9 @@
 // (two blanks), hidden "1 ", disabled "1D"; a right stored with another value
 // ("2X") is shown as it is and kept unless it is edited.
 //
-// The rights come from the security database when the services answer from
-// one, else from the configured answers, which cannot be changed: then and
-// with a read-only file nothing can be saved, and Status() says why. Saving
+// The rights come from the security store the services answer from (the
+// configured answers cannot be changed: then, and with a store this user may
+// not write, nothing can be saved, and Status() says why). Saving
 // rights for a procedure whose read-rights character is not "1" sets it to
 // "1", since the tree reads no rights of single controls otherwise; Status()
 // says so, and so it does of a save that waited for another program's lock.
@@ -27,10 +27,9 @@
 #include <vector>
 
 #include "siblings/kvb40/Export.h"
+#include "siblings/kvb40/SecurityStore.h"
 
 namespace kvb40 {
-
-class SecurityDatabase;
 
 enum class Right { Normal, Hidden, Disabled };
 
@@ -47,8 +46,6 @@ struct KVB40_API SecurityItem {
   std::string file;  // empty for a control
 };
 
-enum class Storage { Answers, ReadOnly, Database };
-
 class KVB40_API SecurityEditor {
  public:
   struct Row {
@@ -57,16 +54,16 @@ class KVB40_API SecurityEditor {
     bool changed = false;  // a change not saved yet
   };
   struct Saved {
-    std::string error;  // empty: saved; else the database's words for why nothing was
+    std::string error;  // empty: saved; else the store's words for why nothing was
     std::size_t changes = 0;
     bool read_rights_set = false;         // the procedure's read-rights character became "1"
     std::chrono::milliseconds waited{0};  // for the file's lock, which another program held
   };
 
-  // For the procedure `procedure` of `application`, showing `group` first.
-  // `database` nullptr: the rights come from the configured answers.
+  // For the procedure `procedure` of `application`, showing `group` first,
+  // with the rights of `store`.
   SecurityEditor(std::string application, std::string procedure, std::string group, std::vector<SecurityItem> items,
-                 std::shared_ptr<SecurityDatabase> database);
+                 std::shared_ptr<SecurityStore> store);
   ~SecurityEditor();
 
   Storage Storing() const;
@@ -95,8 +92,8 @@ class KVB40_API SecurityEditor {
 
   std::string application_, procedure_, group_;
   std::vector<SecurityItem> items_;
-  std::shared_ptr<SecurityDatabase> database_;
-  std::map<std::string, std::vector<std::string>> stored_;              // by group: each row's rights in the file
+  std::shared_ptr<SecurityStore> store_;
+  std::map<std::string, std::vector<std::string>> stored_;              // by group: each row's rights in the store
   std::map<std::pair<std::string, std::size_t>, std::string> pending_;  // (group, row) -> rights
   std::string read_error_;
   std::optional<Saved> saved_;  // the last save, until the next change

@@ -767,25 +767,6 @@ TEST_F(SuiteSecurity, TheWorkedExampleOfTheReadmeWorksAsWritten) {
   EXPECT_EQ(RightShown(ana.States().at(0), "?BUTTON4"), "normal");
 }
 
-#else
-
-// The Windows build has no SQLite: the database is refused as an option, in
-// a profile and as the subcommand, each saying why.
-TEST(SuiteSecurity, WindowsRefusesTheSecurityDatabaseSayingWhy) {
-  const std::string why = "this build has no security database (SQLite is not built for Windows)";
-  const SuiteRun option = RunJson({"--security-db", "security.db"}, "");
-  EXPECT_EQ(option.exit_code, 2);
-  EXPECT_NE(option.err.find("--security-db: " + why), std::string::npos) << option.err;
-  const SuiteRun subcommand = RunSuite({"security", "--db", "security.db", "list"}, "");
-  EXPECT_EQ(subcommand.exit_code, 2);
-  EXPECT_NE(subcommand.err.find("security: " + why), std::string::npos) << subcommand.err;
-  EXPECT_FALSE(fs::exists("security.db"));
-  // Without it the rest works as ever.
-  const SuiteRun plain = RunJson({"--search-accents", "ignore", "--no-open"}, "");
-  EXPECT_EQ(plain.exit_code, 0) << plain.err;
-  EXPECT_EQ(plain.States().at(0)["shared"]["GLO:ACENTOS"], 1);
-}
-
 #endif
 
 }  // namespace

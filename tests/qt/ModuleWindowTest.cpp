@@ -18,8 +18,8 @@
 #include "ModuleSupport.h"
 #include "display/qt/TreeList.h"
 #include "siblings/kvb40/Kvb40.h"
-#include "siblings/kvb40/SecurityDatabase.h"
 #include "siblings/kvb40/SecurityDefinition.h"
+#include "siblings/kvb40/SecurityStore.h"
 #include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 #include "tests/tavrix/ExpectedTreeWindow.h"
@@ -158,9 +158,10 @@ class SecurityModuleWindow : public ModuleWindow {
     folder_ = std::filesystem::temp_directory_path() / ("tavrix-qt-security-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder_);
     hostkit::Settings settings = ModuleSettings();
-    settings.security_db = (folder_ / "security.db").string();
     std::string error;
-    auto database = kvb40::SecurityDatabase::Create(settings.security_db, error);
+    settings.security_db = kvb40::StoreLocator::Parse((folder_ / "security.db").string(), error);
+    ASSERT_TRUE(settings.security_db.has_value()) << error;
+    auto database = kvb40::OpenSecurityStore(*settings.security_db, kvb40::Making::Yes, error);
     ASSERT_NE(database, nullptr) << error;
     ASSERT_EQ(database->Write([](kvb40::SecurityWriter& writer) {
       writer.AddUser("ANA", "ADM");

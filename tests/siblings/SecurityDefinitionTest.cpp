@@ -16,8 +16,9 @@
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
 #include "runtime/window/Keys.h"
+#include "siblings/kvb40/AnswerStore.h"
 #include "siblings/kvb40/Kvb40.h"
-#include "siblings/kvb40/SecurityDatabase.h"
+#include "siblings/kvb40/SecurityStore.h"
 #include "siblings/rq40/Rq40.h"
 
 namespace {
@@ -61,10 +62,10 @@ class SecurityDefinitionTest : public ::testing::Test {
   // A database the services answer from, with what `edits` writes.
   void UseDatabase(const std::function<void(kvb40::SecurityWriter&)>& edits) {
     std::string error;
-    auto database = kvb40::SecurityDatabase::Create(path_, error);
+    auto database = kvb40::OpenSecurityStore(Locator(), kvb40::Making::Yes, error);
     ASSERT_NE(database, nullptr) << error;
     ASSERT_EQ(database->Write(edits), "");
-    ASSERT_EQ(kvb40::UseSecurityDatabase(path_), std::nullopt);
+    ASSERT_EQ(kvb40::UseSecurityStore(Locator()), std::nullopt);
   }
 
   // KVB045 on a thread of its own over two controls and a field, as the
@@ -132,9 +133,17 @@ class SecurityDefinitionTest : public ::testing::Test {
   }
   std::string Stored(const char* control, const char* group) {
     std::string error;
-    auto database = kvb40::SecurityDatabase::Open(path_, error);
+    auto database = kvb40::OpenSecurityStore(Locator(), kvb40::Making::No, error);
     EXPECT_NE(database, nullptr) << error;
-    return database ? database->ControlRights("NOMINA", kProcedure, control, group, error).value_or("none") : "";
+    if (!database) return "";
+    const auto rights = database->ControlRightsOf("NOMINA", kProcedure, group, error);
+    EXPECT_TRUE(rights.has_value()) << error;
+    const auto found = rights ? rights->find(kvb40::Key(control)) : decltype(rights->end()){};
+    return rights && found != rights->end() ? found->second : "none";
+  }
+  kvb40::StoreLocator Locator() const {
+    std::string error;
+    return kvb40::StoreLocator::Parse(path_, error).value();
   }
 
   runtime::Driver driver_{siblingtest::Display()};
@@ -178,7 +187,6 @@ TEST_F(SecurityDefinitionTest, WithoutADatabaseItShowsTheRightsAndChangesNone) {
 }
 
 TEST_F(SecurityDefinitionTest, SavesTheChangesOfEveryGroupInOneGoAndSwitchesTheReadingOn) {
-  if (!kvb40::SecurityDatabase::Available()) GTEST_SKIP() << "this build has no security database";
   UseDatabase([](kvb40::SecurityWriter& w) {
     w.SetControlRights("NOMINA", kProcedure, "?LOC:FIND", "ADM", "2X");
     w.SetControlRights("NOMINA", kProcedure, "NOMBRE", "ADM", "1 ");
@@ -227,7 +235,6 @@ TEST_F(SecurityDefinitionTest, SavesTheChangesOfEveryGroupInOneGoAndSwitchesTheR
 }
 
 TEST_F(SecurityDefinitionTest, CancellingOrClosingChangesNothing) {
-  if (!kvb40::SecurityDatabase::Available()) GTEST_SKIP() << "this build has no security database";
   UseDatabase([](kvb40::SecurityWriter& w) { w.SetReadRights("NOMINA", kProcedure, "0"); });
   for (const char* way : {"cancel", "close", "escape"}) {
     SCOPED_TRACE(way);

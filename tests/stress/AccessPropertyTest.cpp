@@ -37,7 +37,7 @@
 #include "runtime/thread/Thread.h"
 #include "runtime/window/Events.h"
 #include "runtime/window/Keys.h"
-#include "siblings/kvb40/SecurityDatabase.h"
+#include "siblings/kvb40/SecurityStore.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
@@ -382,7 +382,8 @@ class AccessProperty : public tavrix::test::LaunchFixture {
 };
 
 void AccessProperty::Run(Store store) {
-  std::unique_ptr<kvb40::SecurityDatabase> database;
+  std::shared_ptr<kvb40::SecurityStore> database;
+  std::optional<kvb40::StoreLocator> locator;
   if (store == Store::Database) {
     database_path_ =
         (std::filesystem::temp_directory_path() / ("tavrix-access-" + std::to_string(std::random_device()()) + "-" +
@@ -390,7 +391,9 @@ void AccessProperty::Run(Store store) {
             .string();
     std::filesystem::remove(database_path_);
     std::string error;
-    database = kvb40::SecurityDatabase::Create(database_path_, error);
+    locator = kvb40::StoreLocator::Parse(database_path_, error);
+    ASSERT_TRUE(locator.has_value()) << error;
+    database = kvb40::OpenSecurityStore(*locator, kvb40::Making::Yes, error);
     ASSERT_NE(database, nullptr) << error;
   }
   const Stopwatch watch;
@@ -426,7 +429,7 @@ void AccessProperty::Run(Store store) {
           WriteAnswers(writer, trees[i].answers, settings[i].application, settings[i].user, settings[i].group, grants);
           settings[i].group.clear();  // the host takes it from the user's record
           settings[i].answers = {};
-          settings[i].security_db = database_path_;
+          settings[i].security_db = locator;
         }
       });
       ASSERT_EQ(error, "");
@@ -497,10 +500,7 @@ void AccessProperty::Run(Store store) {
 
 TEST_F(AccessProperty, RefusedEntriesAndUnusableControlsNeverActAndAreNeverShown) { Run(Store::Options); }
 
-TEST_F(AccessProperty, TheSameHoldsWithTheAnswersInASecurityDatabase) {
-  if (!kvb40::SecurityDatabase::Available()) GTEST_SKIP() << "this build has no security database";
-  Run(Store::Database);
-}
+TEST_F(AccessProperty, TheSameHoldsWithTheAnswersInASecurityDatabase) { Run(Store::Database); }
 
 }  // namespace
 }  // namespace stress
