@@ -28,7 +28,7 @@
 # the set-up outlives the release. libxcb1-dev: the suite asks the X server
 # whether it answers before Qt starts; bash: the tests start the suite as a
 # shell does (`--profile <(...)`); libsqlite3-dev: the system services'
-# security database (the Windows build has none); xvfb, x11-apps (xwd),
+# security database (the Windows builds compile Debian's source); xvfb, x11-apps (xwd),
 # x11-utils (xwininfo) and netpbm: the tests of a program of someone else's
 # show its trees on an X display of their own and save a picture of one.
 # unixodbc-dev: ODBC, the way to a database server (Debian's unixODBC, whose

@@ -61,7 +61,7 @@ if(TARGET console)
   endif()
   # The security database's tests through the program change the file as
   # another program would, with SQLite.
-  target_link_libraries(console_tests PRIVATE SQLite::SQLite3)
+  target_link_libraries(console_tests PRIVATE SQLite::SQLite3 test_folders)
   # The console is tested through the real program, which runs from beside
   # the test program and loads the module from the build's lib folder.
   if(TARGET tavrix-suite)

@@ -15,9 +15,11 @@
 
 #include "StateQueries.h"
 #include "SuiteProcess.h"
+#include "tests/support/TestFolder.h"
+
+#include <sqlite3.h>
 
 #if !defined(_WIN32)
-#include <sqlite3.h>
 #include <unistd.h>
 #endif
 
@@ -26,24 +28,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if !defined(_WIN32)
-
 constexpr const char* kApplication = "CONTA";
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+
+// A name as the listing quotes it: its backslashes (a Windows path's) and
+// quotes escaped.
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  for (const char c : name) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
 
 class SuiteSecurity : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tavrix-suite-security-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    db_ = (folder_ / "security.db").string();
-  }
+  SuiteSecurity() : folder_(made_.Path()), db_(Utf8(folder_ / "security.db")) {}
   void TearDown() override {
     // A test that failed half way may have left the folder read-only.
     std::error_code ignored;
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(folder_, ignored);
   }
 
   // tavrix-suite security --db <db_> ARGS...
@@ -75,9 +84,10 @@ class SuiteSecurity : public ::testing::Test {
     return run.out;
   }
   std::string Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     return (std::ostringstream() << file.rdbuf()).str();
   }
+#if !defined(_WIN32)
   // How the suite starts for a user who is not the files' owner: root
   // writes whatever the modes say, so as root the suite runs as nobody.
   static SuiteStart AsAnotherUser() {
@@ -85,9 +95,10 @@ class SuiteSecurity : public ::testing::Test {
     if (::geteuid() == 0) start.shell = R"(exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0" "$@")";
     return start;
   }
+#endif
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(Utf8(entry.path().filename()));
     return names;
   }
   // Runs raw SQL on the file, as another program might.
@@ -100,6 +111,7 @@ class SuiteSecurity : public ::testing::Test {
     sqlite3_close(db);
   }
 
+  tavrix::test::TestFolder made_{"suite-security"};
   fs::path folder_;
   std::string db_;
 };
@@ -233,8 +245,8 @@ TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
   MustSecurity({"read-rights", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--value", "1"});
   MustSecurity({"control", "--application", "CONTA", "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
                 "--group", "CONT", "--right", "1"});
-  EXPECT_EQ(Listing(), "security database \"" + db_ +
-                           "\" (schema version 1)\n"
+  EXPECT_EQ(Listing(), "security database " + Quoted(db_) +
+                           " (schema version 1)\n"
                            "users:\n"
                            "  user \"ANA\" group \"ADM\"\n"
                            "  user \"BETO'); DROP TABLE USERS; --\" group \"CONT\"\n"
@@ -419,7 +431,7 @@ TEST_F(SuiteSecurity, ADatabaseTakesThePlaceOfTheGroupAndTheAnswerOptions) {
     EXPECT_NE(run.err.find("--security-db and " + more[0] + " cannot go together"), std::string::npos) << run.err;
   }
   // A profile's too.
-  const std::string profile = (folder_ / "suite.profile").string();
+  const std::string profile = Utf8(folder_ / "suite.profile");
   std::ofstream(profile) << "security-db = " << db_ << "\ndeny = ADM070\n";
   const SuiteRun run = RunJson({"--profile", profile}, "");
   EXPECT_EQ(run.exit_code, 2) << run.err;
@@ -503,6 +515,8 @@ TEST_F(SuiteSecurity, TwoSuitesSavingAtOnceLoseNoChange) {
   EXPECT_TRUE(one_of_them) << listing;
   EXPECT_EQ(Files(), std::vector<std::string>{"security.db"});
 }
+
+#if !defined(_WIN32)
 
 // A file that the suite may not write (as another user than its owner), or
 // one in a folder it may not write, where a save makes its journal, answers
@@ -717,6 +731,35 @@ TEST_F(SuiteSecurity, AnErrorDuringTheRunAnswersRefused) {
   EXPECT_NE(run.err.find("answered as refused"), std::string::npos) << run.err;
 }
 
+#endif
+
+// A file in a folder of accents and blanks, as "C:\Área de trabajo" is: the
+// name on the command line reaches the file as it is (on Windows through the
+// wide command line), and every message names it so.
+TEST_F(SuiteSecurity, AFileNamedWithAccentsAndBlanksIsThatFile) {
+  const fs::path folder = folder_ / u8"\u00C1rea de trabajo";
+  fs::create_directory(folder);
+  const std::string db = Utf8(folder / u8"seguridad \u00F1and\u00FA.db");
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"user", "add", "Ana", "--group", "ADM"},
+        std::vector<std::string>{"grant", "--application", kApplication, "--group", "ADM", "--procedure", "*"}}) {
+    const SuiteRun run = Security(command, db);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+  EXPECT_TRUE(fs::is_regular_file(folder / u8"seguridad \u00F1and\u00FA.db")) << "the file has another name";
+  const SuiteRun listed = Security({"list"}, db);
+  EXPECT_EQ(listed.out.substr(0, listed.out.find('\n')), "security database " + Quoted(db) + " (schema version 1)");
+  const SuiteRun suite = RunJson({"--security-db", db, "--user", "Ana", "--application", kApplication}, "");
+  ASSERT_EQ(suite.exit_code, 0) << suite.err;
+  EXPECT_EQ(suite.States().at(0)["shared"]["KVB:GRUPO"], "ADM ");
+  const std::string missing = Utf8(folder / u8"otra \u00E9.db");
+  const SuiteRun refused = RunJson({"--security-db", missing, "--user", "Ana"}, "");
+  EXPECT_EQ(refused.exit_code, 7);
+  EXPECT_EQ(refused.err, "tavrix-suite: " + missing + ": no such security database (tavrix-suite security --db " +
+                             missing + " ... makes one)\n");
+  EXPECT_FALSE(fs::exists(folder / u8"otra \u00E9.db"));
+}
+
 // The README's worked example, run as written: from an empty folder to a
 // tree with one control hidden for one group.
 TEST_F(SuiteSecurity, TheWorkedExampleOfTheReadmeWorksAsWritten) {
@@ -766,8 +809,6 @@ TEST_F(SuiteSecurity, TheWorkedExampleOfTheReadmeWorksAsWritten) {
   const SuiteRun ana = Suite("ana", "");
   EXPECT_EQ(RightShown(ana.States().at(0), "?BUTTON4"), "normal");
 }
-
-#endif
 
 }  // namespace
 }  // namespace console::testing
