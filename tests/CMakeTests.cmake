@@ -13,7 +13,15 @@ if(TARGET rq40 AND TARGET kvb40)
   # The security store: one contract that every kind of store keeps, run
   # against each, and each kind's own tests; they look into a file with
   # SQLite and into a server through ODBC, as another program would.
-  tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 test_folders runtime)
+  # A server is reached where the build reaches one: not by the 32-bit
+  # Windows build (see the ODBC tests below).
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 ODBC::ODBC test_folders runtime)
+    target_compile_definitions(store_tests PRIVATE TAVRIX_STORE_SERVER=0)
+  else()
+    tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 ODBC::ODBC test_folders runtime POSTGRES)
+    target_compile_definitions(store_tests PRIVATE TAVRIX_STORE_SERVER=1)
+  endif()
 endif()
 # The databases' client libraries as each build links them: SQLite (on
 # Windows built from Debian's source) and ODBC to a real PostgreSQL server,

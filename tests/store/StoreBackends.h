@@ -37,6 +37,13 @@ struct BackendKind {
 std::vector<BackendKind> BackendKinds();
 
 std::unique_ptr<Backend> FileBackend();
+#if TAVRIX_STORE_SERVER
+std::unique_ptr<Backend> ServerBackend();
+#endif
+
+// Runs `sql` through ODBC with `connection_string`, as another program
+// would; what the driver said of a failure, or "".
+std::string OdbcSql(const std::string& connection_string, const std::string& sql);
 
 kvb40::StoreLocator Locator(const std::string& text);
 

@@ -84,7 +84,8 @@ TEST_P(StoreContract, OnlyMakingMakesTheSchemaAndAnotherVersionIsRefused) {
   std::string error;
   EXPECT_EQ(kvb40::OpenSecurityStore(backend_->Locator(), kvb40::Making::No, error), nullptr);
   EXPECT_EQ(error.rfind(backend_->Locator().Name() + ": ", 0), 0u) << "the error names the store: " << error;
-  EXPECT_NE(error.find("tavrix-suite security --db " + backend_->Locator().Name()), std::string::npos)
+  const std::size_t command = error.find("(tavrix-suite security --db ");
+  EXPECT_TRUE(command != std::string::npos && error.find(backend_->Locator().Name(), command) != std::string::npos)
       << "the error says which command makes one: " << error;
   EXPECT_EQ(kvb40::UseSecurityStore(backend_->Locator()).has_value(), true);
 
