@@ -84,6 +84,16 @@ if(TARGET console)
     TAVRIX_EXPECTED_VERSION="${PROJECT_VERSION}" TAVRIX_EXPECTED_COMMIT="${TAVRIX_COMMIT}"
     TAVRIX_SUITE_HAS_DESKTOP=$<TARGET_EXISTS:suitegui>)
 endif()
+# The suite with its rights on a database server: the real program against
+# the tests' own PostgreSQL server (on Windows the one tavrix-postgres starts
+# around each test), where the build reaches one.
+if(TARGET tavrix-suite AND TARGET console AND NOT (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+  tavrix_test_program(serversuite console test_folders runtime POSTGRES)
+  target_sources(serversuite_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
+  add_dependencies(serversuite_tests tavrix-suite)
+  target_compile_definitions(serversuite_tests PRIVATE TAVRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 if(TARGET qtdisplay)
   # The Qt display's tests drive the real widgets with QtTest; the libraries
   # above it join as they are built, for the tests of the tree window itself.

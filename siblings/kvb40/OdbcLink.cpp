@@ -201,18 +201,30 @@ struct OdbcLink::State {
 OdbcLink::OdbcLink(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 OdbcLink::~OdbcLink() {
-  std::lock_guard lock(state_->mutex);
-  state_->quit = true;
-  state_->changed.notify_all();
+  bool lost = false;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->quit = true;
+    lost = state_->lost;
+    state_->changed.notify_all();
+  }
+  // A call that never returned keeps its thread, which holds what it
+  // touches; otherwise the connection is closed before the link is gone,
+  // and so before the process's end takes the driver away.
+  if (lost) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
 }
 
 std::unique_ptr<OdbcLink> OdbcLink::Connect(const std::string& connection_string, std::chrono::milliseconds limit,
                                             OdbcResult& failure) {
   auto state = std::make_shared<State>();
+  auto link = std::unique_ptr<OdbcLink>(new OdbcLink(state));
   // The thread holds the state until it ends, which is after the link is
   // gone and its last call returned.
-  std::thread([state] { state->Loop(); }).detach();
-  auto link = std::unique_ptr<OdbcLink>(new OdbcLink(state));
+  link->thread_ = std::thread([state] { state->Loop(); });
   const SQLULEN seconds = static_cast<SQLULEN>((limit.count() + 999) / 1000);
   failure = state->Call(
       [text = connection_string, seconds](State& self) {

@@ -9,7 +9,8 @@
 // given: a server that does not answer (stopped, unreachable, behind a lock
 // that another program keeps) never holds a window for good. A call that
 // did not return in time loses the connection: it is closed once the call
-// returns, if ever, and the link answers nothing more.
+// returns, if ever, and the link answers nothing more. Otherwise the link
+// closes its connection before it goes.
 //
 // Statements are prepared once each, under the number of what they do (the
 // store's own list), and run with their values bound. One caller at a time
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kvb40 {
@@ -61,6 +63,9 @@ class OdbcLink {
   struct State;
   explicit OdbcLink(std::shared_ptr<State> state);
   std::shared_ptr<State> state_;
+  // Joined when the link goes, once it has closed the connection; let go
+  // instead while a call of it has not returned.
+  std::thread thread_;
 };
 
 // UTF-8 to UTF-16 and back, as the wide API takes texts.

@@ -15,6 +15,7 @@
 
 #include "StateQueries.h"
 #include "SuiteProcess.h"
+#include "WorkedExample.h"
 #include "tests/support/TestFolder.h"
 
 #include <sqlite3.h>
@@ -763,42 +764,16 @@ TEST_F(SuiteSecurity, AFileNamedWithAccentsAndBlanksIsThatFile) {
 // The README's worked example, run as written: from an empty folder to a
 // tree with one control hidden for one group.
 TEST_F(SuiteSecurity, TheWorkedExampleOfTheReadmeWorksAsWritten) {
-  std::ifstream readme(TAVRIX_SOURCE_DIR "/README.md");
-  ASSERT_TRUE(readme.good());
-  std::vector<std::vector<std::string>> commands;
-  std::string script;
-  enum { Before, Fence, Inside, After } where = Before;
-  for (std::string line; where != After && std::getline(readme, line);) {
-    if (where == Before && line.starts_with("## The security database"))
-      where = Fence;
-    else if (where == Fence && line.starts_with("```sh"))
-      where = Inside;
-    else if (where == Inside && line.starts_with("```"))
-      where = After;
-    else if (where == Inside && line.starts_with("tavrix-suite security ")) {
-      std::vector<std::string> words;
-      std::istringstream in(line.substr(std::string("tavrix-suite ").size()));
-      for (std::string word; in >> word;) {
-        if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') word = word.substr(1, word.size() - 2);
-        words.push_back(word);
-      }
-      commands.push_back(words);
-    } else if (where == Inside && line.starts_with("printf '")) {
-      const std::size_t end = line.find("' | ");
-      ASSERT_NE(end, std::string::npos) << line;
-      script = line.substr(8, end - 8);
-    }
-  }
-  ASSERT_EQ(where, After) << "no ```sh block after \"## The security database\"";
-  ASSERT_GE(commands.size(), 4u);
-  for (std::string::size_type at; (at = script.find("\\n")) != std::string::npos;) script.replace(at, 2, "\n");
-  for (std::vector<std::string> command : commands) {
+  const WorkedExample example = ReadWorkedExample(TAVRIX_SOURCE_DIR "/README.md");
+  ASSERT_TRUE(example.complete) << "the README's worked example was not found whole";
+  for (std::vector<std::string> command : example.commands) {
     for (std::string& word : command) {
       if (word == "security.db") word = db_;
     }
     const SuiteRun run = RunSuite(command, "");
     ASSERT_EQ(run.exit_code, 0) << command[2] << " " << run.err;
   }
+  const std::string script = example.script;
   // The administrator's run defines the right; then Beto's tree has it.
   const SuiteRun defined = Suite("ana", script);
   ASSERT_EQ(defined.exit_code, 0) << defined.err;
@@ -808,6 +783,8 @@ TEST_F(SuiteSecurity, TheWorkedExampleOfTheReadmeWorksAsWritten) {
   EXPECT_EQ(RightShown(beto.States().at(0), "?BUTTON4"), "hidden");
   const SuiteRun ana = Suite("ana", "");
   EXPECT_EQ(RightShown(ana.States().at(0), "?BUTTON4"), "normal");
+  const std::string listing = Listing();
+  EXPECT_EQ(listing.substr(listing.find('\n') + 1), example.listing) << "the listing is not the README's";
 }
 
 }  // namespace
