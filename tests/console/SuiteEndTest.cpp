@@ -1,8 +1,9 @@
 // How the real program ends when it is stopped from outside: an ending
 // signal ends it as `quit` does (KILL, every thread ended, the last state in
 // JSON mode, exit 128 + the signal's number), a second one at once; a
-// standard output that cannot be written (a full disk, a closed pipe) ends it
-// after KILL with one line on standard error and exit 6.
+// standard output that cannot be written (a full disk, a closed pipe, none at
+// all) ends it after KILL with one line on standard error and exit 6; no
+// standard input is an input that has ended.
 
 // Linux: Windows ends the suite by its console's events (SuiteWindowsTest.cpp).
 #if !defined(_WIN32)
@@ -66,6 +67,39 @@ TEST(SuiteEnd, ASecondSignalEndsTheSuiteAtOnce) {
   const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
   EXPECT_TRUE(run.exit_code == 128 + SIGINT || run.exit_code == 128 + SIGTERM) << run.exit_code;
   EXPECT_EQ(run.err, "tavrix-suite: a second signal; ending at once\n");
+}
+
+// Standard descriptors that the suite starts without: no input is an input
+// that has ended, no output one that cannot be written, and neither is taken
+// by what the suite opens itself (its signals' pipe would otherwise be read
+// as the input or written as the output).
+TEST(SuiteEnd, ClosedStandardDescriptorsAreAnEndedInputOrAFailedOutput) {
+  const std::string failed =
+      "tavrix-suite: cannot write to standard output: Bad file descriptor; the suite ended after KILL\n";
+  struct Case {
+    const char* closed;
+    int exit_code;
+    std::size_t states;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"<&-", 0, 2, ""},
+      {">&-", 6, 0, failed},
+      {"<&- >&-", 6, 0, failed},
+      {"2>&-", 0, 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closed);
+    const SuiteRun run = RunSuite({"--json"}, "wait\n", SuiteStart{{}, std::string("exec \"$0\" \"$@\" ") + c.closed},
+                                  std::chrono::seconds(30));
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    const std::vector<Json> states = run.States();
+    ASSERT_EQ(states.size(), c.states) << run.out;
+    if (!states.empty()) {
+      EXPECT_EQ(CallsEndingWith(states.back(), ":KILL"), kKills);
+    }
+  }
 }
 
 TEST(SuiteEnd, AFullStandardOutputEndsTheSuiteWithExitSix) {
