@@ -18,24 +18,38 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 static_assert(SIGHUP == kSignalHangUp && SIGINT == kSignalInterrupt && SIGTERM == kSignalTerminate);
 
 std::atomic<int> first_signal{0};
+std::atomic<bool> module_started{false};
 int wake_pipe[2] = {-1, -1};
-// The terminal as it was at start, for a second signal that leaves while a
-// line editor has it in its own mode.
+// The terminal as it was at start, for a signal that ends the process while
+// a line editor has it in its own mode.
 bool terminal_saved = false;
 termios terminal{};
 
 // Only async-signal-safe calls in here.
 void OnEndSignal(int number) {
   const int saved_errno = errno;
-  int none = 0;
-  if (!first_signal.compare_exchange_strong(none, number)) {
-    if (terminal_saved) tcsetattr(STDIN_FILENO, TCSANOW, &terminal);
-    constexpr char kLine[] = "tavrix-suite: a second signal; ending at once\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
-    _exit(ExitForSignal(number));
+  const bool started = module_started.load();
+  int first = 0;
+  SignalStep step = StepFor(started, first, number);
+  if (step == SignalStep::Record && !first_signal.compare_exchange_strong(first, number)) {
+    step = StepFor(started, first, number);
   }
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+  switch (step) {
+    case SignalStep::EndAtOnce: {
+      if (terminal_saved) tcsetattr(STDIN_FILENO, TCSANOW, &terminal);
+      if (started) {
+        constexpr char kLine[] = "tavrix-suite: a second signal; ending at once\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+      }
+      _exit(ExitForSignal(number));
+    }
+    case SignalStep::Record: {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+      break;
+    }
+    case SignalStep::Ignore: break;
+  }
   errno = saved_errno;
 }
 
@@ -55,6 +69,8 @@ void WatchEndSignals() {
   for (const int number : kEndSignals) sigaction(number, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
 }
+
+void ModuleStarting() { module_started.store(true); }
 
 int EndSignalFd() { return wake_pipe[0]; }
 

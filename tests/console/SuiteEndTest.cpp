@@ -1,19 +1,29 @@
 // How the real program ends when it is stopped from outside: an ending
 // signal ends it as `quit` does (KILL, every thread ended, the last state in
-// JSON mode, exit 128 + the signal's number), a second one at once; a
-// standard output that cannot be written (a full disk, a closed pipe, none at
-// all) ends it after KILL with one line on standard error and exit 6; no
-// standard input is an input that has ended.
+// JSON mode, exit 128 + the signal's number), a second one at once, one
+// during the start at once; a standard output that cannot be written (a full
+// disk, a closed pipe, none at all) ends it after KILL with one line on
+// standard error and exit 6; no standard input is an input that has ended.
 
 // Linux: Windows ends the suite by its console's events (SuiteWindowsTest.cpp).
 #if !defined(_WIN32)
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
 #include "StateQueries.h"
 #include "SuiteProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace console::testing {
 namespace {
@@ -67,6 +77,73 @@ TEST(SuiteEnd, ASecondSignalEndsTheSuiteAtOnce) {
   const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
   EXPECT_TRUE(run.exit_code == 128 + SIGINT || run.exit_code == 128 + SIGTERM) << run.exit_code;
   EXPECT_EQ(run.err, "tavrix-suite: a second signal; ending at once\n");
+}
+
+// A signal that comes as the input ends (a terminal that closes does both)
+// is how the suite ended, whichever of the two its reading saw first.
+TEST(SuiteEnd, ASignalAtTheEndOfTheInputEndsTheSuiteAsThatSignal) {
+  constexpr int kTries = 3;
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool signal_first : {true, false}) {
+      for (int attempt = 0; attempt < kTries; ++attempt) {
+        SCOPED_TRACE("signal " + std::to_string(number) + (signal_first ? " then" : " after") +
+                     " the end of the input, try " + std::to_string(attempt));
+        LiveSuite suite({"--json", "--no-open"});
+        ASSERT_TRUE(suite.WaitForLines(1)) << suite.Out();
+        if (!signal_first) suite.CloseInput();
+        suite.Signal(number);
+        const SuiteRun run = suite.Finish();
+        EXPECT_EQ(run.exit_code, 128 + number) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::vector<Json> states = run.States();
+        ASSERT_EQ(states.size(), 2u) << run.out;
+        EXPECT_EQ(CallsEndingWith(states.back(), ":KILL"), kKills);
+      }
+    }
+  }
+}
+
+// Whether the process's main thread is waiting in the system call `number`,
+// within the deadline.
+bool WaitsIn(pid_t process, long number, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+  const std::string call = "/proc/" + std::to_string(process) + "/syscall";
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < until) {
+    long found = -1;
+    if (std::ifstream(call) >> found && found == number) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// The start waits in a call that a signal does not cut short: opening a FIFO
+// named as the profile, which no program writes yet, or reading one that
+// gives no more. A person's Ctrl-C ends it there as anywhere.
+TEST(SuiteEnd, AnEndingSignalEndsTheSuiteWhileItWaitsForItsProfile) {
+  const testsupport::TempFolder folder("end-profile");
+  const std::string fifo = folder.File("suite.profile");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  for (const bool written : {false, true}) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(written ? "reading" : "opening") + " the profile, signal " + std::to_string(number));
+      // A writer that stays: the suite reads its first line and waits for more.
+      int writer = -1;
+      if (written) {
+        writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0) << std::strerror(errno);
+        constexpr char kLine[] = "user = Ana\n";
+        ASSERT_EQ(write(writer, kLine, sizeof kLine - 1), static_cast<ssize_t>(sizeof kLine - 1));
+      }
+      LiveSuite suite({"--json", "--profile", fifo});
+      EXPECT_TRUE(WaitsIn(suite.Pid(), written ? SYS_read : SYS_openat));
+      suite.Signal(number);
+      const SuiteRun run = suite.Finish(std::chrono::seconds(20), LiveSuite::Input::KeepOpen);
+      if (writer >= 0) close(writer);
+      EXPECT_EQ(run.exit_code, 128 + number) << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "");
+    }
+  }
 }
 
 // Standard descriptors that the suite starts without: no input is an input
