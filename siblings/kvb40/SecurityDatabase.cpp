@@ -10,18 +10,20 @@
 #include <map>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "runtime/text/Latin1.h"
 #include "siblings/kvb40/AnswerStore.h"
+#include "siblings/kvb40/LockWaits.h"
 
 namespace kvb40 {
 namespace {
 
-// How long one statement waits for another process's lock, and how often a
-// statement or a transaction that still found the file busy is tried again.
-constexpr int kBusyWaitMs = 5000;
+// How long one statement waits for another process's lock, in steps of
+// kLockStep, and how often a statement or a transaction that still found the
+// file busy is tried again.
+constexpr std::chrono::milliseconds kBusyWait(5000);
+constexpr std::chrono::milliseconds kLockStep(10);
 constexpr int kBusyTries = 8;
 constexpr std::chrono::milliseconds kBusyPause(20);
 
@@ -100,6 +102,14 @@ const char* KindText(Grantee kind) { return kind == Grantee::User ? "user" : "gr
 
 bool Busy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
 
+// SQLite's busy handler, `calls` the times it was called for this lock
+// before: waits for another process's lock in short steps, up to kBusyWait,
+// and gives up as soon as the suite ends (LockWaits.h).
+int WaitForLock(void*, int calls) {
+  if (calls * kLockStep >= kBusyWait) return 0;
+  return PauseForLock(kLockStep) ? 1 : 0;
+}
+
 }  // namespace
 
 struct SecurityConnection {
@@ -154,8 +164,8 @@ struct SecurityConnection {
       sqlite3_reset(statement);
       if (code == SQLITE_DONE) return true;
       // A statement that already handed out rows is not run twice.
-      if (Busy(code) && !any_row && attempt + 1 < kBusyTries && sqlite3_get_autocommit(db) != 0) {
-        std::this_thread::sleep_for(kBusyPause);
+      if (Busy(code) && !any_row && attempt + 1 < kBusyTries && sqlite3_get_autocommit(db) != 0 &&
+          PauseForLock(kBusyPause)) {
         continue;
       }
       error = Failure("cannot read or write");
@@ -277,7 +287,7 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
     return nullptr;
   }
   sqlite3_extended_result_codes(connection->db, 1);
-  sqlite3_busy_timeout(connection->db, kBusyWaitMs);
+  sqlite3_busy_handler(connection->db, &WaitForLock, nullptr);
   // The file is data, never code: no triggers or views of a stranger's run
   // with our rights, and nothing may write to it but statements.
   sqlite3_db_config(connection->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -436,14 +446,16 @@ std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& 
   std::lock_guard lock(connection_->mutex);
   if (connection_->read_only) return connection_->path + ": the security database is read-only; nothing was written";
   std::string error;
-  for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+  // Whether the file was busy and the suite's end cut the wait for it short.
+  bool cut_short = false;
+  for (int attempt = 0; attempt < kBusyTries && !cut_short; ++attempt) {
     std::string ignored;
     error.clear();
     // IMMEDIATE takes the write lock at once, waiting for it with the busy
-    // timeout, so that two writers queue instead of both failing at COMMIT.
+    // handler, so that two writers queue instead of both failing at COMMIT.
     if (!connection_->Exec("BEGIN IMMEDIATE", error)) {
       if (Busy(sqlite3_extended_errcode(connection_->db))) {
-        std::this_thread::sleep_for(kBusyPause);
+        cut_short = !PauseForLock(kBusyPause);
         continue;
       }
       return error;
@@ -455,14 +467,18 @@ std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& 
       error = connection_->write_error;
       const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
       connection_->Exec("ROLLBACK", ignored);
-      if (busy) continue;
-      return error;
+      if (!busy) return error;
+      cut_short = LockWaitsCut();
+      continue;
     }
     if (connection_->Exec("COMMIT", error)) return {};
     const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
     connection_->Exec("ROLLBACK", ignored);
     if (!busy) return error;
-    std::this_thread::sleep_for(kBusyPause);
+    cut_short = !PauseForLock(kBusyPause);
+  }
+  if (cut_short) {
+    return connection_->path + ": another program held the file's lock as the suite ended; nothing was written";
   }
   return error.empty() ? connection_->path + ": the security database stayed busy; nothing was written" : error;
 }

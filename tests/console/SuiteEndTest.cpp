@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
@@ -177,6 +178,39 @@ TEST(SuiteEnd, ClosedStandardDescriptorsAreAnEndedInputOrAFailedOutput) {
       EXPECT_EQ(CallsEndingWith(states.back(), ":KILL"), kKills);
     }
   }
+}
+
+// Another program holds the security database's write lock while the
+// administrator saves: the save waits for it, and `quit` ends the wait.
+// Nothing is written, a line says which change was lost, and KILL ends every
+// thread in time.
+TEST(SuiteEnd, QuitCutsShortASaveThatWaitsForAnotherProgramsLock) {
+  const testsupport::TempFolder folder("end-lock");
+  const std::string db = folder.File("security.db");
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"user", "add", "Ana", "--group", "ADM"},
+        std::vector<std::string>{"grant", "--application", "CONTA", "--group", "ADM", "--procedure", "*"}}) {
+    std::vector<std::string> arguments = {"security", "--db", db};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const SuiteRun run = RunSuite(arguments, "");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const SuiteRun run = RunJson({"--security-db", db, "--user", "Ana", "--application", "CONTA"},
+                               "key alt+f12\nanswer yes\nright ?Button4 hidden\nsave\nquit\n");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "tavrix-suite: " + db +
+                         ": another program held the file's lock as the suite ended; nothing was written (1 change "
+                         "to the rights of TavRIX:TreeApp not saved)\n");
+  const std::vector<Json> states = run.States();
+  ASSERT_EQ(states.size(), 6u) << run.out;
+  EXPECT_EQ(CallsEndingWith(states.back(), ":KILL"), kKills);
+  const SuiteRun listed = RunSuite({"security", "--db", db, "list"}, "");
+  EXPECT_NE(listed.out.find("control rights: none"), std::string::npos) << listed.out;
 }
 
 TEST(SuiteEnd, AFullStandardOutputEndsTheSuiteWithExitSix) {
