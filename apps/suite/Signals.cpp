@@ -1,12 +1,14 @@
 #include "apps/suite/Signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "apps/suite/Exit.h"
 
@@ -25,9 +27,15 @@ int wake_pipe[2] = {-1, -1};
 bool terminal_saved = false;
 termios terminal{};
 
-// Only async-signal-safe calls in here.
-void OnEndSignal(int number) {
-  const int saved_errno = errno;
+sigset_t EndingSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int number : kEndSignals) sigaddset(&ending, number);
+  return ending;
+}
+
+// On the signals' own thread, or on a thread that asks how the suite ended.
+void Take(int number) {
   const bool started = module_started.load();
   int first = 0;
   SignalStep step = StepFor(started, first, number);
@@ -50,7 +58,6 @@ void OnEndSignal(int number) {
     }
     case SignalStep::Ignore: break;
   }
-  errno = saved_errno;
 }
 
 }  // namespace
@@ -59,21 +66,42 @@ void WatchEndSignals() {
   if (wake_pipe[0] >= 0) return;
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   terminal_saved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &terminal) == 0;
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  // Every ending signal waits while the handler runs, so that the first is
-  // recorded before a second is taken.
-  for (const int number : kEndSignals) sigaddset(&action.sa_mask, number);
-  action.sa_flags = SA_RESTART;
-  for (const int number : kEndSignals) sigaction(number, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // The ending signals are blocked in every thread (the threads started
+  // later inherit the mask) and taken by one thread of their own with
+  // sigwait, in turn: a signal is taken at once whatever the others are
+  // doing, where a handler would wait for the call it interrupted (and which
+  // a restarted call, such as opening a FIFO that nobody writes, may never
+  // end), and what is done with it needs no care for async-signal safety.
+  const sigset_t ending = EndingSignals();
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  try {
+    std::thread([ending] {
+      for (;;) {
+        int number = 0;
+        if (sigwait(&ending, &number) == 0) Take(number);
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to take them: the signals end the process as by default.
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+  }
 }
 
 void ModuleStarting() { module_started.store(true); }
 
 int EndSignalFd() { return wake_pipe[0]; }
 
-int EndSignal() { return first_signal.load(); }
+int EndSignal() {
+  // A signal that was sent and waits for the signals' thread to take it
+  // counts too: the suite asks this as it decides how it ended.
+  if (first_signal.load() == 0 && wake_pipe[0] >= 0) {
+    const sigset_t ending = EndingSignals();
+    const timespec now{0, 0};
+    const int number = sigtimedwait(&ending, nullptr, &now);
+    if (number > 0) Take(number);
+  }
+  return first_signal.load();
+}
 
 }  // namespace suite

@@ -12,8 +12,11 @@
 // number, the terminal's settings put back; a SIGHUP after the first ending
 // signal changes nothing, since a terminal that goes away is told by more
 // than one sender (the kernel, the shell), and the ending it began goes on.
-// SIGPIPE is ignored, so that a write into a closed pipe fails and is seen
-// as the failed write it is.
+// The ending signals are blocked in every thread and taken in turn by a
+// thread of their own, so that one is taken at once whatever the others are
+// doing; one that was sent but not yet taken counts for EndSignal(). SIGPIPE
+// is ignored, so that a write into a closed pipe fails and is seen as the
+// failed write it is.
 //
 // Windows has no signals; its console's events stand for them, with the
 // numbers and so the exit codes they have on Linux: Ctrl+C for SIGINT,
@@ -21,9 +24,9 @@
 // for SIGHUP. There EndSignalEvent(), an event set for good, takes the
 // descriptor's place.
 //
-// WatchEndSignals() once, on the main thread, before anything else;
-// ModuleStarting() on the main thread, before INIT; the others from any
-// thread.
+// WatchEndSignals() once, on the main thread, before anything else and
+// before any other thread starts; ModuleStarting() on the main thread, before
+// INIT; the others from any thread.
 
 namespace suite {
 

@@ -80,26 +80,27 @@ TEST(SuiteEnd, ASecondSignalEndsTheSuiteAtOnce) {
   EXPECT_EQ(run.err, "tavrix-suite: a second signal; ending at once\n");
 }
 
-// A signal that comes as the input ends (a terminal that closes does both)
-// is how the suite ended, whichever of the two its reading saw first.
-TEST(SuiteEnd, ASignalAtTheEndOfTheInputEndsTheSuiteAsThatSignal) {
-  constexpr int kTries = 3;
+// A signal and the end of the input that come together (a terminal that
+// closes sends both): the suite, stopped while they come, finds both when it
+// runs again, and whichever its reading sees first, the signal is how it
+// ended.
+TEST(SuiteEnd, ASignalThatComesWithTheEndOfTheInputEndsTheSuiteAsThatSignal) {
+  constexpr int kTries = 5;
   for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
-    for (const bool signal_first : {true, false}) {
-      for (int attempt = 0; attempt < kTries; ++attempt) {
-        SCOPED_TRACE("signal " + std::to_string(number) + (signal_first ? " then" : " after") +
-                     " the end of the input, try " + std::to_string(attempt));
-        LiveSuite suite({"--json", "--no-open"});
-        ASSERT_TRUE(suite.WaitForLines(1)) << suite.Out();
-        if (!signal_first) suite.CloseInput();
-        suite.Signal(number);
-        const SuiteRun run = suite.Finish();
-        EXPECT_EQ(run.exit_code, 128 + number) << run.err;
-        EXPECT_EQ(run.err, "");
-        const std::vector<Json> states = run.States();
-        ASSERT_EQ(states.size(), 2u) << run.out;
-        EXPECT_EQ(CallsEndingWith(states.back(), ":KILL"), kKills);
-      }
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+      SCOPED_TRACE("signal " + std::to_string(number) + ", try " + std::to_string(attempt));
+      LiveSuite suite({"--json", "--no-open"});
+      ASSERT_TRUE(suite.WaitForLines(1)) << suite.Out();
+      suite.Signal(SIGSTOP);
+      suite.CloseInput();
+      suite.Signal(number);
+      suite.Signal(SIGCONT);
+      const SuiteRun run = suite.Finish();
+      EXPECT_EQ(run.exit_code, 128 + number) << run.err;
+      EXPECT_EQ(run.err, "");
+      const std::vector<Json> states = run.States();
+      ASSERT_EQ(states.size(), 2u) << run.out;
+      EXPECT_EQ(CallsEndingWith(states.back(), ":KILL"), kKills);
     }
   }
 }
