@@ -68,11 +68,12 @@ void WatchEndSignals() {
   terminal_saved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &terminal) == 0;
   signal(SIGPIPE, SIG_IGN);
   // The ending signals are blocked in every thread (the threads started
-  // later inherit the mask) and taken by one thread of their own with
-  // sigwait, in turn: a signal is taken at once whatever the others are
-  // doing, where a handler would wait for the call it interrupted (and which
-  // a restarted call, such as opening a FIFO that nobody writes, may never
-  // end), and what is done with it needs no care for async-signal safety.
+  // later inherit the mask) and taken in turn by one thread of their own
+  // with sigwait. So each is acted on at once, whatever the other threads
+  // wait in (opening a FIFO that no program writes, a read), where a handler
+  // runs only when the thread it lands on lets it (a sanitizer holds it back
+  // until that thread's next call it watches), and nothing done with it
+  // needs to be async-signal-safe.
   const sigset_t ending = EndingSignals();
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   try {
