@@ -62,8 +62,12 @@ if(TARGET console)
   if(WIN32)
     tavrix_test_program(console console runtime)
   else()
-    # The terminal's tests drive the program through a pseudo-terminal (forkpty).
+    # The terminal's tests drive the program through a pseudo-terminal
+    # (forkpty); the end's tests hold the security database's lock as another
+    # program would.
     tavrix_test_program(console console runtime util)
+    find_package(SQLite3 REQUIRED)
+    target_link_libraries(console_tests PRIVATE SQLite::SQLite3)
   endif()
   # The security database's tests through the program change the file as
   # another program would, with SQLite, which the Windows build has not.

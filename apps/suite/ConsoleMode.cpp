@@ -86,10 +86,15 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
     err << "tavrix-suite: " << error << '\n';
     return kExitModuleMissing;
   }
+  ModuleStarting();
   host.Init();
   console.Start(settings.open);
   const treeconsole::RunEnd end = console.Run(input);
   ended = hostkit::Shutdown(hostkit::kShutdownDeadline);
+  // A signal that came is how the suite ended, whatever the reading saw
+  // first: the end of the input (a terminal that closed), `quit`, a failed
+  // output (a terminal that has gone).
+  if (EndSignal() != 0) return ExitForSignal(EndSignal());
   switch (end) {
     case treeconsole::RunEnd::OutputFailed: {
       const int cause = console.OutputError();
@@ -98,7 +103,7 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
       err.flush();
       return kExitOutputFailed;
     }
-    case treeconsole::RunEnd::Interrupted: return EndSignal() != 0 ? ExitForSignal(EndSignal()) : 0;
+    case treeconsole::RunEnd::Interrupted:
     case treeconsole::RunEnd::Quit:
     case treeconsole::RunEnd::EndOfInput: return 0;
   }

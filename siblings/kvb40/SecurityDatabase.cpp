@@ -13,7 +13,6 @@
 #include <map>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #if !defined(_WIN32)
@@ -25,16 +24,19 @@
 #include "runtime/text/Utf8.h"
 #include "siblings/kvb40/AnswerStore.h"
 #include "siblings/kvb40/SecurityFields.h"
+#include "siblings/kvb40/LockWaits.h"
 
 namespace kvb40 {
 namespace {
 
-// How long one statement waits for another process's lock, and how often a
-// statement or a transaction that still found the file busy is tried again:
-// about 8 seconds in all, far more than any save of another suite keeps the
-// lock, and short enough that a person who saves hears of a lock kept for
-// good (a program stopped in the middle of a transaction) while waiting.
-constexpr int kBusyWaitMs = 1000;
+// How long one statement waits for another process's lock, in steps of
+// kLockStep, and how often a statement or a transaction that still found the
+// file busy is tried again: about 8 seconds in all, far more than any save of
+// another suite keeps the lock, and short enough that a person who saves
+// hears of a lock kept for good (a program stopped in the middle of a
+// transaction) while waiting.
+constexpr std::chrono::milliseconds kBusyWait(1000);
+constexpr std::chrono::milliseconds kLockStep(10);
 constexpr int kBusyTries = 8;
 constexpr std::chrono::milliseconds kBusyPause(20);
 
@@ -190,6 +192,14 @@ std::string Seconds(std::chrono::milliseconds time) {
   return text;
 }
 
+// SQLite's busy handler, `calls` the times it was called for this lock
+// before: waits for another process's lock in short steps, up to kBusyWait,
+// and gives up as soon as the suite ends (LockWaits.h).
+int WaitForLock(void*, int calls) {
+  if (calls * kLockStep >= kBusyWait) return 0;
+  return PauseForLock(kLockStep) ? 1 : 0;
+}
+
 }  // namespace
 
 struct SecurityConnection {
@@ -271,8 +281,8 @@ struct SecurityConnection {
       sqlite3_reset(statement);
       if (code == SQLITE_DONE) return true;
       // A statement that already handed out rows is not run twice.
-      if (Busy(code) && !any_row && attempt + 1 < kBusyTries && sqlite3_get_autocommit(db) != 0) {
-        std::this_thread::sleep_for(kBusyPause);
+      if (Busy(code) && !any_row && attempt + 1 < kBusyTries && sqlite3_get_autocommit(db) != 0 &&
+          PauseForLock(kBusyPause)) {
         continue;
       }
       error = Failure("cannot read or write");
@@ -521,7 +531,7 @@ std::unique_ptr<SecurityConnection> Connect(const std::string& path, Making maki
     return nullptr;
   }
   sqlite3_extended_result_codes(connection->db, 1);
-  sqlite3_busy_timeout(connection->db, kBusyWaitMs);
+  sqlite3_busy_handler(connection->db, &WaitForLock, nullptr);
   // Before the first statement: the file's own code never runs (see
   // RefuseTheFilesOwnCode), its schema is trusted for nothing, and nothing
   // may write to it but statements.
@@ -696,15 +706,17 @@ std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& 
   };
   if (!connection_->read_only.empty()) return done(connection_->read_only);
   std::string error;
-  for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+  // Whether the file was busy and the suite's end cut the wait for it short.
+  bool cut_short = false;
+  for (int attempt = 0; attempt < kBusyTries && !cut_short; ++attempt) {
     std::string ignored;
     error.clear();
     // IMMEDIATE takes the write lock at once, waiting for it with the busy
-    // timeout, so that two writers queue instead of both failing at COMMIT.
+    // handler, so that two writers queue instead of both failing at COMMIT.
     const Clock::time_point asked = Clock::now();
     if (!connection_->Exec("BEGIN IMMEDIATE", error)) {
       if (Busy(sqlite3_extended_errcode(connection_->db))) {
-        std::this_thread::sleep_for(kBusyPause);
+        cut_short = !PauseForLock(kBusyPause);
         locking += Clock::now() - asked;
         continue;
       }
@@ -724,14 +736,18 @@ std::string SecurityDatabase::Write(const std::function<void(SecurityWriter&)>& 
       error = connection_->write_error;
       const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
       connection_->Exec("ROLLBACK", ignored);
-      if (busy) continue;
-      return done(error);
+      if (!busy) return done(error);
+      cut_short = LockWaitsCut();
+      continue;
     }
     if (connection_->Exec("COMMIT", error)) return done({});
     const bool busy = Busy(sqlite3_extended_errcode(connection_->db));
     connection_->Exec("ROLLBACK", ignored);
     if (!busy) return done(error);
-    std::this_thread::sleep_for(kBusyPause);
+    cut_short = !PauseForLock(kBusyPause);
+  }
+  if (cut_short) {
+    return done(connection_->path + ": another program held the file's lock as the suite ended; nothing was written");
   }
   return done(connection_->path + ": another program kept it locked for " +
               Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(locking)));

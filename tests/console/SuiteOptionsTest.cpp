@@ -3,20 +3,19 @@
 // --version say what they say and exit 0, and the profile example of the
 // docs runs as written.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "SuiteProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace console::testing {
 namespace {
 
-std::string WriteProfile(const std::string& name, const std::string& text) {
-  // Named after this process, as other test programs may write theirs at the same time.
-  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
+// A profile in the test's own folder, which goes with the test.
+std::string WriteProfile(const testsupport::TempFolder& folder, const std::string& name, const std::string& text) {
+  const std::string path = folder.File(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -83,6 +82,7 @@ TEST(SuiteOptions, VersionPrintsTheProgramsVersionAndCommitAndExitsZero) {
 }
 
 TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
+  const testsupport::TempFolder folder("malformed-profiles");
   const struct {
     std::string text;
     int line;
@@ -99,7 +99,7 @@ TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string path = WriteProfile("malformed" + std::to_string(index++) + ".profile", c.text);
+    const std::string path = WriteProfile(folder, "malformed" + std::to_string(index++) + ".profile", c.text);
     const SuiteRun run = RunSuite({"--profile", path}, "");
     EXPECT_EQ(run.exit_code, 2);
     const std::string where = path + ":" + std::to_string(c.line) + ": ";
@@ -107,7 +107,7 @@ TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
   }
-  const SuiteRun missing = RunSuite({"--profile", ::testing::TempDir() + "no-such.profile"}, "");
+  const SuiteRun missing = RunSuite({"--profile", folder.File("no-such.profile")}, "");
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("no-such.profile: cannot be read"), std::string::npos) << missing.err;
 }
@@ -153,6 +153,7 @@ TEST(SuiteOptions, AProfileFromAPipeIsReadAsFromAFile) {
 // The profile of docs/console.md ("A profile file holds" and the block after
 // it), run as written: it gives what the page says it gives.
 TEST(SuiteOptions, TheProfileExampleOfTheDocsWorksAsWritten) {
+  const testsupport::TempFolder folder("docs-profile");
   std::ifstream page(TAVRIX_SOURCE_DIR "/docs/console.md");
   ASSERT_TRUE(page.good());
   std::string example;
@@ -168,7 +169,7 @@ TEST(SuiteOptions, TheProfileExampleOfTheDocsWorksAsWritten) {
       example += line + "\n";
   }
   ASSERT_EQ(where, After) << "no fenced block after \"A profile file holds\"";
-  const std::string path = WriteProfile("docs-example.profile", example);
+  const std::string path = WriteProfile(folder, "docs-example.profile", example);
 
   const SuiteRun run = RunSuite({"--profile", path}, "");
   ASSERT_EQ(run.exit_code, 0) << run.err << "\n" << example;

@@ -23,6 +23,7 @@ int RunWin32Gui(const Settings& settings) {
     MessageBoxW(nullptr, text.c_str(), L"TAVRIX", MB_OK | MB_ICONERROR);
     return kExitModuleMissing;
   }
+  ModuleStarting();
   // Ctrl+C, Ctrl+Break and closing the console of a prompt that started the
   // desktop close the frame, as the signals close the desktop on Linux.
   suitewin::RunDesktop(
