@@ -76,6 +76,7 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
   treeconsole::ConsoleOptions options;
   options.format = settings.format;
   options.events = settings.events;
+  options.ending = [] { return EndSignal() != 0; };
   treeconsole::TreeConsole console(commands, display, options, out);
   if (const auto refused = host.ApplySettings()) {
     err << "tavrix-suite: " << *refused << '\n';

@@ -23,8 +23,8 @@
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Utf8.h"
 #include "siblings/kvb40/AnswerStore.h"
-#include "siblings/kvb40/SecurityFields.h"
 #include "siblings/kvb40/LockWaits.h"
+#include "siblings/kvb40/SecurityFields.h"
 
 namespace kvb40 {
 namespace {

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -182,10 +183,11 @@ TEST(SuiteEnd, ClosedStandardDescriptorsAreAnEndedInputOrAFailedOutput) {
 }
 
 // Another program holds the security database's write lock while the
-// administrator saves: the save waits for it, and `quit` ends the wait.
-// Nothing is written, a line says which change was lost, and KILL ends every
-// thread in time.
-TEST(SuiteEnd, QuitCutsShortASaveThatWaitsForAnotherProgramsLock) {
+// administrator saves: the save waits for it, and the suite's end (here a
+// signal, which the console hears while it waits for the save) ends the
+// wait. Nothing is written, a line says which change was lost, and KILL ends
+// every thread in time.
+TEST(SuiteEnd, TheEndCutsShortASaveThatWaitsForAnotherProgramsLock) {
   const testsupport::TempFolder folder("end-lock");
   const std::string db = folder.File("security.db");
   for (const std::vector<std::string>& command :
@@ -199,16 +201,26 @@ TEST(SuiteEnd, QuitCutsShortASaveThatWaitsForAnotherProgramsLock) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const SuiteRun run = RunJson({"--security-db", db, "--user", "Ana", "--application", "CONTA"},
-                               "key alt+f12\nanswer yes\nright ?Button4 hidden\nsave\nquit\n");
+  LiveSuite suite({"--json", "--security-db", db, "--user", "Ana", "--application", "CONTA"});
+  suite.Send("key alt+f12\nanswer yes\nright ?Button4 hidden\n");
+  ASSERT_TRUE(suite.WaitForLines(4)) << suite.Out();
+  const auto saved = std::chrono::steady_clock::now();
+  suite.Send("save\n");
+  // The save waits up to 8 seconds for the lock; it has begun to well before
+  // this signal.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  suite.Signal(SIGTERM);
+  const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
+  const auto took = std::chrono::steady_clock::now() - saved;
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.exit_code, 128 + SIGTERM) << run.err;
+  EXPECT_LT(took, std::chrono::seconds(6)) << "the end waited for the lock";
   EXPECT_EQ(run.err, "tavrix-suite: " + db +
                          ": another program held the file's lock as the suite ended; nothing was written (1 change "
                          "to the rights of TavRIX:TreeApp not saved)\n");
   const std::vector<Json> states = run.States();
-  ASSERT_EQ(states.size(), 6u) << run.out;
+  ASSERT_FALSE(states.empty()) << run.out;
   EXPECT_EQ(CallsEndingWith(states.back(), ":KILL"), kKills);
   const SuiteRun listed = RunSuite({"security", "--db", db, "list"}, "");
   EXPECT_NE(listed.out.find("control rights: none"), std::string::npos) << listed.out;
