@@ -96,6 +96,9 @@ RunEnd TreeConsole::Run(console::LineSource& in) {
 
 RunEnd TreeConsole::Finish(const Json& command, Outcome outcome, RunEnd end) {
   host_.Kill();
+  // After KILL the console waits for what KILL did whatever ended the run:
+  // the ending is what it waits for now.
+  finishing_ = true;
   Settle(outcome);
   // Stopped from outside, the console tells a script where things stand;
   // a person who pressed Ctrl-C asked for nothing more.
@@ -152,7 +155,7 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
 }
 
 bool TreeConsole::WaitIdle() {
-  if (!options_.ending) return driver_.WaitIdle(options_.idle_deadline);
+  if (!options_.ending || finishing_) return driver_.WaitIdle(options_.idle_deadline);
   // In slices, so that an ending signal is heard within one.
   constexpr std::chrono::milliseconds kSlice(20);
   const auto until = std::chrono::steady_clock::now() + options_.idle_deadline;
@@ -165,7 +168,7 @@ bool TreeConsole::WaitIdle() {
 }
 
 void TreeConsole::Settle(Outcome& outcome) {
-  if (!WaitIdle() && !Ending()) {
+  if (!WaitIdle() && (finishing_ || !Ending())) {
     outcome.error = Join(outcome.error,
                          "the threads were not idle within " + std::to_string(options_.idle_deadline.count()) + " ms");
   }

@@ -94,6 +94,7 @@ class TreeConsole {
   // the deadline or once the program is ending.
   bool WaitIdle();
   bool Ending() const { return options_.ending && options_.ending(); }
+  bool finishing_ = false;  // KILL was called: waits are no more cut short
   void Print(const Json& command, const Outcome& outcome);
   RunEnd Finish(const Json& command, Outcome outcome, RunEnd end);
   // "windows": `others` (Trees::Look), then every open message box.

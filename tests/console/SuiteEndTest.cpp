@@ -206,9 +206,9 @@ TEST(SuiteEnd, TheEndCutsShortASaveThatWaitsForAnotherProgramsLock) {
   ASSERT_TRUE(suite.WaitForLines(4)) << suite.Out();
   const auto saved = std::chrono::steady_clock::now();
   suite.Send("save\n");
-  // The save waits up to 8 seconds for the lock; it has begun to well before
-  // this signal.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The save waits up to 8 seconds for the lock: no state comes for it in
+  // the time the test gives it to begin waiting.
+  EXPECT_FALSE(suite.WaitForLines(5, std::chrono::milliseconds(1500))) << suite.Out();
   suite.Signal(SIGTERM);
   const SuiteRun run = suite.Finish(std::chrono::seconds(60), LiveSuite::Input::KeepOpen);
   const auto took = std::chrono::steady_clock::now() - saved;
