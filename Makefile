@@ -34,6 +34,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
 # save a window as a picture), GoogleTest's source to build for Windows.
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
             x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format
+# The native window's pictures are compressed with zlib, built for MinGW.
+PACKAGES_WINDOWS += libz-mingw-w64-dev
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 20

@@ -123,7 +123,7 @@ if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
   # focus are one for all of them: the tests take turns with it.
   tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
     runtime PROPERTIES RESOURCE_LOCK wine_desktop)
-  target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32)
+  target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32 mingw_zlib)
   if(TARGET suitewin)
     target_link_libraries(win32_tests PRIVATE suitewin)
   endif()
