@@ -1,0 +1,47 @@
+// The picture of a window is what the window draws, whatever the screen
+// shows: here under Wine's null graphics driver, which keeps no pixels, with
+// the window nearly all off the screen.
+
+#include <gtest/gtest.h>
+
+#include "Win32TestSupport.h"
+#include "display/win32/WindowPicture.h"
+#include "tavrix/treewindow/Controls.h"
+
+namespace win32test {
+namespace {
+
+using WindowPicture = Win32DisplayTest;
+
+TEST_F(WindowPicture, AWindowOffTheScreenIsDrawnWhole) {
+  win32display::WindowView& view = OpenModuleTree();
+  SendMessageW(view.ControlHandle(tavrix::BUTTON7), BM_CLICK, 0, 0);  // Expandir Todo: rows of text
+  Settle();
+  const int screen_width = GetSystemMetrics(SM_CXSCREEN), screen_height = GetSystemMetrics(SM_CYSCREEN);
+  SetWindowPos(view.Handle(), nullptr, screen_width - 60, screen_height - 80, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  RECT client{};
+  GetClientRect(view.Handle(), &client);
+
+  const std::optional<win32display::Picture> picture = win32display::TakePicture(view.Handle());
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width, client.right);
+  EXPECT_EQ(picture->height, client.bottom);
+  const win32display::DialogUnits& units = view.Units();
+  EXPECT_EQ(picture->At(units.ToPixelsX(2), units.ToPixelsY(2)), 0xC8DEE3u) << "the window's own colour";
+  // Inside the tree, at its right and near the bottom of the window: the list's white.
+  RECT tree{};
+  GetWindowRect(view.ControlHandle(tavrix::LIST1), &tree);
+  MapWindowPoints(nullptr, view.Handle(), reinterpret_cast<POINT*>(&tree), 2);
+  EXPECT_EQ(picture->At(tree.right - 30, tree.bottom - 10), 0xFFFFFFu);
+  // The rows' text, in the tree's top left.
+  int dark = 0;
+  for (int y = tree.top + 2; y < tree.top + 100; ++y) {
+    for (int x = tree.left + 2; x < tree.left + 120; ++x) dark += (picture->At(x, y) & 0x808080) == 0;
+  }
+  EXPECT_GT(dark, 50) << "the tree's rows are drawn";
+}
+
+}  // namespace
+}  // namespace win32test
