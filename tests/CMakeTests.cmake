@@ -124,6 +124,12 @@ if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
   tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
     runtime PROPERTIES RESOURCE_LOCK wine_desktop)
   target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32 mingw_zlib)
+  # The file the suite's program icon is made of, compared with what the program holds.
+  target_compile_definitions(win32_tests PRIVATE
+    TAVRIX_APPLICATION_ICON_FILE="${PROJECT_SOURCE_DIR}/tavrix/images/tavrix.ico")
+  if(TARGET tavrix-suite)
+    add_dependencies(win32_tests tavrix-suite)
+  endif()
   if(TARGET suitewin)
     target_link_libraries(win32_tests PRIVATE suitewin)
   endif()

@@ -39,9 +39,17 @@ HANDLE ImageLibrary::Load(const std::string& name, UINT type, int size) {
     if (image) break;
   }
   if (!image) {
-    std::wstring resource;
-    for (wchar_t c : lower) resource += c == L'.' ? L'_' : static_cast<wchar_t>(std::towupper(c));
-    image = LoadImageW(DisplayModule(), resource.c_str(), type, size, size, 0);
+    struct Numbered {
+      const wchar_t* name;
+      WORD number;
+    };
+    static constexpr Numbered kResources[] = {
+#include "ModuleImages.inc"
+    };
+    for (const Numbered& resource : kResources) {
+      if (lower == resource.name)
+        image = LoadImageW(DisplayModule(), MAKEINTRESOURCEW(resource.number), type, size, size, 0);
+    }
   }
   loaded_[key] = image;
   return image;

@@ -1,9 +1,9 @@
 #pragma once
 // The images that windows name ("expandir.ico", "mano.cur"): looked up in
 // the folders added here first, then among the module's images built into the
-// program as resources (named after the file in capitals, "." as "_":
-// EXPANDIR_ICO). The system reads the files, a cursor with its hot spot.
-// Loaded once and kept until the library goes. GUI thread.
+// program as resources (numbered, display/win32/CMakeLists.txt). The system
+// reads the files, a cursor with its hot spot. Loaded once and kept until the
+// library goes. GUI thread.
 
 #include <windows.h>
 
@@ -12,6 +12,10 @@
 #include <vector>
 
 namespace win32display {
+
+// The application's icon: the program file's, and every window's that names
+// none (or one that is not found).
+inline constexpr char kApplicationIcon[] = "tavrix.ico";
 
 class ImageLibrary {
  public:

@@ -242,8 +242,13 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
   }
   if (changes.title) SetWindowTextW(frame_, Wide(now.title).c_str());
   if (changes.icon) {
-    HICON big = images_.IconSized(now.icon, GetSystemMetrics(SM_CXICON));
-    HICON little = images_.IconSized(now.icon, GetSystemMetrics(SM_CXSMICON));
+    // A window that names no icon, or one that is not found, is the application's.
+    const auto icon = [&](int size) {
+      HICON found = images_.IconSized(now.icon, size);
+      return found ? found : images_.IconSized(kApplicationIcon, size);
+    };
+    HICON big = icon(GetSystemMetrics(SM_CXICON));
+    HICON little = icon(GetSystemMetrics(SM_CXSMICON));
     SendMessageW(frame_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(frame_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
   }

@@ -173,6 +173,7 @@ TEST_F(ModuleWindow, ADoubleClickOnAnEntryStartsItsProcedureInAWindowOfItsOwn) {
   win32display::WindowView* launched = display_.Views().back();
   EXPECT_NE(launched->Snapshot()->thread, tree_thread_) << "on a thread of its own";
   EXPECT_TRUE(launched->Visible());
+  EXPECT_NE(SendMessageW(launched->Handle(), WM_GETICON, ICON_SMALL, 0), 0) << "the application's icon";
   EXPECT_EQ(TreeView_GetSelection(tree), formats) << "the launched row stays selected";
   EXPECT_TRUE(Expanded(tree, TreeView_GetParent(tree, formats))) << "the double click folded nothing";
 
@@ -285,6 +286,9 @@ TEST_F(ModuleWindow, AltF12YesShowsTheSecurityDefinitionWhichCannotChangeWithout
   const std::optional<kvb40::SecurityDefinitionView> read = kvb40::ReadSecurityDefinition(shown);
   ASSERT_TRUE(read);
   EXPECT_TRUE(IsWindowVisible(security.Handle()));
+  EXPECT_EQ(SendMessageW(security.Handle(), WM_GETICON, ICON_SMALL, 0),
+            SendMessageW(tree.Handle(), WM_GETICON, ICON_SMALL, 0))
+      << "the application's icon, as the tree's";
   EXPECT_EQ(TextOf(security.Handle()), runtime::Latin1ToUtf8(shown.title));
   auto handle = [&](const char* name) { return security.ControlHandle(shown.Find(std::string_view(name))->number); };
   // One row of the native list for each control, as the window's rows say.
