@@ -179,15 +179,37 @@ bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
   }
   const bool alt = Has(held, Modifiers::Alt);
   if (key == VK_TAB && !alt && !Has(held, Modifiers::Ctrl)) {
-    HWND from = GetFocus();
-    if (!from || !IsChild(client_, from)) from = nullptr;
-    if (HWND next = GetNextDlgTabItem(client_, from, Has(held, Modifiers::Shift))) SetFocus(next);
+    if (HWND next = NextInTabOrder(GetFocus(), Has(held, Modifiers::Shift))) SetFocus(next);
     return true;
   }
   // Alt+F4 is left to the system too: a close request (WM_CLOSE).
   if (!runtime::key::WindowHearsUntakenKey(*code)) return false;
   post();
   return true;
+}
+
+HWND WindowView::NextInTabOrder(HWND from, bool back) const {
+  if (!snapshot_) return nullptr;
+  // The controls in the order of the window's description, as every desktop
+  // goes through them, and of these the next that the person can put the
+  // focus in now.
+  std::vector<HWND> order;
+  int at = -1;
+  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
+    const ControlView* view = Control(control.number);
+    HWND handle = view ? view->Handle() : nullptr;
+    if (!handle) continue;
+    if (from && (handle == from || IsChild(handle, from) || view->Part() == from)) at = static_cast<int>(order.size());
+    order.push_back(handle);
+  }
+  const int count = static_cast<int>(order.size());
+  if (at < 0) at = back ? count : -1;
+  for (int step = 1; step <= count; ++step) {
+    HWND next = order[static_cast<std::size_t>(((back ? at - step : at + step) % count + count) % count)];
+    const bool stop = (GetWindowLongPtrW(next, GWL_STYLE) & WS_TABSTOP) != 0;
+    if (stop && IsWindowVisible(next) && IsWindowEnabled(next)) return next;
+  }
+  return nullptr;
 }
 
 void WindowView::FocusIn(int number) {
@@ -310,11 +332,16 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
     }
     view->Apply(control, before ? before->Find(control.number) : nullptr);
   }
+  // Top to bottom in the order of the description, those that lie under
+  // others at the bottom: the system's own order of the children (which the
+  // dialog manager and a screen reader go through) is the window's.
+  HWND above = nullptr;
   for (ControlView* view : created) {
     if (!view->Handle() || !view->Placed()) continue;
     const bool underneath = runtime::LiesUnderneath(now.Find(view->Number())->kind);
-    SetWindowPos(view->Handle(), underneath ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+    SetWindowPos(view->Handle(), underneath ? HWND_BOTTOM : (above ? above : HWND_TOP), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!underneath) above = view->Handle();
   }
   if (changes.focus) {
     if (HWND handle = ControlHandle(now.focus)) {

@@ -87,6 +87,9 @@ class WindowView final {
   void ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes);
   void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
                      const runtime::WindowChanges& changes);
+  // The control the focus goes to from `from` with Tab (Shift+Tab: `back`),
+  // in the order of the window's description; nullptr when none takes it.
+  HWND NextInTabOrder(HWND from, bool back) const;
   void Layout();
   void ClientResized();
   // Gives the client area the size the window asked for.
