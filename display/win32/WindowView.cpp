@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "display/win32/DisplayModule.h"
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/KeyCodes.h"
@@ -240,6 +243,7 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   ApplyWindow(*snapshot_, changes);
   ApplyControls(*snapshot_, before.get(), changes);
   ApplyVisibility();
+  if (!before) PlaceNew();
 
   if (changes.screen == runtime::WindowChanges::Screen::Show) {
     // Windows keeps a hidden window's place: it comes back where it was.
@@ -250,6 +254,87 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   if (changes.raise) SetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (changes.activate) SetForegroundWindow(frame_);
   applying_ = false;
+  // The window's thread hears of the size the work area left the window.
+  if (!before) ClientResized();
+}
+
+void WindowView::PlaceNew() {
+  RECT place{};
+  GetWindowRect(frame_, &place);
+  // Where the system puts every new window at one place (as Wine does), each
+  // goes below and to the right of the one there, as the system's own cascade.
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
+  struct Search {
+    HWND self;
+    RECT place;
+    bool taken;
+  } search{frame_, place, false};
+  bool cascaded = false;
+  do {
+    search.taken = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM data) -> BOOL {
+          auto& search = *reinterpret_cast<Search*>(data);
+          wchar_t name[32] = {};
+          GetClassNameW(hwnd, name, 32);
+          RECT other{};
+          if (hwnd == search.self || !IsWindowVisible(hwnd) || std::wstring_view(name) != kFrameClass ||
+              !GetWindowRect(hwnd, &other) || other.left != search.place.left || other.top != search.place.top) {
+            return TRUE;
+          }
+          search.taken = true;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.taken) {
+      OffsetRect(&search.place, step, step);
+      cascaded = true;
+    }
+  } while (search.taken);
+  place = search.place;
+  // Within the work area of its monitor (not under the task bar), and no larger.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT work = monitor.rcWork;
+  const LONG width = std::min(place.right - place.left, work.right - work.left);
+  const LONG height = std::min(place.bottom - place.top, work.bottom - work.top);
+  LONG left = place.left, top = place.top;
+  // A cascade that would leave the work area starts again at its corner.
+  if (cascaded && (left + width > work.right || top + height > work.bottom)) {
+    left = work.left;
+    top = work.top;
+  }
+  left = std::max(work.left, std::min(left, work.right - width));
+  top = std::max(work.top, std::min(top, work.bottom - height));
+  SetWindowPos(frame_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+}
+
+SIZE WindowView::MinimumClient() const {
+  // Below this no control is cut: each keeps its place and size, as the
+  // window's rules leave them, but a list, which scrolls, may come down to
+  // a few rows and a few letters. The margin at the right and the bottom is
+  // the one at the left and the top.
+  constexpr int kListWidth = 40, kListHeight = 48;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool first = true;
+  if (!snapshot_) return SIZE{0, 0};
+  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
+    const ControlView* view = Control(control.number);
+    if (!view || !view->Handle() || !view->Placed() || control.hidden) continue;
+    const bool list = control.kind == runtime::ControlKind::List;
+    const int width = list ? std::min(control.width, kListWidth) : control.width;
+    const int height = list ? std::min(control.height, kListHeight) : control.height;
+    left = first ? control.x : std::min(left, control.x);
+    top = first ? control.y : std::min(top, control.y);
+    right = std::max(right, control.x + width);
+    bottom = std::max(bottom, control.y + height);
+    first = false;
+  }
+  if (first) return SIZE{0, 0};
+  return SIZE{units_.ToPixelsX(right + std::max(0, left)), units_.ToPixelsY(bottom + std::max(0, top))};
 }
 
 void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes) {
@@ -399,6 +484,18 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
       Layout();
       ClientResized();
       return 0;
+    case WM_GETMINMAXINFO: {
+      const SIZE client = MinimumClient();
+      if (client.cx <= 0 || client.cy <= 0) break;
+      RECT bar{};
+      GetWindowRect(status_, &bar);
+      RECT outer{0, 0, client.cx, client.cy + (IsWindowVisible(status_) ? bar.bottom - bar.top : 0)};
+      AdjustWindowRectEx(&outer, kFrameStyle, FALSE, 0);
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+      limits.ptMinTrackSize.x = std::max<LONG>(limits.ptMinTrackSize.x, outer.right - outer.left);
+      limits.ptMinTrackSize.y = std::max<LONG>(limits.ptMinTrackSize.y, outer.bottom - outer.top);
+      return 0;
+    }
     case WM_CLOSE:
       if (closing_for_good_) break;
       {

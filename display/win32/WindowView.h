@@ -90,6 +90,11 @@ class WindowView final {
   // The control the focus goes to from `from` with Tab (Shift+Tab: `back`),
   // in the order of the window's description; nullptr when none takes it.
   HWND NextInTabOrder(HWND from, bool back) const;
+  // A window that opens: out of the way of the others at the system's place
+  // for it, and within the work area.
+  void PlaceNew();
+  // The smallest client area, in pixels, in which no control is cut.
+  SIZE MinimumClient() const;
   void Layout();
   void ClientResized();
   // Gives the client area the size the window asked for.
