@@ -105,6 +105,18 @@ LRESULT ControlView::Take(UINT message, WPARAM wparam, LPARAM lparam) {
       window_.FocusIn(number_);
       if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
       break;
+    case WM_MOUSEMOVE: {
+      // To hear when the mouse leaves, which the tooltips do not always see
+      // (the mouse may go straight out of the window).
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
+      TrackMouseEvent(&track);
+      if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
+      break;
+    }
+    case WM_MOUSELEAVE:
+      window_.HideTips();
+      if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
+      break;
     case WM_GETOBJECT:
       if (static_cast<LONG>(lparam) == OBJID_CLIENT) {
         if (!accessible_) accessible_ = MakeNamedAccessible(handle_, accessible_name_);

@@ -60,8 +60,8 @@ WindowView::WindowView(std::uint64_t id, ImageLibrary& images) : id_(id), images
   SetWindowLongPtrW(client_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowView::ClientProc));
   status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, frame_,
                             nullptr, instance, nullptr);
-  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
-                          frame_, nullptr, instance, nullptr);
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, frame_, nullptr,
+                          instance, nullptr);
   hint_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, frame_, nullptr,
                           instance, nullptr);
   TOOLINFOW hint{};
@@ -160,6 +160,23 @@ void WindowView::ShowHint(HWND beside, const std::wstring& text) {
   SendMessageW(hint_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&hint));
   hint_shown_ = true;
   SetTimer(frame_, kHintTimer, kHintMilliseconds, nullptr);
+}
+
+void WindowView::HideHint() {
+  KillTimer(frame_, kHintTimer);
+  if (!hint_shown_) return;
+  TOOLINFOW hint{};
+  hint.cbSize = sizeof hint;
+  hint.hwnd = frame_;
+  hint.uId = 1;
+  SendMessageW(hint_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&hint));
+  hint_shown_ = false;
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+}
+
+void WindowView::HideTips() {
+  SendMessageW(tips_, TTM_POP, 0, 0);
+  HideHint();
 }
 
 bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
@@ -514,14 +531,7 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_TIMER:
       if (wparam == kHintTimer) {
-        KillTimer(frame_, kHintTimer);
-        TOOLINFOW hint{};
-        hint.cbSize = sizeof hint;
-        hint.hwnd = frame_;
-        hint.uId = 1;
-        SendMessageW(hint_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&hint));
-        hint_shown_ = false;
-        SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+        HideHint();
         return 0;
       }
       break;
@@ -538,6 +548,9 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_ACTIVATE:
+      // A tip belongs to the window the person works in: another window
+      // taking the focus takes it away.
+      if (LOWORD(wparam) == WA_INACTIVE) HideTips();
       if (LOWORD(wparam) != WA_INACTIVE && pending_focus_) PostMessageW(frame_, kFocusAgain, 0, 0);
       // The focus comes back to the control that had it last, or that the
       // window asked for while it was not active (under a message box).

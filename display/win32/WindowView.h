@@ -61,6 +61,10 @@ class WindowView final {
   // Tells the person something short next to `beside` and in the status bar.
   void ShowHint(HWND beside, const std::wstring& text);
   void SetTip(HWND control, const std::wstring& tip);
+  // The mouse left the control under it, or the window is no more the
+  // active one: the tip shown goes, and the hint with it.
+  void HideTips();
+  HWND Hint() const { return hint_; }  // the hint's tooltip
   // A runtime attribute of the window in its latest snapshot; 0 when unset.
   std::int64_t WindowAttribute(int number) const;
   // The font of that description, the window's for none. Kept while the window lives.
@@ -95,6 +99,7 @@ class WindowView final {
   void PlaceNew();
   // The smallest client area, in pixels, in which no control is cut.
   SIZE MinimumClient() const;
+  void HideHint();
   void Layout();
   void ClientResized();
   // Gives the client area the size the window asked for.

@@ -227,6 +227,34 @@ TEST_F(ModuleWindow, TipsTheHandCursorWithItsHotSpotAndTheWindowsIcon) {
   EXPECT_NE(SendMessageW(view.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
 }
 
+TEST_F(ModuleWindow, ATipGoesWhenTheMouseLeavesOrAnotherWindowTakesTheFocus) {
+  win32display::WindowView& view = OpenModuleTree();
+  // The control's tip, shown as the mouse rests on the button.
+  HWND button = view.ControlHandle(tavrix::BUTTON4);
+  RECT place{};
+  GetWindowRect(button, &place);
+  const auto show_tip = [&] {
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    // As the mouse moves on it, which the tips hear first.
+    SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM((place.right - place.left) / 2, (place.bottom - place.top) / 2));
+    return WaitUntil([&] { return IsWindowVisible(view.Tips()) != FALSE; });
+  };
+  ASSERT_TRUE(show_tip());
+  SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(view.Tips())) << "the mouse left";
+  ASSERT_TRUE(show_tip());
+  SendMessageW(view.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(IsWindowVisible(view.Tips())) << "another window took the focus";
+  // The hint beside the entry for a character refused, likewise.
+  HWND find = view.ControlHandle(tavrix::LOC_FIND);
+  SendMessageW(view.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  SendMessageW(find, WM_CHAR, 0x20AC, 1);  // the euro sign, which Latin-1 has not
+  ASSERT_TRUE(IsWindowVisible(view.Hint()));
+  SendMessageW(view.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(IsWindowVisible(view.Hint()));
+  Settle();
+}
+
 TEST_F(ModuleWindow, AltEPressesExpandirTodoThroughTheModule) {
   win32display::WindowView& view = OpenModuleTree();
   HWND tree = Tree(view);
