@@ -138,8 +138,8 @@ if(TARGET win32_tests)
   # The picture of the tree window needs an X display under Wine: one program
   # apart, run by tests/support/wine-x-run with an Xvfb and a Wine server of
   # its own.
-  add_executable(win32_picture_tests ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/PictureTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/TestMain.cpp)
+  file(GLOB win32_picture_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/*.cpp)
+  add_executable(win32_picture_tests ${win32_picture_sources})
   set_target_properties(win32_picture_tests PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(win32_picture_tests PRIVATE win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9
     padreno gostu nux classlib runtime GTest::gtest ole32)

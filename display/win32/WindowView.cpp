@@ -553,7 +553,10 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
       if (LOWORD(wparam) == WA_INACTIVE) HideTips();
       if (LOWORD(wparam) != WA_INACTIVE && pending_focus_) PostMessageW(frame_, kFocusAgain, 0, 0);
       // The focus comes back to the control that had it last, or that the
-      // window asked for while it was not active (under a message box).
+      // window asked for while it was not active (under a message box); a
+      // window that opens without asking has it on its first control, so
+      // that its keys work at once.
+      if (LOWORD(wparam) != WA_INACTIVE && !focus_) focus_ = NextInTabOrder(nullptr, false);
       if (LOWORD(wparam) != WA_INACTIVE && focus_ && IsWindow(focus_) && IsWindowVisible(focus_)) {
         SetFocus(focus_);
         return 0;

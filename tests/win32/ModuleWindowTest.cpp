@@ -334,8 +334,20 @@ TEST_F(ModuleWindow, AltF12YesShowsTheSecurityDefinitionWhichCannotChangeWithout
     EXPECT_FALSE(IsWindowEnabled(handle(button))) << button;
   }
   EXPECT_TRUE(IsWindowEnabled(handle(kvb40::kCancelButton)));
+  // The window that opened has the focus on its first control that takes
+  // it, and Escape there closes it at once.
+  HWND first = nullptr;
+  for (const runtime::ControlSnapshot& control : shown.controls) {
+    HWND candidate = security.ControlHandle(control.number);
+    if (!first && candidate && (GetWindowLongPtrW(candidate, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(candidate) &&
+        IsWindowEnabled(candidate)) {
+      first = candidate;
+    }
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return GetFocus() == first; })) << "the focus is on " << GetDlgCtrlID(GetFocus());
   const std::uint64_t id = security.Id();
-  SendMessageW(handle(kvb40::kCancelButton), BM_CLICK, 0, 0);
+  SendMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
   ASSERT_TRUE(WaitUntil([&] {
     display_.Flush();
     return display_.View(id) == nullptr;
