@@ -41,15 +41,39 @@ struct Folder {
 };
 
 // A copy of the suite with the DLLs it links, away from the build, and
-// without its module unless asked.
-void CopySuite(const fs::path& to, bool with_module) {
+// without its module unless asked, nor the DLL named `without`.
+void CopySuite(const fs::path& to, bool with_module, const std::string& without = "") {
   const fs::path bin = FromUtf8(SuitePath()).parent_path();
   fs::copy_file(bin / "tavrix-suite.exe", to / "tavrix-suite.exe");
   for (const fs::directory_entry& entry : fs::directory_iterator(bin)) {
     if (entry.path().extension() != ".dll") continue;
     if (entry.path().filename() == "tavrix.dll" && !with_module) continue;
+    if (entry.path().filename() == without) continue;
     fs::copy_file(entry.path(), to / entry.path().filename());
   }
+}
+
+// The system's own text for `error`, as the suite is to quote it.
+std::string SystemText(DWORD error) {
+  wchar_t text[512] = {};
+  DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, 512, nullptr);
+  while (length > 0 && (text[length - 1] == L'\r' || text[length - 1] == L'\n' || text[length - 1] == L' ')) --length;
+  return Utf8(fs::path(std::wstring(text, length)));
+}
+
+// A DLL that the module needs, missing beside it: the suite names that DLL,
+// not the module, with the system's text for the error, and exits 1.
+TEST(SuiteWindows, AMissingDllIsNamedWithTheSystemsText) {
+  Folder suite("suite-without-nux");
+  CopySuite(suite.path, true, "nux.dll");
+  const SuiteRun run =
+      RunSuite({"--json"}, "quit\n", SuiteStart{}, SuiteCopy{Utf8(suite.path / "tavrix-suite.exe"), ""});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot load the module " + Utf8(suite.path / "tavrix.dll") + ": nux.dll is missing, which "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(SystemText(ERROR_MOD_NOT_FOUND)), std::string::npos) << run.err;
 }
 
 // A DLL named as the module in the current folder and in a folder on PATH is
