@@ -3,9 +3,12 @@
 #if defined(_WIN32)
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -133,6 +136,77 @@ TEST(SuiteWindows, NamesOutsideTheCodePageCrossTheCommandLineAndThePipes) {
   const SuiteRun euro = RunJson({"--user", "Mu\xC3\xB1oz \xE2\x82\xAC"}, "quit\n");
   EXPECT_EQ(euro.exit_code, 2);
   EXPECT_NE(euro.err.find("--user: holds characters that ISO 8859-1 cannot hold"), std::string::npos) << euro.err;
+}
+
+// What the console window of the process `suite` shows now; empty while it
+// has none to attach to.
+std::wstring ConsoleText(DWORD suite) {
+  FreeConsole();
+  if (!AttachConsole(suite)) return {};
+  std::wstring text(80 * 100, L'\0');
+  DWORD got = 0;
+  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  if (screen != INVALID_HANDLE_VALUE) {
+    ReadConsoleOutputCharacterW(screen, text.data(), static_cast<DWORD>(text.size()), COORD{0, 0}, &got);
+    CloseHandle(screen);
+  }
+  FreeConsole();
+  text.resize(got);
+  return text;
+}
+
+// The console that holds the suite's window, a process the suite started.
+DWORD ConsoleHost(DWORD suite) {
+  HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  for (BOOL more = Process32FirstW(all, &entry); more && !found; more = Process32NextW(all, &entry)) {
+    if (entry.th32ParentProcessID == suite && _wcsicmp(entry.szExeFile, L"conhost.exe") == 0) {
+      found = entry.th32ProcessID;
+    }
+  }
+  CloseHandle(all);
+  return found;
+}
+
+// Closing the suite's console window: Windows sends the close event
+// (CTRL_CLOSE_EVENT), which ends the suite as SIGHUP does on Linux, exit
+// 129. Wine sends none: its console's host goes, and Wine's server ends
+// every process of that console at once, with exit code 0, before anything
+// of the program runs again (no handler, no atexit). A test cannot close a
+// console window; it ends the host, as closing the window does under Wine,
+// and sees that the suite does not outlive its console.
+TEST(SuiteWindows, ASuiteWhoseConsoleGoesAwayEnds) {
+  const std::wstring program = FromUtf8(SuitePath()).wstring();
+  std::wstring command = L"\"" + program + L"\" --console";
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION suite{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                             &start, &suite))
+      << GetLastError();
+  // Reading its console: the first state is drawn, to its list of trees.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ConsoleText(suite.dwProcessId).find(L"trees: [2]") == std::wstring::npos &&
+         std::chrono::steady_clock::now() < until) {
+    Sleep(50);
+  }
+  const DWORD host = ConsoleHost(suite.dwProcessId);
+  EXPECT_NE(host, 0u) << "no console host";
+  if (HANDLE console = host ? OpenProcess(PROCESS_TERMINATE, FALSE, host) : nullptr) {
+    TerminateProcess(console, 0);
+    CloseHandle(console);
+  }
+  const bool ended = WaitForSingleObject(suite.hProcess, 30000) == WAIT_OBJECT_0;
+  DWORD code = 0;
+  GetExitCodeProcess(suite.hProcess, &code);
+  if (!ended) TerminateProcess(suite.hProcess, 99);
+  CloseHandle(suite.hThread);
+  CloseHandle(suite.hProcess);
+  EXPECT_TRUE(ended) << "the suite outlived its console";
+  EXPECT_TRUE(code == 129u || code == 0u) << "129 after the close event; 0 where the system ended it, " << code;
 }
 
 // The console's Ctrl+C and Ctrl+Break end the suite as SIGINT and SIGTERM do
