@@ -79,6 +79,7 @@ WindowView::~WindowView() {
   // The views' windows went with the frame; the views go last first, a
   // sheet after its tabs.
   while (!controls_.empty()) controls_.pop_back();
+  DropPage();
   for (const auto& [key, font] : fonts_) DeleteObject(font);
   for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
 }
@@ -125,6 +126,43 @@ HFONT WindowView::FontOf(const std::optional<runtime::Font>& wanted) {
                            DEFAULT_PITCH | FF_SWISS, font.face.empty() ? nullptr : Wide(font.face).c_str());
   fonts_[key] = made;
   return made;
+}
+
+HWND WindowView::SheetUnder(const runtime::ControlSnapshot& control) const {
+  if (!snapshot_) return nullptr;
+  const runtime::ControlSnapshot* parent = snapshot_->Find(control.parent);
+  if (parent && parent->kind == runtime::ControlKind::Tab) parent = snapshot_->Find(parent->parent);
+  return parent && parent->kind == runtime::ControlKind::Sheet ? ControlHandle(parent->number) : nullptr;
+}
+
+HBRUSH WindowView::PageBrush(HWND sheet) {
+  RECT area{};
+  GetClientRect(sheet, &area);
+  if (page_.brush && page_.sheet == sheet && page_.size.cx == area.right && page_.size.cy == area.bottom) {
+    return page_.brush;
+  }
+  DropPage();
+  if (area.right <= 0 || area.bottom <= 0) return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  page_.bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+  ReleaseDC(nullptr, screen);
+  if (memory && page_.bitmap) {
+    HGDIOBJ old = SelectObject(memory, page_.bitmap);
+    SendMessageW(sheet, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    SelectObject(memory, old);
+    page_.brush = CreatePatternBrush(page_.bitmap);
+  }
+  if (memory) DeleteDC(memory);
+  page_.sheet = sheet;
+  page_.size = SIZE{area.right, area.bottom};
+  return page_.brush;
+}
+
+void WindowView::DropPage() {
+  if (page_.brush) DeleteObject(page_.brush);
+  if (page_.bitmap) DeleteObject(page_.bitmap);
+  page_ = Page{};
 }
 
 HBRUSH WindowView::Brush(runtime::Colour colour) {
@@ -445,6 +483,7 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!underneath) above = view->Handle();
   }
+  LineUpChecks(now);
   if (changes.focus) {
     if (HWND handle = ControlHandle(now.focus)) {
       // Also where the focus comes back to when the window is active again
@@ -454,6 +493,31 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
       // A window that is not enabled (a message box over it is closing) takes
       // no focus: it moves there once the window can take it.
       pending_focus_ = GetFocus() == handle ? nullptr : handle;
+    }
+  }
+}
+
+void WindowView::LineUpChecks(const runtime::WindowSnapshot& now) {
+  // A check box takes the height of the row it stands in (the controls on
+  // its own sheet or window at its own top), and its box is drawn at the
+  // row's middle: a drop-down is as high as its font needs, higher than
+  // the row's other controls may be described.
+  for (const runtime::ControlSnapshot& check : now.controls) {
+    HWND handle = ControlHandle(check.number);
+    if (check.kind != runtime::ControlKind::Check || !handle) continue;
+    RECT place{};
+    GetWindowRect(handle, &place);
+    LONG tallest = units_.ToPixelsY(check.height);
+    for (const runtime::ControlSnapshot& other : now.controls) {
+      HWND beside = ControlHandle(other.number);
+      if (other.number == check.number || other.parent != check.parent || other.y != check.y || !beside) continue;
+      RECT next{};
+      GetWindowRect(beside, &next);
+      tallest = std::max(tallest, next.bottom - next.top);
+    }
+    if (tallest != place.bottom - place.top) {
+      SetWindowPos(handle, nullptr, 0, 0, place.right - place.left, tallest,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
 }
@@ -593,6 +657,19 @@ LRESULT WindowView::ClientMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         // or the window's colour.
         const runtime::ControlSnapshot* control = view && snapshot_ ? snapshot_->Find(view->Number()) : nullptr;
         if (control && control->parent != 0) {
+          // On a sheet, its page as the sheet draws it (the system's theme
+          // may draw it in another colour than the face of buttons, or in a
+          // gradient), laid so that it meets the page around the control.
+          if (HWND sheet = SheetUnder(*control)) {
+            if (HBRUSH page = PageBrush(sheet)) {
+              POINT origin{0, 0}, inner{0, 0};
+              ClientToScreen(sheet, &origin);
+              ClientToScreen(view->Handle(), &inner);
+              SetBrushOrgEx(dc, origin.x - inner.x, origin.y - inner.y, nullptr);
+              SetBkMode(dc, TRANSPARENT);
+              return reinterpret_cast<LRESULT>(page);
+            }
+          }
           SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
           return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }

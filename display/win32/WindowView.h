@@ -100,6 +100,12 @@ class WindowView final {
   // The smallest client area, in pixels, in which no control is cut.
   SIZE MinimumClient() const;
   void HideHint();
+  void LineUpChecks(const runtime::WindowSnapshot& now);
+  // The sheet that `control` stands on (on one of its tabs); nullptr for none.
+  HWND SheetUnder(const runtime::ControlSnapshot& control) const;
+  // A brush of the sheet's page as the sheet draws it, for what stands on it.
+  HBRUSH PageBrush(HWND sheet);
+  void DropPage();
   void Layout();
   void ClientResized();
   // Gives the client area the size the window asked for.
@@ -119,6 +125,13 @@ class WindowView final {
   std::map<std::wstring, HFONT> fonts_;        // owned
   std::map<runtime::Colour, HBRUSH> brushes_;  // owned
   HBRUSH background_ = nullptr;                // the client's; one of brushes_, or the system's
+  struct Page {
+    HWND sheet = nullptr;
+    SIZE size{0, 0};
+    HBITMAP bitmap = nullptr;  // owned, the brush's pattern
+    HBRUSH brush = nullptr;    // owned
+  };
+  Page page_;  // the sheet's page drawn last, for the controls on it
   bool applying_ = false;
   bool closing_for_good_ = false;
   bool hint_shown_ = false;

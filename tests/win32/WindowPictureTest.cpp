@@ -43,5 +43,26 @@ TEST_F(WindowPicture, AWindowOffTheScreenIsDrawnWhole) {
   EXPECT_GT(dark, 50) << "the tree's rows are drawn";
 }
 
+// The check box stands on the sheet's page, whatever colour the system's
+// theme gives the page, and in line with the drop-down beside it.
+TEST_F(WindowPicture, TheCheckBoxStandsOnThePageInLineWithTheDropDown) {
+  win32display::WindowView& view = OpenModuleTree();
+  const auto place = [&](int number) {
+    RECT rect{};
+    GetWindowRect(view.ControlHandle(number), &rect);
+    MapWindowPoints(nullptr, view.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  const RECT check = place(tavrix::LOC_EXACT), drop = place(tavrix::LIST2), sheet = place(tavrix::SHEET1);
+  EXPECT_EQ(check.top + check.bottom, drop.top + drop.bottom) << "the same middle";
+  const std::optional<win32display::Picture> picture = win32display::TakePicture(view.Handle());
+  ASSERT_TRUE(picture.has_value());
+  // The page beside the check box, right of it, and the check box's own
+  // ground right of its box.
+  const std::uint32_t page = picture->At((check.right + sheet.right) / 2, (check.top + check.bottom) / 2);
+  EXPECT_EQ(picture->At(check.right - 2, check.top + 1), page);
+  EXPECT_EQ(picture->At(check.right - 2, check.bottom - 2), page);
+}
+
 }  // namespace
 }  // namespace win32test
