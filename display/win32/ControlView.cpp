@@ -130,4 +130,19 @@ LRESULT ControlView::Take(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefSubclassProc(handle_, message, wparam, lparam);
 }
 
+LRESULT PaintedWithFocus(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
+                         const std::function<void(HDC)>& focus) {
+  if (message == WM_PRINTCLIENT || wparam != 0) {
+    const LRESULT result = DefSubclassProc(control, message, wparam, lparam);
+    focus(reinterpret_cast<HDC>(wparam));
+    return result;
+  }
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(control, &paint);
+  DefSubclassProc(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  focus(dc);
+  EndPaint(control, &paint);
+  return 0;
+}
+
 }  // namespace win32display

@@ -50,6 +50,35 @@ class CheckView final : public ControlView {
   CheckView(WindowView& window, int number) : ControlView(window, number) {
     Create(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP);
   }
+  // The system draws a check box's focus around its caption; one without a
+  // caption gets it around its box.
+  std::optional<LRESULT> Own(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+      case WM_UPDATEUISTATE: {
+        const LRESULT result = DefSubclassProc(handle_, message, wparam, lparam);
+        if (WindowTextLength() == 0) InvalidateRect(handle_, nullptr, TRUE);
+        return result;
+      }
+      case WM_PAINT:
+      case WM_PRINTCLIENT: {
+        if (WindowTextLength() != 0 || GetFocus() != handle_ ||
+            (SendMessageW(handle_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+          return std::nullopt;
+        }
+        return PaintedWithFocus(handle_, message, wparam, lparam, [this](HDC dc) {
+          RECT area{};
+          GetClientRect(handle_, &area);
+          const int box = GetSystemMetrics(SM_CXMENUCHECK);
+          RECT around{0, (area.bottom - box) / 2 - 1, box + 2, (area.bottom + box) / 2 + 1};
+          IntersectRect(&around, &around, &area);
+          DrawFocusRect(dc, &around);
+        });
+      }
+      default: return std::nullopt;
+    }
+  }
   void Command(WORD code) override {
     if (code != BN_CLICKED || Window().Applying()) return;
     runtime::Input input;
@@ -67,6 +96,8 @@ class CheckView final : public ControlView {
   }
 
  private:
+  int WindowTextLength() const { return GetWindowTextLengthW(handle_); }
+
   runtime::CheckValues values_;
 };
 

@@ -237,6 +237,8 @@ bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
   }
   const bool alt = Has(held, Modifiers::Alt);
   if (key == VK_TAB && !alt && !Has(held, Modifiers::Ctrl)) {
+    // The person works with the keyboard: the controls show where the focus is.
+    SendMessageW(frame_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     if (HWND next = NextInTabOrder(GetFocus(), Has(held, Modifiers::Shift))) SetFocus(next);
     return true;
   }

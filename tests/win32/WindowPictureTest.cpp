@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Win32TestSupport.h"
 #include "display/win32/WindowPicture.h"
 #include "tavrix/treewindow/Controls.h"
@@ -62,6 +64,51 @@ TEST_F(WindowPicture, TheCheckBoxStandsOnThePageInLineWithTheDropDown) {
   const std::uint32_t page = picture->At((check.right + sheet.right) / 2, (check.top + check.bottom) / 2);
   EXPECT_EQ(picture->At(check.right - 2, check.top + 1), page);
   EXPECT_EQ(picture->At(check.right - 2, check.bottom - 2), page);
+}
+
+// The pixels of `area` (in the window's client) in the picture.
+std::vector<std::uint32_t> Pixels(const win32display::Picture& picture, const RECT& area) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) pixels.push_back(picture.At(x, y));
+  }
+  return pixels;
+}
+
+// A control that takes the focus shows it, also where the system's own
+// drawing shows none: the check box without a caption, the tree with no row
+// selected. Tab brings the focus, as the person's keyboard does.
+TEST_F(WindowPicture, TheCheckBoxWithoutACaptionAndTheTreeWithNothingSelectedShowTheFocus) {
+  win32display::WindowView& view = OpenModuleTree();
+  const auto place = [&](int number) {
+    RECT rect{};
+    GetWindowRect(view.ControlHandle(number), &rect);
+    MapWindowPoints(nullptr, view.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  const RECT check = place(tavrix::LOC_EXACT);
+  RECT tree = place(tavrix::LIST1);
+  tree.bottom = tree.top + 30;  // its first row
+  ASSERT_EQ(TreeView_GetSelection(view.ControlHandle(tavrix::LIST1)), nullptr);
+  const auto tab_from = [&](int number) {
+    SetFocus(view.ControlHandle(number));
+    SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    Settle();
+  };
+  tab_from(tavrix::LOC_FIND);  // the focus away from both
+  const std::optional<win32display::Picture> without = win32display::TakePicture(view.Handle());
+  tab_from(tavrix::SHEET1);
+  ASSERT_EQ(GetFocus(), view.ControlHandle(tavrix::LOC_EXACT));
+  const std::optional<win32display::Picture> on_check = win32display::TakePicture(view.Handle());
+  tab_from(tavrix::BUTTON1);
+  ASSERT_EQ(GetFocus(), view.ControlHandle(tavrix::LIST1));
+  EXPECT_EQ(TreeView_GetSelection(view.ControlHandle(tavrix::LIST1)), nullptr) << "the focus selects nothing";
+  const std::optional<win32display::Picture> on_tree = win32display::TakePicture(view.Handle());
+  ASSERT_TRUE(without && on_check && on_tree);
+  EXPECT_NE(Pixels(*on_check, check), Pixels(*without, check)) << "the check box shows the focus";
+  EXPECT_EQ(Pixels(*on_check, tree), Pixels(*without, tree));
+  EXPECT_NE(Pixels(*on_tree, tree), Pixels(*without, tree)) << "the tree shows the focus";
+  EXPECT_EQ(Pixels(*on_tree, check), Pixels(*without, check));
 }
 
 }  // namespace
