@@ -441,6 +441,9 @@ void WindowView::Layout() {
   RECT area{};
   GetClientRect(frame_, &area);
   SendMessageW(status_, WM_SIZE, 0, 0);
+  // The status bar paints only what a resize uncovers: its size grip would
+  // stay where the corner was.
+  InvalidateRect(status_, nullptr, TRUE);
   RECT bar{};
   GetWindowRect(status_, &bar);
   const int below = IsWindowVisible(status_) ? bar.bottom - bar.top : 0;

@@ -137,6 +137,9 @@ void FrameWindow::Layout() {
   RECT area{};
   GetClientRect(frame_, &area);
   SendMessageW(status_, WM_SIZE, 0, 0);
+  // The status bar paints only what a resize uncovers: its size grip would
+  // stay where the corner was.
+  InvalidateRect(status_, nullptr, TRUE);
   RECT bar{};
   GetWindowRect(status_, &bar);
   // In dialog units of the frame's font, as the system's dialogs are laid out.
