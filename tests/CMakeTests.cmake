@@ -145,8 +145,17 @@ if(TARGET win32_tests)
     padreno gostu nux classlib runtime GTest::gtest ole32)
   target_include_directories(win32_picture_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   tavrix_headers(win32_picture_tests tests)
+  if(TARGET suitewin)
+    target_link_libraries(win32_picture_tests PRIVATE suitewin)
+  endif()
   add_test(NAME Win32Picture.TheTreeWindowOnAnXDisplay
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-x-run ${TAVRIX_WINE_LOADER} $<TARGET_FILE:win32_picture_tests>)
   # The sessions of wine-x-run's prefix take turns (tests/otherhost too).
   set_tests_properties(Win32Picture.TheTreeWindowOnAnXDisplay PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_x_session)
+  # The same windows at 144 dots per inch, in a prefix of its own made so.
+  add_test(NAME Win32Picture.At144DotsPerInch
+    COMMAND ${CMAKE_COMMAND} -E env TAVRIX_WINE_DPI=144 TAVRIX_WINE_X_PREFIX=${PROJECT_SOURCE_DIR}/build/wine-x-144
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-x-run ${TAVRIX_WINE_LOADER} $<TARGET_FILE:win32_picture_tests>
+      --gtest_filter=HighDpi.*)
+  set_tests_properties(Win32Picture.At144DotsPerInch PROPERTIES TIMEOUT 300)
 endif()

@@ -39,7 +39,8 @@ class ButtonView final : public ControlView {
     // the button there (WindowView.h).
     if (changes.text) SetWindowTextW(handle_, Wide(now.text).c_str());
     if (changes.icon) {
-      HICON icon = Window().Images().Icon(now.icon);
+      // Grown with the text on a screen of more dots per inch.
+      HICON icon = Window().Images().IconAt(now.icon, Window().Dpi());
       SendMessageW(handle_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     }
   }

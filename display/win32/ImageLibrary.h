@@ -31,11 +31,15 @@ class ImageLibrary {
   HICON Icon(const std::string& name);
   // The icon at `size` pixels, for a window's big and small icons.
   HICON IconSized(const std::string& name, int size);
+  // The icon at its file's own size on a screen of 96 dots per inch, grown
+  // with a screen of `dpi` as the text grows (a 20-pixel picture is 25
+  // pixels at 120 and 30 at 144), its sides in their own proportion.
+  HICON IconAt(const std::string& name, int dpi);
   // The cursor with its hot spot; nullptr when not found.
   HCURSOR Cursor(const std::string& name);
 
  private:
-  HANDLE Load(const std::string& name, UINT type, int size);
+  HANDLE Load(const std::string& name, UINT type, int width, int height);
 
   std::vector<std::wstring> folders_;
   std::map<std::wstring, HANDLE> loaded_;  // by type, size and lower-case name

@@ -117,9 +117,7 @@ HFONT WindowView::FontOf(const std::optional<runtime::Font>& wanted) {
   const int points = font.points > 0 ? font.points : kDefaultPoints;
   const std::wstring key = Wide(font.face) + L"|" + std::to_wstring(points) + L"|" + std::to_wstring(font.weight);
   if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
+  const int height = -MulDiv(points, Dpi(), 72);
   // The system stands a look-alike in for a face it does not have.
   HFONT made = CreateFontW(height, 0, 0, 0, font.weight > 0 ? font.weight : FW_NORMAL, FALSE, FALSE, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -163,6 +161,13 @@ void WindowView::DropPage() {
   if (page_.brush) DeleteObject(page_.brush);
   if (page_.bitmap) DeleteObject(page_.bitmap);
   page_ = Page{};
+}
+
+int WindowView::Dpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
 }
 
 HBRUSH WindowView::Brush(runtime::Colour colour) {

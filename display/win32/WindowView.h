@@ -70,6 +70,8 @@ class WindowView final {
   // The font of that description, the window's for none. Kept while the window lives.
   HFONT FontOf(const std::optional<runtime::Font>& font);
   HBRUSH Brush(runtime::Colour colour);
+  // The screen's dots per inch, which the fonts and pictures follow.
+  static int Dpi();
   // Whether the window's own state is being shown: what changes then raises no input.
   bool Applying() const { return applying_; }
   void ApplyVisibility();
