@@ -324,7 +324,8 @@ void WindowView::PlaceNew() {
   RECT place{};
   GetWindowRect(frame_, &place);
   // Where the system puts every new window at one place (as Wine does), each
-  // goes below and to the right of the one there, as the system's own cascade.
+  // goes below and to the right of the window there, as the system's own
+  // cascade does.
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
   struct Search {
     HWND self;
@@ -338,11 +339,12 @@ void WindowView::PlaceNew() {
         GetCurrentThreadId(),
         [](HWND hwnd, LPARAM data) -> BOOL {
           auto& search = *reinterpret_cast<Search*>(data);
-          wchar_t name[32] = {};
-          GetClassNameW(hwnd, name, 32);
+          // Any window of the thread with a title bar: another of ours, or
+          // the program's own (the suite's frame).
+          const bool titled = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
           RECT other{};
-          if (hwnd == search.self || !IsWindowVisible(hwnd) || std::wstring_view(name) != kFrameClass ||
-              !GetWindowRect(hwnd, &other) || other.left != search.place.left || other.top != search.place.top) {
+          if (hwnd == search.self || !IsWindowVisible(hwnd) || !titled || !GetWindowRect(hwnd, &other) ||
+              other.left != search.place.left || other.top != search.place.top) {
             return TRUE;
           }
           search.taken = true;
@@ -360,14 +362,18 @@ void WindowView::PlaceNew() {
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) return;
   const RECT work = monitor.rcWork;
-  const LONG width = std::min(place.right - place.left, work.right - work.left);
-  const LONG height = std::min(place.bottom - place.top, work.bottom - work.top);
   LONG left = place.left, top = place.top;
-  // A cascade that would leave the work area starts again at its corner.
-  if (cascaded && (left + width > work.right || top + height > work.bottom)) {
+  // A cascade goes on down to the middle of the work area, and starts again
+  // at its corner from there; a window it moves keeps within the work area
+  // by being shorter or narrower.
+  if (cascaded && (left > (work.left + work.right) / 2 || top > (work.top + work.bottom) / 2)) {
     left = work.left;
     top = work.top;
   }
+  const LONG room_x = cascaded ? work.right - std::max(left, work.left) : work.right - work.left;
+  const LONG room_y = cascaded ? work.bottom - std::max(top, work.top) : work.bottom - work.top;
+  const LONG width = std::min(place.right - place.left, room_x);
+  const LONG height = std::min(place.bottom - place.top, room_y);
   left = std::max(work.left, std::min(left, work.right - width));
   top = std::max(work.top, std::min(top, work.bottom - height));
   SetWindowPos(frame_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -26,6 +26,12 @@ using WindowPlaceOfTrees = Win32DisplayTest;
 
 TEST_F(WindowPlaceOfTrees, EachNewTreeOpensApartFromTheLastAndWithinTheWorkArea) {
   std::vector<RECT> places;
+  // A window of the program's own at the system's place for new windows, as the suite's frame is.
+  HWND own = CreateWindowExW(0, L"STATIC", L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                             300, 200, nullptr, nullptr, nullptr, nullptr);
+  RECT first{};
+  GetWindowRect(own, &first);
+  places.push_back(first);
   for (int i = 0; i < 3; ++i) {
     win32display::WindowView& view = OpenModuleTree();
     RECT place{};
@@ -36,6 +42,7 @@ TEST_F(WindowPlaceOfTrees, EachNewTreeOpensApartFromTheLastAndWithinTheWorkArea)
     }
     places.push_back(place);
   }
+  DestroyWindow(own);
 }
 
 // The module's own rules lay the tree out for the window's size.
