@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include "display/win32/DisplayModule.h"
 #include "display/win32/ImageLibrary.h"
@@ -320,6 +319,20 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   if (!before) ClientResized();
 }
 
+BOOL CALLBACK WindowView::PlaceTaken(HWND hwnd, LPARAM data) {
+  auto& search = *reinterpret_cast<PlaceSearch*>(data);
+  // Any window of the thread with a title bar: another of ours, or the
+  // program's own (the suite's frame).
+  const bool titled = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+  RECT other{};
+  if (hwnd == search.self || !IsWindowVisible(hwnd) || !titled || !GetWindowRect(hwnd, &other) ||
+      other.left != search.place.left || other.top != search.place.top) {
+    return TRUE;
+  }
+  search.taken = true;
+  return FALSE;
+}
+
 void WindowView::PlaceNew() {
   RECT place{};
   GetWindowRect(frame_, &place);
@@ -327,30 +340,11 @@ void WindowView::PlaceNew() {
   // goes below and to the right of the window there, as the system's own
   // cascade does.
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
-  struct Search {
-    HWND self;
-    RECT place;
-    bool taken;
-  } search{frame_, place, false};
+  PlaceSearch search{frame_, place, false};
   bool cascaded = false;
   do {
     search.taken = false;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM data) -> BOOL {
-          auto& search = *reinterpret_cast<Search*>(data);
-          // Any window of the thread with a title bar: another of ours, or
-          // the program's own (the suite's frame).
-          const bool titled = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
-          RECT other{};
-          if (hwnd == search.self || !IsWindowVisible(hwnd) || !titled || !GetWindowRect(hwnd, &other) ||
-              other.left != search.place.left || other.top != search.place.top) {
-            return TRUE;
-          }
-          search.taken = true;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumThreadWindows(GetCurrentThreadId(), &WindowView::PlaceTaken, reinterpret_cast<LPARAM>(&search));
     if (search.taken) {
       OffsetRect(&search.place, step, step);
       cascaded = true;

@@ -99,6 +99,12 @@ class WindowView final {
   // A window that opens: out of the way of the others at the system's place
   // for it, and within the work area.
   void PlaceNew();
+  struct PlaceSearch {
+    HWND self;
+    RECT place;
+    bool taken;  // another window stands at `place`
+  };
+  static BOOL CALLBACK PlaceTaken(HWND hwnd, LPARAM search);
   // The smallest client area, in pixels, in which no control is cut.
   SIZE MinimumClient() const;
   void HideHint();
