@@ -50,6 +50,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
             x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format \
             build-essential dpkg-dev tcl
+# The native window's pictures are compressed with zlib, built for MinGW.
+PACKAGES_WINDOWS += libz-mingw-w64-dev
 # The Windows packages: NSIS makes the installer (CPack's NSIS generator),
 # 7-Zip and unzip read an installer's and a ZIP's files back for the tests.
 PACKAGES_WINDOWS_PACKAGE := nsis p7zip-full unzip

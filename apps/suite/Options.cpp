@@ -55,6 +55,17 @@ void ForgetMode(Settings& settings) {
   settings.screenshot.clear();
 }
 
+// Where the desktop is the default: Linux asks its display servers, Windows
+// always has its desktop.
+#if defined(_WIN32)
+constexpr const char* kGuiHelp =
+    "show the suite on the Windows desktop: the frame window and a native window for every tree and procedure "
+    "(the default where no console mode is named)";
+#else
+constexpr const char* kGuiHelp =
+    "show the suite on the desktop (the default where DISPLAY or WAYLAND_DISPLAY names a display that answers)";
+#endif
+
 constexpr const char* kNoSecurityDatabase =
     "this build has no security database (SQLite is not built for Windows); the services answer from the options";
 
@@ -190,8 +201,7 @@ const std::vector<Setting>& Table() {
          return std::nullopt;
        },
        Role::Mode},
-      {"gui", Arity::Flag, "",
-       "show the suite on the desktop (the default where DISPLAY or WAYLAND_DISPLAY names a display that answers)",
+      {"gui", Arity::Flag, "", kGuiHelp,
        [](Settings& settings, const std::string&) -> Error {
          settings.display = DisplayMode::Gui;
          return std::nullopt;

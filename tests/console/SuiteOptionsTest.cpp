@@ -57,6 +57,12 @@ TEST(SuiteOptions, HelpListsEverySettingAndTheExitCodesAndExitsZero) {
         "--gui",     "--screenshot",    "--json",  "--no-open", "--profile",           "--version"}) {
     EXPECT_NE(run.out.find(std::string(option) + " "), std::string::npos) << option;
   }
+#if defined(_WIN32)
+  // Windows has its desktop, and no display servers to name.
+  EXPECT_EQ(run.out.find("DISPLAY"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--gui                       show the suite on the Windows desktop"), std::string::npos)
+      << run.out;
+#endif
   // The codes close the help, in order, each on a line of its own.
   const std::size_t codes = run.out.find("\nExit codes:\n");
   ASSERT_NE(codes, std::string::npos) << run.out;
