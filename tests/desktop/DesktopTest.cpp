@@ -24,6 +24,7 @@
 #include "runtime/display/Display.h"
 #include "runtime/thread/Input.h"
 #include "runtime/thread/Message.h"
+#include "runtime/thread/Thread.h"
 #include "runtime/window/Keys.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Exports.h"
@@ -100,6 +101,10 @@ class Desktop : public ::testing::Test {
   void TearDown() override {
     KILL();
     calls_.clear();
+    // The procedures' threads are gone from the system too before the
+    // process ends: what Qt keeps for a thread that touched it goes as the
+    // thread goes.
+    EXPECT_TRUE(runtime::WaitAllEnded(kDeadline));
   }
   TreeCall& Call() { return *calls_.emplace_back(std::make_unique<TreeCall>()); }
 
