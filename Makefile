@@ -50,6 +50,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config libgtest-dev libgmock-d
 PACKAGES_WINDOWS := cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb \
             x11-apps x11-utils netpbm googletest nlohmann-json3-dev libcli11-dev binutils clang-format \
             build-essential dpkg-dev tcl
+# The native window's pictures are compressed with zlib, built for MinGW.
+PACKAGES_WINDOWS += libz-mingw-w64-dev
 # The Windows packages: NSIS makes the installer (CPack's NSIS generator),
 # 7-Zip and unzip read an installer's and a ZIP's files back for the tests.
 PACKAGES_WINDOWS_PACKAGE := nsis p7zip-full unzip
@@ -105,14 +107,24 @@ build-%: setup
 run: build-debug
 	./build/debug/bin/tavrix-suite $(ARGS)
 
+# The tests of a preset, with their temporary folder and Qt's runtime folder
+# in its build folder (the test presets name them, TMPDIR and XDG_RUNTIME_DIR):
+# the temporary folder starts empty, and what a test left in it is listed and
+# fails the run (tests/support/check-temp).
+define checked_ctest
+	rm -rf build/$(1)/tmp && mkdir -p build/$(1)/tmp && mkdir -p -m 700 build/$(1)/qt-runtime
+	status=0; ctest --preset $(1) -j $(JOBS) $(CTEST_ARGS) || status=$$?; \
+	  tests/support/check-temp build/$(1)/tmp || status=1; exit $$status
+endef
+
 test-debug: build-test
-	ctest --preset test -j $(JOBS) $(CTEST_ARGS)
+	$(call checked_ctest,test)
 
 test-asan: build-asan
-	ctest --preset asan -j $(JOBS) $(CTEST_ARGS)
+	$(call checked_ctest,asan)
 
 test-tsan: build-tsan
-	ctest --preset tsan -j $(JOBS) $(CTEST_ARGS)
+	$(call checked_ctest,tsan)
 
 # The fuzz targets run side by side, one process each, so this takes 20 seconds
 # after the build whatever their number.
@@ -164,12 +176,17 @@ windows-package: setup-windows-package $(SQLITE_SOURCE)
 # its own with the X11 driver (tests/support/wine-x-run): Wine chooses the
 # graphics driver once for the desktop that all programs of a server share.
 WINDOWS_DLLS := tavrt tavos tavcl rq40 kvb40 berko wupa zept9 padreno gostu nux tavrix tavdesk
-WINE_ENV := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# TMPDIR: where the Wine server keeps its socket (the windows test presets name
+# the same folder, so that their programs find this server), in the build
+# folder rather than the system's temporary folder.
+WINE_ENV := WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+            TMPDIR=$(CURDIR)/build/wine-tmp
 WINE64 := /usr/lib/wine/wine64
 # A prefix made while only the 64-bit half of Wine was installed has no
 # 32-bit system folder and runs no 32-bit program: it is made again once the
 # 32-bit half is there.
 define wine_session
+	@mkdir -p build/wine-tmp
 	@if [ ! -f build/wine/.made ] || \
 	    { [ -x /usr/lib/wine/wine ] && [ ! -f build/wine/drive_c/windows/syswow64/kernel32.dll ]; }; then \
 	  mkdir -p build && rm -rf build/wine && \

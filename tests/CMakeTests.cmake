@@ -64,8 +64,12 @@ if(TARGET console)
   if(WIN32)
     tavrix_test_program(console console runtime)
   else()
-    # The terminal's tests drive the program through a pseudo-terminal (forkpty).
+    # The terminal's tests drive the program through a pseudo-terminal
+    # (forkpty); the end's tests hold the security database's lock as another
+    # program would.
     tavrix_test_program(console console runtime util)
+    find_package(SQLite3 REQUIRED)
+    target_link_libraries(console_tests PRIVATE SQLite::SQLite3)
   endif()
   # The security database's tests through the program change the file as
   # another program would, with SQLite.
@@ -162,7 +166,13 @@ if(TARGET win32display AND TARGET tavrix AND TARGET hostkit)
   # focus are one for all of them: the tests take turns with it.
   tavrix_test_program(win32 win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9 padreno gostu nux classlib
     runtime PROPERTIES RESOURCE_LOCK wine_desktop)
-  target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32)
+  target_link_libraries(win32_tests PRIVATE oleacc ole32 oleaut32 mingw_zlib)
+  # The file the suite's program icon is made of, compared with what the program holds.
+  target_compile_definitions(win32_tests PRIVATE
+    TAVRIX_APPLICATION_ICON_FILE="${PROJECT_SOURCE_DIR}/tavrix/images/tavrix.ico")
+  if(TARGET tavrix-suite)
+    add_dependencies(win32_tests tavrix-suite)
+  endif()
   if(TARGET suitewin)
     target_link_libraries(win32_tests PRIVATE suitewin)
   endif()
@@ -184,15 +194,24 @@ if(TARGET win32_tests)
   # The picture of the tree window needs an X display under Wine: one program
   # apart, run by tests/support/wine-x-run with an Xvfb and a Wine server of
   # its own.
-  add_executable(win32_picture_tests ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/PictureTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/TestMain.cpp)
+  file(GLOB win32_picture_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32picture/*.cpp)
+  add_executable(win32_picture_tests ${win32_picture_sources})
   set_target_properties(win32_picture_tests PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(win32_picture_tests PRIVATE win32display hostkit tavrix_module rq40 kvb40 berko wupa zept9
     padreno gostu nux classlib runtime GTest::gtest ole32)
   target_include_directories(win32_picture_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   tavrix_headers(win32_picture_tests tests)
+  if(TARGET suitewin)
+    target_link_libraries(win32_picture_tests PRIVATE suitewin)
+  endif()
   add_test(NAME Win32Picture.TheTreeWindowOnAnXDisplay
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-x-run ${TAVRIX_WINE_LOADER} $<TARGET_FILE:win32_picture_tests>)
   # The sessions of wine-x-run's prefix take turns (tests/otherhost too).
   set_tests_properties(Win32Picture.TheTreeWindowOnAnXDisplay PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_x_session)
+  # The same windows at 144 dots per inch, in a prefix of its own made so.
+  add_test(NAME Win32Picture.At144DotsPerInch
+    COMMAND ${CMAKE_COMMAND} -E env TAVRIX_WINE_DPI=144 TAVRIX_WINE_X_PREFIX=${PROJECT_SOURCE_DIR}/build/wine-x-144
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-x-run ${TAVRIX_WINE_LOADER} $<TARGET_FILE:win32_picture_tests>
+      --gtest_filter=HighDpi.*)
+  set_tests_properties(Win32Picture.At144DotsPerInch PROPERTIES TIMEOUT 300)
 endif()

@@ -1,4 +1,5 @@
 #include "apps/host/Host.h"
+#include "apps/host/LibraryLoadError.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -171,7 +172,8 @@ bool Host::LoadModule(std::string& error) {
   HMODULE module = LoadLibraryExW(std::filesystem::path(utf8).c_str(), nullptr,
                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (module == nullptr) {
-    error = "cannot load the module " + path + ": error " + std::to_string(GetLastError());
+    const DWORD failed = GetLastError();
+    error = "cannot load the module " + path + ": " + LibraryLoadError(std::filesystem::path(utf8).wstring(), failed);
     return false;
   }
   // Pinned, as the library is on Linux (-z nodelete): once loaded it stays,

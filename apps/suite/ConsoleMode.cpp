@@ -76,6 +76,7 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
   treeconsole::ConsoleOptions options;
   options.format = settings.format;
   options.events = settings.events;
+  options.ending = [] { return EndSignal() != 0; };
   treeconsole::TreeConsole console(commands, display, options, out);
   if (const auto refused = host.ApplySettings()) {
     err << "tavrix-suite: " << *refused << '\n';
@@ -86,10 +87,15 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
     err << "tavrix-suite: " << error << '\n';
     return kExitModuleMissing;
   }
+  ModuleStarting();
   host.Init();
   console.Start(settings.open);
   const treeconsole::RunEnd end = console.Run(input);
   ended = hostkit::Shutdown(hostkit::kShutdownDeadline);
+  // A signal that came is how the suite ended, whatever the reading saw
+  // first: the end of the input (a terminal that closed), `quit`, a failed
+  // output (a terminal that has gone).
+  if (EndSignal() != 0) return ExitForSignal(EndSignal());
   switch (end) {
     case treeconsole::RunEnd::OutputFailed: {
       const int cause = console.OutputError();
@@ -98,7 +104,7 @@ int RunConsoleSession(hostkit::Host& host, hostkit::TreeHost& commands, runtime:
       err.flush();
       return kExitOutputFailed;
     }
-    case treeconsole::RunEnd::Interrupted: return EndSignal() != 0 ? ExitForSignal(EndSignal()) : 0;
+    case treeconsole::RunEnd::Interrupted:
     case treeconsole::RunEnd::Quit:
     case treeconsole::RunEnd::EndOfInput: return 0;
   }

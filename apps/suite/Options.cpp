@@ -54,6 +54,17 @@ void ForgetMode(Settings& settings) {
   settings.screenshot.clear();
 }
 
+// Where the desktop is the default: Linux asks its display servers, Windows
+// always has its desktop.
+#if defined(_WIN32)
+constexpr const char* kGuiHelp =
+    "show the suite on the Windows desktop: the frame window and a native window for every tree and procedure "
+    "(the default where no console mode is named)";
+#else
+constexpr const char* kGuiHelp =
+    "show the suite on the desktop (the default where DISPLAY or WAYLAND_DISPLAY names a display that answers)";
+#endif
+
 std::string VersionText() {
   std::string text = std::string("tavrix-suite ") + kProgramVersion;
   if (*kBuiltFromCommit != '\0') text += std::string(" (commit ") + kBuiltFromCommit + ")";
@@ -186,8 +197,7 @@ const std::vector<Setting>& Table() {
          return std::nullopt;
        },
        Role::Mode},
-      {"gui", Arity::Flag, "",
-       "show the suite on the desktop (the default where DISPLAY or WAYLAND_DISPLAY names a display that answers)",
+      {"gui", Arity::Flag, "", kGuiHelp,
        [](Settings& settings, const std::string&) -> Error {
          settings.display = DisplayMode::Gui;
          return std::nullopt;

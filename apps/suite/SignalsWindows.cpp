@@ -9,6 +9,7 @@ namespace suite {
 namespace {
 
 std::atomic<int> first_signal{0};
+std::atomic<bool> module_started{false};
 HANDLE ended = nullptr;
 
 int SignalFor(DWORD event) {
@@ -26,14 +27,21 @@ int SignalFor(DWORD event) {
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   const int number = SignalFor(event);
   if (number == 0) return FALSE;
-  int none = 0;
-  if (!first_signal.compare_exchange_strong(none, number)) {
-    constexpr char kLine[] = "tavrix-suite: a second signal; ending at once\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), kLine, sizeof kLine - 1, &written, nullptr);
+  const bool started = module_started.load();
+  int first = 0;
+  SignalStep step = StepFor(started, first, number);
+  if (step == SignalStep::Record && !first_signal.compare_exchange_strong(first, number)) {
+    step = StepFor(started, first, number);
+  }
+  if (step == SignalStep::EndAtOnce) {
+    if (started) {
+      constexpr char kLine[] = "tavrix-suite: a second signal; ending at once\n";
+      DWORD written = 0;
+      WriteFile(GetStdHandle(STD_ERROR_HANDLE), kLine, sizeof kLine - 1, &written, nullptr);
+    }
     ExitProcess(static_cast<UINT>(ExitForSignal(number)));
   }
-  SetEvent(ended);
+  if (step == SignalStep::Record) SetEvent(ended);
   if (number == kSignalHangUp) {
     // Windows ends the process as soon as this returns (and after a few
     // seconds in any case), so the handler waits: the suite ends in its own
@@ -55,6 +63,8 @@ void WatchEndSignals() {
   SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
+
+void ModuleStarting() { module_started.store(true); }
 
 void* EndSignalEvent() { return ended; }
 

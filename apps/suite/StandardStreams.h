@@ -11,7 +11,10 @@
 // cannot hold every name. (Standard input is read through its handle, see
 // display/console/HandleLineReader.h.)
 //
-// Once, at the start of main, before anything is read or written.
+// On Linux a standard descriptor that is not open is opened on /dev/null
+// first, so that nothing the suite opens later takes its place.
+//
+// Once, at the start of main, before anything is opened, read or written.
 
 #include <string>
 #include <vector>

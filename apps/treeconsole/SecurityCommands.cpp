@@ -44,7 +44,7 @@ Json SecurityOf(const runtime::WindowSnapshot& window) {
 // The security definition in front of the tree: its buttons pressed, its
 // group typed and its rows highlighted as a person would.
 std::string ActOnSecurity(runtime::Driver& driver, const Trees& trees, const Command& command,
-                          std::chrono::milliseconds idle_deadline) {
+                          const std::function<bool()>& wait_idle) {
   const std::string word(Word(command.kind));
   const auto thread = trees.Target();
   const auto tree = thread ? trees.TreeOf(*thread) : nullptr;
@@ -73,7 +73,7 @@ std::string ActOnSecurity(runtime::Driver& driver, const Trees& trees, const Com
         error = Refused(driver.Press(front->id, number(kvb40::kSaveButton)));
         // What the save itself did, once the window's thread has done it: a
         // save that failed is a command that failed.
-        if (error.empty() && driver.WaitIdle(idle_deadline)) {
+        if (error.empty() && wait_idle()) {
           const kvb40::SecuritySave saved = kvb40::LastSecuritySave(tree->thread);
           if (saved.number != before && !saved.error.empty()) error = saved.error + ": nothing was saved";
         }

@@ -7,6 +7,7 @@
 // when it failed. On the console's thread.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "apps/treeconsole/Command.h"
@@ -20,10 +21,11 @@ namespace treeconsole {
 using console::Json;
 
 // Empty when done, else why not, the command's word first, and nothing was
-// done. A save waits, up to `idle_deadline`, for the definition to have saved,
-// so that a save that failed is a command that failed.
+// done. A save waits, with `wait_idle` (false: not idle in time, or the
+// program is ending), for the definition to have saved, so that a save that
+// failed is a command that failed.
 std::string ActOnSecurity(runtime::Driver& driver, const Trees& trees, const Command& command,
-                          std::chrono::milliseconds idle_deadline);
+                          const std::function<bool()>& wait_idle);
 
 // What the security definition shows: the group, whether the rights can be
 // changed there, the status line and each row's right; null for any other

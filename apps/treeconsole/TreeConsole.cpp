@@ -1,6 +1,8 @@
 #include "apps/treeconsole/TreeConsole.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "apps/treeconsole/CommandReader.h"
 #include "apps/treeconsole/SecurityCommands.h"
@@ -86,6 +88,7 @@ RunEnd TreeConsole::Run(console::LineSource& in) {
     outcome.warning = Join(outcome.warning, done.warning);
     outcome.help = std::move(done.help);
     Print(shown, outcome);
+    if (Ending()) return Finish(nullptr, Outcome{}, RunEnd::Interrupted);
   }
   if (output_failed_) return Finish(nullptr, Outcome{}, RunEnd::OutputFailed);
   return Finish(nullptr, Outcome{}, in.Interrupted() ? RunEnd::Interrupted : RunEnd::EndOfInput);
@@ -93,6 +96,9 @@ RunEnd TreeConsole::Run(console::LineSource& in) {
 
 RunEnd TreeConsole::Finish(const Json& command, Outcome outcome, RunEnd end) {
   host_.Kill();
+  // After KILL the console waits for what KILL did whatever ended the run:
+  // the ending is what it waits for now.
+  finishing_ = true;
   Settle(outcome);
   // Stopped from outside, the console tells a script where things stand;
   // a person who pressed Ctrl-C asked for nothing more.
@@ -140,7 +146,7 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
     case CommandKind::Right:
     case CommandKind::Save:
     case CommandKind::Cancel:
-      outcome.error = ActOnSecurity(driver_, trees_, command, options_.idle_deadline);
+      outcome.error = ActOnSecurity(driver_, trees_, command, [this] { return WaitIdle(); });
       return outcome;
     case CommandKind::Wait:
     case CommandKind::Quit: return outcome;
@@ -148,8 +154,21 @@ TreeConsole::Outcome TreeConsole::Execute(const Command& command) {
   }
 }
 
+bool TreeConsole::WaitIdle() {
+  if (!options_.ending || finishing_) return driver_.WaitIdle(options_.idle_deadline);
+  // In slices, so that an ending signal is heard within one.
+  constexpr std::chrono::milliseconds kSlice(20);
+  const auto until = std::chrono::steady_clock::now() + options_.idle_deadline;
+  for (;;) {
+    if (Ending()) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (driver_.WaitIdle(std::min(left, kSlice))) return true;
+  }
+}
+
 void TreeConsole::Settle(Outcome& outcome) {
-  if (!driver_.WaitIdle(options_.idle_deadline)) {
+  if (!WaitIdle() && (finishing_ || !Ending())) {
     outcome.error = Join(outcome.error,
                          "the threads were not idle within " + std::to_string(options_.idle_deadline.count()) + " ms");
   }

@@ -20,6 +20,7 @@
 // every trace from the first. All calls on one thread, the host's thread 1.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -49,6 +50,11 @@ struct ConsoleOptions {
   EventFormat events = EventFormat::Words;
   // How long to wait for the threads to become idle after a command.
   std::chrono::milliseconds idle_deadline = std::chrono::seconds(10);
+  // True once the program is ending (an ending signal): the console stops
+  // waiting for its threads and ends the run at once, as Interrupted, so
+  // that a wait in a command (a save that waits for another program's lock)
+  // never holds the end back. Empty: the program never ends so.
+  std::function<bool()> ending;
 };
 
 // How Run() ended. Every way ends the module first.
@@ -84,6 +90,11 @@ class TreeConsole {
 
   Outcome Execute(const Command& command);
   void Settle(Outcome& outcome);
+  // Waits for the threads to become idle, up to the idle deadline; false at
+  // the deadline or once the program is ending.
+  bool WaitIdle();
+  bool Ending() const { return options_.ending && options_.ending(); }
+  bool finishing_ = false;  // KILL was called: waits are no more cut short
   void Print(const Json& command, const Outcome& outcome);
   RunEnd Finish(const Json& command, Outcome outcome, RunEnd end);
   // "windows": `others` (Trees::Look), then every open message box.

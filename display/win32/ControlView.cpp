@@ -105,6 +105,18 @@ LRESULT ControlView::Take(UINT message, WPARAM wparam, LPARAM lparam) {
       window_.FocusIn(number_);
       if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
       break;
+    case WM_MOUSEMOVE: {
+      // To hear when the mouse leaves, which the tooltips do not always see
+      // (the mouse may go straight out of the window).
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
+      TrackMouseEvent(&track);
+      if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
+      break;
+    }
+    case WM_MOUSELEAVE:
+      window_.HideTips();
+      if (const std::optional<LRESULT> taken = Own(message, wparam, lparam)) return *taken;
+      break;
     case WM_GETOBJECT:
       if (static_cast<LONG>(lparam) == OBJID_CLIENT) {
         if (!accessible_) accessible_ = MakeNamedAccessible(handle_, accessible_name_);
@@ -116,6 +128,21 @@ LRESULT ControlView::Take(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return DefSubclassProc(handle_, message, wparam, lparam);
+}
+
+LRESULT PaintedWithFocus(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
+                         const std::function<void(HDC)>& focus) {
+  if (message == WM_PRINTCLIENT || wparam != 0) {
+    const LRESULT result = DefSubclassProc(control, message, wparam, lparam);
+    focus(reinterpret_cast<HDC>(wparam));
+    return result;
+  }
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(control, &paint);
+  DefSubclassProc(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  focus(dc);
+  EndPaint(control, &paint);
+  return 0;
 }
 
 }  // namespace win32display

@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,14 @@ class ControlView {
   std::wstring accessible_name_;
   NamedAccessible* accessible_ = nullptr;  // one reference; made when first asked for
 };
+
+// WM_PAINT or WM_PRINTCLIENT of a control that draws a focus of its own
+// over what the control draws: the control paints (into the paint's DC for
+// WM_PAINT), then `focus` draws on the same DC, which the system's focus
+// rectangle (drawn by inverting) needs, so that it is drawn once on fresh
+// pixels.
+LRESULT PaintedWithFocus(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
+                         const std::function<void(HDC)>& focus);
 
 // A view for the control's kind. `parent` is the view of the control's sheet
 // or tab, nullptr when it stands on the window.

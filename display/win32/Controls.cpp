@@ -39,7 +39,8 @@ class ButtonView final : public ControlView {
     // the button there (WindowView.h).
     if (changes.text) SetWindowTextW(handle_, Wide(now.text).c_str());
     if (changes.icon) {
-      HICON icon = Window().Images().Icon(now.icon);
+      // Grown with the text on a screen of more dots per inch.
+      HICON icon = Window().Images().IconAt(now.icon, Window().Dpi());
       SendMessageW(handle_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     }
   }
@@ -49,6 +50,35 @@ class CheckView final : public ControlView {
  public:
   CheckView(WindowView& window, int number) : ControlView(window, number) {
     Create(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP);
+  }
+  // The system draws a check box's focus around its caption; one without a
+  // caption gets it around its box.
+  std::optional<LRESULT> Own(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+      case WM_UPDATEUISTATE: {
+        const LRESULT result = DefSubclassProc(handle_, message, wparam, lparam);
+        if (WindowTextLength() == 0) InvalidateRect(handle_, nullptr, TRUE);
+        return result;
+      }
+      case WM_PAINT:
+      case WM_PRINTCLIENT: {
+        if (WindowTextLength() != 0 || GetFocus() != handle_ ||
+            (SendMessageW(handle_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+          return std::nullopt;
+        }
+        return PaintedWithFocus(handle_, message, wparam, lparam, [this](HDC dc) {
+          RECT area{};
+          GetClientRect(handle_, &area);
+          const int box = GetSystemMetrics(SM_CXMENUCHECK);
+          RECT around{0, (area.bottom - box) / 2 - 1, box + 2, (area.bottom + box) / 2 + 1};
+          IntersectRect(&around, &around, &area);
+          DrawFocusRect(dc, &around);
+        });
+      }
+      default: return std::nullopt;
+    }
   }
   void Command(WORD code) override {
     if (code != BN_CLICKED || Window().Applying()) return;
@@ -67,6 +97,8 @@ class CheckView final : public ControlView {
   }
 
  private:
+  int WindowTextLength() const { return GetWindowTextLengthW(handle_); }
+
   runtime::CheckValues values_;
 };
 

@@ -128,7 +128,37 @@ std::optional<LRESULT> ListView::Own(UINT message, WPARAM wparam, LPARAM lparam)
       // without one; the selection is the window's, and it has none.
       const LRESULT result = QuietlyAsItWould(message, wparam, lparam);
       if (selected_ == 0) Quietly(TVM_SELECTITEM, TVGN_CARET, 0);
+      if (selected_ == 0) InvalidateRect(handle_, nullptr, FALSE);
       return result;
+    }
+    case WM_KILLFOCUS: {
+      const LRESULT result = DefSubclassProc(handle_, message, wparam, lparam);
+      if (selected_ == 0) InvalidateRect(handle_, nullptr, FALSE);
+      return result;
+    }
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+      // A tree without a selection shows no focus of its own: the focus is
+      // drawn around its first row in sight, where the keys begin.
+      if (TreeView_GetSelection(handle_) || GetFocus() != handle_ ||
+          (SendMessageW(handle_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        return std::nullopt;
+      }
+      return PaintedWithFocus(handle_, message, wparam, lparam, [this](HDC dc) {
+        RECT area{};
+        GetClientRect(handle_, &area);
+        RECT row = area;
+        if (HTREEITEM first = TreeView_GetFirstVisible(handle_)) {
+          *reinterpret_cast<HTREEITEM*>(&row) = first;
+          if (SendMessageW(handle_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) {
+            row.left = area.left;
+            row.right = area.right;
+          } else {
+            row = area;
+          }
+        }
+        DrawFocusRect(dc, &row);
+      });
     }
     case WM_SETCURSOR:
       if (cursor_ && LOWORD(lparam) == HTCLIENT) {

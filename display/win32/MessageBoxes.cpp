@@ -57,7 +57,11 @@ LRESULT CALLBACK WatchBox(int code, WPARAM wparam, LPARAM lparam) {
       SetDlgItemTextW(hwnd, id, Wide(runtime::Caption(button)).c_str());
     }
     box->box.store(hwnd);
-    if (box->dismissed.load()) CloseBox(hwnd, box->layout);
+    if (box->dismissed.load()) {
+      CloseBox(hwnd, box->layout);
+    } else {
+      PostMessageW(box->wake, MessageBoxes::kShown, static_cast<WPARAM>(box->request->id), 0);
+    }
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -209,6 +213,10 @@ void MessageBoxes::Ended(runtime::MessageId id) {
   WaitForSingleObject(found->second->thread, INFINITE);  // past its last message
   CloseHandle(found->second->thread);
   open_.erase(found);
+}
+
+void MessageBoxes::Shown(runtime::MessageId id) {
+  if (HWND box = Box(id)) SetForegroundWindow(box);
 }
 
 HWND MessageBoxes::Box(runtime::MessageId id) const {

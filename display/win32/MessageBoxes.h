@@ -38,6 +38,8 @@ class MessageBoxes {
   MessageBoxes& operator=(const MessageBoxes&) = delete;
 
   static constexpr UINT kEnded = WM_APP + 2;
+  // `wake` hears kShown (wparam: the box's id) when a box is on the screen.
+  static constexpr UINT kShown = WM_APP + 3;
 
   // Shows `request` over `owner` (nullptr: over no window).
   void Open(std::shared_ptr<const runtime::MessageRequest> request, HWND owner);
@@ -47,6 +49,10 @@ class MessageBoxes {
   void DismissOver(std::uint64_t window);
   // A box's thread ended (kEnded): its thread is reaped.
   void Ended(runtime::MessageId id);
+  // A box came on the screen (kShown): it becomes the active window, which
+  // its own thread may not make it, as the system gives the foreground only
+  // to the thread the person works with (the display's).
+  void Shown(runtime::MessageId id);
 
   // The box's window once it is on the screen, else nullptr.
   HWND Box(runtime::MessageId id) const;

@@ -1,9 +1,9 @@
 #pragma once
-// A PNG writer small enough to read at a glance: 8-bit RGB, no filter, the
-// image data in stored (uncompressed) deflate blocks inside a zlib stream,
-// every chunk with its CRC. Pictures of a window are a few hundred kilobytes
-// so, which is what a screenshot costs; any PNG reader opens them. Pure; any
-// thread.
+// A PNG writer: 8-bit RGB, each row filtered with the filter that suits it
+// best of PNG's five (the smallest sum of its bytes taken as signed, the
+// rule PNG's own authors suggest), the rows compressed with zlib at its
+// strongest. A window's picture, mostly flat colours, comes to a few tens of
+// kilobytes. Pure; any thread.
 
 #include <cstdint>
 #include <string>
@@ -20,12 +20,7 @@ struct Picture {
   std::uint32_t At(int x, int y) const;
 };
 
-// The file's bytes; empty for a picture without pixels.
+// The file's bytes; empty for a picture without pixels, or one zlib could not compress.
 std::string EncodePng(const Picture& picture);
-
-// The CRC-32 of PNG chunks and the Adler-32 of zlib streams, for whoever
-// checks a file.
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size, std::uint32_t crc = 0);
-std::uint32_t Adler32(const std::uint8_t* bytes, std::size_t size, std::uint32_t adler = 1);
 
 }  // namespace win32display

@@ -90,6 +90,12 @@ LRESULT CALLBACK Win32Display::WakeProc(HWND hwnd, UINT message, WPARAM wparam, 
     display->Drain();
     return 0;
   }
+  if (display && message == MessageBoxes::kShown) {
+    if (display->private_->boxes && !display->private_->closing) {
+      display->private_->boxes->Shown(static_cast<runtime::MessageId>(wparam));
+    }
+    return 0;
+  }
   if (display && message == MessageBoxes::kEnded) {
     if (display->private_->boxes && !display->private_->closing) {
       display->private_->boxes->Ended(static_cast<runtime::MessageId>(wparam));

@@ -1,9 +1,12 @@
 #pragma once
-// A picture of a window as the person sees it on the screen: its client area
-// (the controls and the status bar, without the frame that the window
-// system draws), painted first and then read back from the screen. It needs
-// a screen that keeps pixels: under Wine, its X11 driver on an X display, not
-// the null driver. GUI thread (the window's own), with its messages flowing.
+// A picture of a window as the person sees it: its client area (the
+// controls and the status bar, without the frame that the window system
+// draws). The window and each of its controls draw themselves into the
+// picture (WM_PRINTCLIENT), as they would on the screen, so that what the
+// screen shows does not matter: a window larger than the screen, partly
+// covered or off it, or on a desktop that keeps no pixels gives the same
+// picture. The borders and scroll bars that the window system draws around
+// a control are drawn here. GUI thread (the window's own).
 
 #include <windows.h>
 
@@ -13,8 +16,8 @@
 
 namespace win32display {
 
-// Brings the window to the front, lets it paint and reads its client area
-// back; nullopt when the screen gave no pixels.
+// nullopt when the window is gone, has no client area (minimised), or is too
+// large for a picture in memory.
 std::optional<Picture> TakePicture(HWND window);
 
 }  // namespace win32display

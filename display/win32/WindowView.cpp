@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "display/win32/DisplayModule.h"
 #include "display/win32/ImageLibrary.h"
 #include "display/win32/KeyCodes.h"
@@ -57,8 +59,8 @@ WindowView::WindowView(std::uint64_t id, ImageLibrary& images) : id_(id), images
   SetWindowLongPtrW(client_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowView::ClientProc));
   status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, frame_,
                             nullptr, instance, nullptr);
-  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
-                          frame_, nullptr, instance, nullptr);
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, frame_, nullptr,
+                          instance, nullptr);
   hint_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, frame_, nullptr,
                           instance, nullptr);
   TOOLINFOW hint{};
@@ -76,6 +78,7 @@ WindowView::~WindowView() {
   // The views' windows went with the frame; the views go last first, a
   // sheet after its tabs.
   while (!controls_.empty()) controls_.pop_back();
+  DropPage();
   for (const auto& [key, font] : fonts_) DeleteObject(font);
   for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
 }
@@ -113,15 +116,57 @@ HFONT WindowView::FontOf(const std::optional<runtime::Font>& wanted) {
   const int points = font.points > 0 ? font.points : kDefaultPoints;
   const std::wstring key = Wide(font.face) + L"|" + std::to_wstring(points) + L"|" + std::to_wstring(font.weight);
   if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
+  const int height = -MulDiv(points, Dpi(), 72);
   // The system stands a look-alike in for a face it does not have.
   HFONT made = CreateFontW(height, 0, 0, 0, font.weight > 0 ? font.weight : FW_NORMAL, FALSE, FALSE, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, font.face.empty() ? nullptr : Wide(font.face).c_str());
   fonts_[key] = made;
   return made;
+}
+
+HWND WindowView::SheetUnder(const runtime::ControlSnapshot& control) const {
+  if (!snapshot_) return nullptr;
+  const runtime::ControlSnapshot* parent = snapshot_->Find(control.parent);
+  if (parent && parent->kind == runtime::ControlKind::Tab) parent = snapshot_->Find(parent->parent);
+  return parent && parent->kind == runtime::ControlKind::Sheet ? ControlHandle(parent->number) : nullptr;
+}
+
+HBRUSH WindowView::PageBrush(HWND sheet) {
+  RECT area{};
+  GetClientRect(sheet, &area);
+  if (page_.brush && page_.sheet == sheet && page_.size.cx == area.right && page_.size.cy == area.bottom) {
+    return page_.brush;
+  }
+  DropPage();
+  if (area.right <= 0 || area.bottom <= 0) return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  page_.bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+  ReleaseDC(nullptr, screen);
+  if (memory && page_.bitmap) {
+    HGDIOBJ old = SelectObject(memory, page_.bitmap);
+    SendMessageW(sheet, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    SelectObject(memory, old);
+    page_.brush = CreatePatternBrush(page_.bitmap);
+  }
+  if (memory) DeleteDC(memory);
+  page_.sheet = sheet;
+  page_.size = SIZE{area.right, area.bottom};
+  return page_.brush;
+}
+
+void WindowView::DropPage() {
+  if (page_.brush) DeleteObject(page_.brush);
+  if (page_.bitmap) DeleteObject(page_.bitmap);
+  page_ = Page{};
+}
+
+int WindowView::Dpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
 }
 
 HBRUSH WindowView::Brush(runtime::Colour colour) {
@@ -159,6 +204,23 @@ void WindowView::ShowHint(HWND beside, const std::wstring& text) {
   SetTimer(frame_, kHintTimer, kHintMilliseconds, nullptr);
 }
 
+void WindowView::HideHint() {
+  KillTimer(frame_, kHintTimer);
+  if (!hint_shown_) return;
+  TOOLINFOW hint{};
+  hint.cbSize = sizeof hint;
+  hint.hwnd = frame_;
+  hint.uId = 1;
+  SendMessageW(hint_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&hint));
+  hint_shown_ = false;
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+}
+
+void WindowView::HideTips() {
+  SendMessageW(tips_, TTM_POP, 0, 0);
+  HideHint();
+}
+
 bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
   Modifiers held = HeldModifiers();
   if (message == WM_SYSKEYDOWN && (flags & (1 << 29))) held = held | Modifiers::Alt;
@@ -179,15 +241,39 @@ bool WindowView::WindowKey(UINT message, WPARAM key, LPARAM flags, Keys which) {
   }
   const bool alt = Has(held, Modifiers::Alt);
   if (key == VK_TAB && !alt && !Has(held, Modifiers::Ctrl)) {
-    HWND from = GetFocus();
-    if (!from || !IsChild(client_, from)) from = nullptr;
-    if (HWND next = GetNextDlgTabItem(client_, from, Has(held, Modifiers::Shift))) SetFocus(next);
+    // The person works with the keyboard: the controls show where the focus is.
+    SendMessageW(frame_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    if (HWND next = NextInTabOrder(GetFocus(), Has(held, Modifiers::Shift))) SetFocus(next);
     return true;
   }
   // Alt+F4 is left to the system too: a close request (WM_CLOSE).
   if (!runtime::key::WindowHearsUntakenKey(*code)) return false;
   post();
   return true;
+}
+
+HWND WindowView::NextInTabOrder(HWND from, bool back) const {
+  if (!snapshot_) return nullptr;
+  // The controls in the order of the window's description, as every desktop
+  // goes through them, and of these the next that the person can put the
+  // focus in now.
+  std::vector<HWND> order;
+  int at = -1;
+  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
+    const ControlView* view = Control(control.number);
+    HWND handle = view ? view->Handle() : nullptr;
+    if (!handle) continue;
+    if (from && (handle == from || IsChild(handle, from) || view->Part() == from)) at = static_cast<int>(order.size());
+    order.push_back(handle);
+  }
+  const int count = static_cast<int>(order.size());
+  if (at < 0) at = back ? count : -1;
+  for (int step = 1; step <= count; ++step) {
+    HWND next = order[static_cast<std::size_t>(((back ? at - step : at + step) % count + count) % count)];
+    const bool stop = (GetWindowLongPtrW(next, GWL_STYLE) & WS_TABSTOP) != 0;
+    if (stop && IsWindowVisible(next) && IsWindowEnabled(next)) return next;
+  }
+  return nullptr;
 }
 
 void WindowView::FocusIn(int number) {
@@ -218,6 +304,7 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   ApplyWindow(*snapshot_, changes);
   ApplyControls(*snapshot_, before.get(), changes);
   ApplyVisibility();
+  if (!before) PlaceNew();
 
   if (changes.screen == runtime::WindowChanges::Screen::Show) {
     // Windows keeps a hidden window's place: it comes back where it was.
@@ -228,6 +315,88 @@ void WindowView::Apply(std::shared_ptr<const runtime::WindowSnapshot> snapshot) 
   if (changes.raise) SetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (changes.activate) SetForegroundWindow(frame_);
   applying_ = false;
+  // The window's thread hears of the size the work area left the window.
+  if (!before) ClientResized();
+}
+
+BOOL CALLBACK WindowView::PlaceTaken(HWND hwnd, LPARAM data) {
+  auto& search = *reinterpret_cast<PlaceSearch*>(data);
+  // Any window of the thread with a title bar: another of ours, or the
+  // program's own (the suite's frame).
+  const bool titled = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+  RECT other{};
+  if (hwnd == search.self || !IsWindowVisible(hwnd) || !titled || !GetWindowRect(hwnd, &other) ||
+      other.left != search.place.left || other.top != search.place.top) {
+    return TRUE;
+  }
+  search.taken = true;
+  return FALSE;
+}
+
+void WindowView::PlaceNew() {
+  RECT place{};
+  GetWindowRect(frame_, &place);
+  // Where the system puts every new window at one place (as Wine does), each
+  // goes below and to the right of the window there, as the system's own
+  // cascade does.
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
+  PlaceSearch search{frame_, place, false};
+  bool cascaded = false;
+  do {
+    search.taken = false;
+    EnumThreadWindows(GetCurrentThreadId(), &WindowView::PlaceTaken, reinterpret_cast<LPARAM>(&search));
+    if (search.taken) {
+      OffsetRect(&search.place, step, step);
+      cascaded = true;
+    }
+  } while (search.taken);
+  place = search.place;
+  // Within the work area of its monitor (not under the task bar), and no larger.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT work = monitor.rcWork;
+  LONG left = place.left, top = place.top;
+  // A cascade goes on down to the middle of the work area, and starts again
+  // at its corner from there; a window it moves keeps within the work area
+  // by being shorter or narrower.
+  if (cascaded && (left > (work.left + work.right) / 2 || top > (work.top + work.bottom) / 2)) {
+    left = work.left;
+    top = work.top;
+  }
+  const LONG room_x = cascaded ? work.right - std::max(left, work.left) : work.right - work.left;
+  const LONG room_y = cascaded ? work.bottom - std::max(top, work.top) : work.bottom - work.top;
+  const LONG width = std::min(place.right - place.left, room_x);
+  const LONG height = std::min(place.bottom - place.top, room_y);
+  left = std::max(work.left, std::min(left, work.right - width));
+  top = std::max(work.top, std::min(top, work.bottom - height));
+  SetWindowPos(frame_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+}
+
+SIZE WindowView::MinimumClient() const {
+  // Below this no control is cut: each keeps its place and size, as the
+  // window's rules leave them, but a list, which scrolls, may come down to
+  // a few rows and a few letters. The margin at the right and the bottom is
+  // the one at the left and the top.
+  constexpr int kListWidth = 40, kListHeight = 48;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool first = true;
+  if (!snapshot_) return SIZE{0, 0};
+  for (const runtime::ControlSnapshot& control : snapshot_->controls) {
+    const ControlView* view = Control(control.number);
+    if (!view || !view->Handle() || !view->Placed() || control.hidden) continue;
+    const bool list = control.kind == runtime::ControlKind::List;
+    const int width = list ? std::min(control.width, kListWidth) : control.width;
+    const int height = list ? std::min(control.height, kListHeight) : control.height;
+    left = first ? control.x : std::min(left, control.x);
+    top = first ? control.y : std::min(top, control.y);
+    right = std::max(right, control.x + width);
+    bottom = std::max(bottom, control.y + height);
+    first = false;
+  }
+  if (first) return SIZE{0, 0};
+  return SIZE{units_.ToPixelsX(right + std::max(0, left)), units_.ToPixelsY(bottom + std::max(0, top))};
 }
 
 void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes) {
@@ -242,8 +411,13 @@ void WindowView::ApplyWindow(const runtime::WindowSnapshot& now, const runtime::
   }
   if (changes.title) SetWindowTextW(frame_, Wide(now.title).c_str());
   if (changes.icon) {
-    HICON big = images_.IconSized(now.icon, GetSystemMetrics(SM_CXICON));
-    HICON little = images_.IconSized(now.icon, GetSystemMetrics(SM_CXSMICON));
+    // A window that names no icon, or one that is not found, is the application's.
+    const auto icon = [&](int size) {
+      HICON found = images_.IconSized(now.icon, size);
+      return found ? found : images_.IconSized(kApplicationIcon, size);
+    };
+    HICON big = icon(GetSystemMetrics(SM_CXICON));
+    HICON little = icon(GetSystemMetrics(SM_CXSMICON));
     SendMessageW(frame_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(frame_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
   }
@@ -272,6 +446,9 @@ void WindowView::Layout() {
   RECT area{};
   GetClientRect(frame_, &area);
   SendMessageW(status_, WM_SIZE, 0, 0);
+  // The status bar paints only what a resize uncovers: its size grip would
+  // stay where the corner was.
+  InvalidateRect(status_, nullptr, TRUE);
   RECT bar{};
   GetWindowRect(status_, &bar);
   const int below = IsWindowVisible(status_) ? bar.bottom - bar.top : 0;
@@ -305,12 +482,18 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
     }
     view->Apply(control, before ? before->Find(control.number) : nullptr);
   }
+  // Top to bottom in the order of the description, those that lie under
+  // others at the bottom: the system's own order of the children (which the
+  // dialog manager and a screen reader go through) is the window's.
+  HWND above = nullptr;
   for (ControlView* view : created) {
     if (!view->Handle() || !view->Placed()) continue;
     const bool underneath = runtime::LiesUnderneath(now.Find(view->Number())->kind);
-    SetWindowPos(view->Handle(), underneath ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+    SetWindowPos(view->Handle(), underneath ? HWND_BOTTOM : (above ? above : HWND_TOP), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!underneath) above = view->Handle();
   }
+  LineUpChecks(now);
   if (changes.focus) {
     if (HWND handle = ControlHandle(now.focus)) {
       // Also where the focus comes back to when the window is active again
@@ -320,6 +503,31 @@ void WindowView::ApplyControls(const runtime::WindowSnapshot& now, const runtime
       // A window that is not enabled (a message box over it is closing) takes
       // no focus: it moves there once the window can take it.
       pending_focus_ = GetFocus() == handle ? nullptr : handle;
+    }
+  }
+}
+
+void WindowView::LineUpChecks(const runtime::WindowSnapshot& now) {
+  // A check box takes the height of the row it stands in (the controls on
+  // its own sheet or window at its own top), and its box is drawn at the
+  // row's middle: a drop-down is as high as its font needs, higher than
+  // the row's other controls may be described.
+  for (const runtime::ControlSnapshot& check : now.controls) {
+    HWND handle = ControlHandle(check.number);
+    if (check.kind != runtime::ControlKind::Check || !handle) continue;
+    RECT place{};
+    GetWindowRect(handle, &place);
+    LONG tallest = units_.ToPixelsY(check.height);
+    for (const runtime::ControlSnapshot& other : now.controls) {
+      HWND beside = ControlHandle(other.number);
+      if (other.number == check.number || other.parent != check.parent || other.y != check.y || !beside) continue;
+      RECT next{};
+      GetWindowRect(beside, &next);
+      tallest = std::max(tallest, next.bottom - next.top);
+    }
+    if (tallest != place.bottom - place.top) {
+      SetWindowPos(handle, nullptr, 0, 0, place.right - place.left, tallest,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
 }
@@ -367,6 +575,18 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
       Layout();
       ClientResized();
       return 0;
+    case WM_GETMINMAXINFO: {
+      const SIZE client = MinimumClient();
+      if (client.cx <= 0 || client.cy <= 0) break;
+      RECT bar{};
+      GetWindowRect(status_, &bar);
+      RECT outer{0, 0, client.cx, client.cy + (IsWindowVisible(status_) ? bar.bottom - bar.top : 0)};
+      AdjustWindowRectEx(&outer, kFrameStyle, FALSE, 0);
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+      limits.ptMinTrackSize.x = std::max<LONG>(limits.ptMinTrackSize.x, outer.right - outer.left);
+      limits.ptMinTrackSize.y = std::max<LONG>(limits.ptMinTrackSize.y, outer.bottom - outer.top);
+      return 0;
+    }
     case WM_CLOSE:
       if (closing_for_good_) break;
       {
@@ -385,14 +605,7 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_TIMER:
       if (wparam == kHintTimer) {
-        KillTimer(frame_, kHintTimer);
-        TOOLINFOW hint{};
-        hint.cbSize = sizeof hint;
-        hint.hwnd = frame_;
-        hint.uId = 1;
-        SendMessageW(hint_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&hint));
-        hint_shown_ = false;
-        SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+        HideHint();
         return 0;
       }
       break;
@@ -409,9 +622,15 @@ LRESULT WindowView::Frame(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_ACTIVATE:
+      // A tip belongs to the window the person works in: another window
+      // taking the focus takes it away.
+      if (LOWORD(wparam) == WA_INACTIVE) HideTips();
       if (LOWORD(wparam) != WA_INACTIVE && pending_focus_) PostMessageW(frame_, kFocusAgain, 0, 0);
       // The focus comes back to the control that had it last, or that the
-      // window asked for while it was not active (under a message box).
+      // window asked for while it was not active (under a message box); a
+      // window that opens without asking has it on its first control, so
+      // that its keys work at once.
+      if (LOWORD(wparam) != WA_INACTIVE && !focus_) focus_ = NextInTabOrder(nullptr, false);
       if (LOWORD(wparam) != WA_INACTIVE && focus_ && IsWindow(focus_) && IsWindowVisible(focus_)) {
         SetFocus(focus_);
         return 0;
@@ -448,6 +667,19 @@ LRESULT WindowView::ClientMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         // or the window's colour.
         const runtime::ControlSnapshot* control = view && snapshot_ ? snapshot_->Find(view->Number()) : nullptr;
         if (control && control->parent != 0) {
+          // On a sheet, its page as the sheet draws it (the system's theme
+          // may draw it in another colour than the face of buttons, or in a
+          // gradient), laid so that it meets the page around the control.
+          if (HWND sheet = SheetUnder(*control)) {
+            if (HBRUSH page = PageBrush(sheet)) {
+              POINT origin{0, 0}, inner{0, 0};
+              ClientToScreen(sheet, &origin);
+              ClientToScreen(view->Handle(), &inner);
+              SetBrushOrgEx(dc, origin.x - inner.x, origin.y - inner.y, nullptr);
+              SetBkMode(dc, TRANSPARENT);
+              return reinterpret_cast<LRESULT>(page);
+            }
+          }
           SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
           return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }

@@ -61,11 +61,17 @@ class WindowView final {
   // Tells the person something short next to `beside` and in the status bar.
   void ShowHint(HWND beside, const std::wstring& text);
   void SetTip(HWND control, const std::wstring& tip);
+  // The mouse left the control under it, or the window is no more the
+  // active one: the tip shown goes, and the hint with it.
+  void HideTips();
+  HWND Hint() const { return hint_; }  // the hint's tooltip
   // A runtime attribute of the window in its latest snapshot; 0 when unset.
   std::int64_t WindowAttribute(int number) const;
   // The font of that description, the window's for none. Kept while the window lives.
   HFONT FontOf(const std::optional<runtime::Font>& font);
   HBRUSH Brush(runtime::Colour colour);
+  // The screen's dots per inch, which the fonts and pictures follow.
+  static int Dpi();
   // Whether the window's own state is being shown: what changes then raises no input.
   bool Applying() const { return applying_; }
   void ApplyVisibility();
@@ -87,6 +93,27 @@ class WindowView final {
   void ApplyWindow(const runtime::WindowSnapshot& now, const runtime::WindowChanges& changes);
   void ApplyControls(const runtime::WindowSnapshot& now, const runtime::WindowSnapshot* before,
                      const runtime::WindowChanges& changes);
+  // The control the focus goes to from `from` with Tab (Shift+Tab: `back`),
+  // in the order of the window's description; nullptr when none takes it.
+  HWND NextInTabOrder(HWND from, bool back) const;
+  // A window that opens: out of the way of the others at the system's place
+  // for it, and within the work area.
+  void PlaceNew();
+  struct PlaceSearch {
+    HWND self;
+    RECT place;
+    bool taken;  // another window stands at `place`
+  };
+  static BOOL CALLBACK PlaceTaken(HWND hwnd, LPARAM search);
+  // The smallest client area, in pixels, in which no control is cut.
+  SIZE MinimumClient() const;
+  void HideHint();
+  void LineUpChecks(const runtime::WindowSnapshot& now);
+  // The sheet that `control` stands on (on one of its tabs); nullptr for none.
+  HWND SheetUnder(const runtime::ControlSnapshot& control) const;
+  // A brush of the sheet's page as the sheet draws it, for what stands on it.
+  HBRUSH PageBrush(HWND sheet);
+  void DropPage();
   void Layout();
   void ClientResized();
   // Gives the client area the size the window asked for.
@@ -106,6 +133,13 @@ class WindowView final {
   std::map<std::wstring, HFONT> fonts_;        // owned
   std::map<runtime::Colour, HBRUSH> brushes_;  // owned
   HBRUSH background_ = nullptr;                // the client's; one of brushes_, or the system's
+  struct Page {
+    HWND sheet = nullptr;
+    SIZE size{0, 0};
+    HBITMAP bitmap = nullptr;  // owned, the brush's pattern
+    HBRUSH brush = nullptr;    // owned
+  };
+  Page page_;  // the sheet's page drawn last, for the controls on it
   bool applying_ = false;
   bool closing_for_good_ = false;
   bool hint_shown_ = false;

@@ -172,6 +172,16 @@ void SetStoreErrorReporter(std::function<void(const std::string&)> report) {
   source.reporter = std::move(report);
 }
 
+void ReportStoreError(const std::string& text) {
+  std::function<void(const std::string&)> reporter;
+  {
+    Source& source = TheSource();
+    std::lock_guard lock(source.mutex);
+    reporter = source.reporter;
+  }
+  if (reporter) reporter(text);
+}
+
 std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure) {
   const std::string who = user == nullptr ? "" : user;
   std::string error;

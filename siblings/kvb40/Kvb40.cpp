@@ -2,6 +2,7 @@
 
 #include "siblings/kit/CallTrace.h"
 #include "siblings/kit/RunningProcedures.h"
+#include "siblings/kvb40/LockWaits.h"
 
 namespace kvb40 {
 
@@ -20,10 +21,16 @@ const runtime::RecordLayout& KVBQUEUECMPLayout() {
   return layout;
 }
 
-void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) { siblingkit::TraceInit("KVB40", errors, ini); }
+void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini) {
+  SetLockWaits(LockWaits::Wait);
+  siblingkit::TraceInit("KVB40", errors, ini);
+}
 
 void KILL() {
   siblingkit::TraceKill("KVB40");
+  // First: a save waiting for another program's lock would keep its
+  // security definition from closing.
+  SetLockWaits(LockWaits::CutShort);
   siblingkit::LibraryProcedures().CloseAll();
 }
 

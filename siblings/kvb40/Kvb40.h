@@ -80,6 +80,9 @@ KVB40_API std::shared_ptr<SecurityStore> CurrentSecurityStore();
 // hears the first failure, and the next only once the store has answered
 // again, on the asking thread; empty: nobody does.
 KVB40_API void SetStoreErrorReporter(std::function<void(const std::string&)> report);
+// Tells that reporter `text` at once, on the calling thread: what the file
+// could not be made to do where no window is left to say so.
+KVB40_API void ReportStoreError(const std::string& text);
 
 // Not 0 when `user` may run `procedure` in `application`.
 KVB40_API std::uint8_t O_VERIFI(const char* user, std::string_view application, std::string_view procedure);
@@ -128,7 +131,8 @@ KVB40_API std::vector<FileRequest> FileRequests();  // every request so far, old
 // and changes neither queue.
 KVB40_API void KVB045(runtime::QueueBase& controls, runtime::QueueBase& fields);
 
-// KILL asks the security definitions still open to close.
+// KILL asks the security definitions still open to close, and cuts short a
+// wait for another process's lock on the security database (LockWaits.h).
 KVB40_API void INIT(classlib::ErrorClass* errors, classlib::INIClass* ini);
 KVB40_API void KILL();
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #if !defined(_WIN32)
@@ -23,17 +22,20 @@
 #include "runtime/text/Latin1.h"
 #include "runtime/text/Utf8.h"
 #include "siblings/kvb40/LinkPool.h"
+#include "siblings/kvb40/LockWaits.h"
 #include "siblings/kvb40/SecuritySchema.h"
 
 namespace kvb40 {
 namespace {
 
-// How long one statement waits for another process's lock, and how often a
-// statement or a transaction that still found the file busy is tried again:
-// about 8 seconds in all, far more than any save of another suite keeps the
-// lock, and short enough that a person who saves hears of a lock kept for
-// good (a program stopped in the middle of a transaction) while waiting.
-constexpr int kBusyWaitMs = 1000;
+// How long one statement waits for another process's lock, in steps of
+// kLockStep, and how often a statement or a transaction that still found the
+// file busy is tried again: about 8 seconds in all, far more than any save of
+// another suite keeps the lock, and short enough that a person who saves
+// hears of a lock kept for good (a program stopped in the middle of a
+// transaction) while waiting.
+constexpr std::chrono::milliseconds kBusyWait(1000);
+constexpr std::chrono::milliseconds kLockStep(10);
 constexpr int kBusyTries = 8;
 constexpr std::chrono::milliseconds kBusyPause(20);
 // The connections of one file, at most: more callers at once wait for one.
@@ -246,6 +248,14 @@ std::string Text(sqlite3_stmt* statement, int column) {
 
 std::string Latin1(sqlite3_stmt* statement, int column) { return runtime::Utf8ToLatin1(Text(statement, column)).text; }
 
+// SQLite's busy handler, `calls` the times it was called for this lock
+// before: waits for another process's lock in short steps, up to kBusyWait,
+// and gives up as soon as the suite ends (LockWaits.h).
+int WaitForLock(void*, int calls) {
+  if (calls * kLockStep >= kBusyWait) return 0;
+  return PauseForLock(kLockStep) ? 1 : 0;
+}
+
 }  // namespace
 
 // One connection to the file and its prepared statements; one caller at a
@@ -326,8 +336,8 @@ struct SecurityConnection {
       sqlite3_reset(statement);
       if (code == SQLITE_DONE) return true;
       // A statement that already handed out rows is not run twice.
-      if (Busy(code) && !any_row && attempt + 1 < kBusyTries && sqlite3_get_autocommit(db) != 0) {
-        std::this_thread::sleep_for(kBusyPause);
+      if (Busy(code) && !any_row && attempt + 1 < kBusyTries && sqlite3_get_autocommit(db) != 0 &&
+          PauseForLock(kBusyPause)) {
         continue;
       }
       error = Failure("cannot read or write");
@@ -526,7 +536,7 @@ std::unique_ptr<SecurityConnection> Attach(const std::string& path, int flags, s
     return nullptr;
   }
   sqlite3_extended_result_codes(connection->db, 1);
-  sqlite3_busy_timeout(connection->db, kBusyWaitMs);
+  sqlite3_busy_handler(connection->db, &WaitForLock, nullptr);
   // Before the first statement: the file's own code never runs (see
   // RefuseTheFilesOwnCode), its schema is trusted for nothing, and nothing
   // may write to it but statements.
@@ -670,15 +680,17 @@ class FileStore final : public SecurityStore {
       return error;
     };
     std::string error;
-    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+    // Whether the file was busy and the suite's end cut the wait for it short.
+    bool cut_short = false;
+    for (int attempt = 0; attempt < kBusyTries && !cut_short; ++attempt) {
       std::string ignored;
       error.clear();
       // IMMEDIATE takes the write lock at once, waiting for it with the busy
-      // timeout, so that two writers queue instead of both failing at COMMIT.
+      // handler, so that two writers queue instead of both failing at COMMIT.
       const Clock::time_point asked = Clock::now();
       if (!connection.Exec("BEGIN IMMEDIATE", error)) {
         if (Busy(sqlite3_extended_errcode(connection.db))) {
-          std::this_thread::sleep_for(kBusyPause);
+          cut_short = !PauseForLock(kBusyPause);
           locking += Clock::now() - asked;
           continue;
         }
@@ -705,15 +717,18 @@ class FileStore final : public SecurityStore {
         error = transaction.Error();
         const bool busy = Busy(sqlite3_extended_errcode(connection.db));
         connection.Exec("ROLLBACK", ignored);
-        if (busy) continue;
-        return done(error);
+        if (!busy) return done(error);
+        cut_short = LockWaitsCut();
+        continue;
       }
       if (connection.Exec("COMMIT", error)) return done({});
       const bool busy = Busy(sqlite3_extended_errcode(connection.db));
       connection.Exec("ROLLBACK", ignored);
       if (!busy) return done(error);
-      std::this_thread::sleep_for(kBusyPause);
+      cut_short = !PauseForLock(kBusyPause);
     }
+    if (cut_short)
+      return done(path_ + ": another program held the file's lock as the suite ended; nothing was written");
     return done(path_ + ": another program kept it locked for " +
                 Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(locking)));
   }

@@ -1,6 +1,9 @@
 #include "siblings/kvb40/SecurityEditor.h"
 
+#include "runtime/text/Latin1.h"
 #include "siblings/kvb40/AnswerStore.h"
+#include "siblings/kvb40/Kvb40.h"
+#include "siblings/kvb40/LockWaits.h"
 
 namespace kvb40 {
 namespace {
@@ -131,6 +134,12 @@ SecurityEditor::Saved SecurityEditor::Save() {
       for (const std::string& group : groups) Load(group);
     } else {
       saved.read_rights_set = false;
+      // The suite is ending, and the window that would say so goes with it.
+      if (LockWaitsCut()) {
+        ReportStoreError(saved.error + " (" + std::to_string(pending_.size()) +
+                         (pending_.size() == 1 ? " change" : " changes") + " to the rights of " +
+                         runtime::Latin1ToUtf8(procedure_) + " not saved)");
+      }
     }
   }
   saved_ = saved;

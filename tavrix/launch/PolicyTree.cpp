@@ -65,14 +65,20 @@ void TreeWindow::StartPolicyTree() {
   }
 }
 
+// The look-up and the read of the thread are one step under the registry's
+// lock: the record stays in the shared buffer, where any other reader of the
+// registry may leave its own next, and the thread woken is the one found.
 void TreeWindow::FindRunningProcedure() {
   auto registry = rq40::GLO.QVARIA.Acquire();
   state_.NotRunning = 0;
+  state_.RunningThread = runtime::kNoThread;
   registry->Sort(&rq40::QVARIARecord::NOMBRE);
   registry->Buffer().NOMBRE = state_.QPRC.TEXTO.Clipped();
   if (registry->GetByKey(&rq40::QVARIARecord::NOMBRE) != runtime::ErrorCode::None) {
     state_.NotRunning = 1;
+    return;
   }
+  state_.RunningThread = registry->Buffer().HILO;
 }
 
 void TreeWindow::AddRunningProcedure() {
@@ -87,13 +93,6 @@ void TreeWindow::AddRunningProcedure() {
   registry->Sort(&rq40::QVARIARecord::HILO);
 }
 
-void TreeWindow::WakeRunningProcedure() {
-  runtime::ThreadNumber thread = runtime::kNoThread;
-  {
-    auto registry = rq40::GLO.QVARIA.Acquire();
-    thread = registry->Buffer().HILO;
-  }
-  runtime::Post(kComeForwardEvent, 0, thread);
-}
+void TreeWindow::WakeRunningProcedure() { runtime::Post(kComeForwardEvent, 0, state_.RunningThread); }
 
 }  // namespace tavrix

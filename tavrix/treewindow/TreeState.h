@@ -28,6 +28,7 @@ struct TreeState {
   std::int32_t ChosenRow = 0;
   std::int32_t LastThread = 0;
   std::uint8_t NotRunning = 0;
+  std::int32_t RunningThread = 0;  // the thread of the record FindRunningProcedure found
   runtime::String<1> HideAfterLaunch;
   runtime::String<25> SavedProcess;
   std::uint8_t RightsSum = 0;

@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "SuiteProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace console::testing {
 namespace {
@@ -68,9 +69,9 @@ SuiteStart NoDisplayAnswers(const std::string& x, const std::string& wayland = "
   return start;
 }
 
-std::string WriteProfile(const std::string& name, const std::string& text) {
-  // Named after this process, as other test programs may write theirs at the same time.
-  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
+// A profile in the test's own folder, which goes with the test.
+std::string WriteProfile(const testsupport::TempFolder& folder, const std::string& name, const std::string& text) {
+  const std::string path = folder.File(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -133,6 +134,7 @@ TEST(SuiteDisplay, ContradictoryModesAreRefused) {
       {"--json", "--screenshot", "tree.png"},
   };
   const std::string x = SilentXDisplay();
+  const testsupport::TempFolder folder("display-contradictions");
   for (const auto& arguments : command_lines) {
     SCOPED_TRACE(arguments[0] + " " + arguments[1]);
     const SuiteRun run = RunSuite(arguments, "", NoDisplayAnswers(x));
@@ -142,12 +144,12 @@ TEST(SuiteDisplay, ContradictoryModesAreRefused) {
     EXPECT_EQ(run.out, "");
   }
   // In a profile, the line of the second mode is named.
-  const std::string path = WriteProfile("contradicting.profile", "json\nno-open\ngui = yes\n");
+  const std::string path = WriteProfile(folder, "contradicting.profile", "json\nno-open\ngui = yes\n");
   const SuiteRun run = RunSuite({"--profile", path}, "", NoDisplayAnswers(x));
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, "tavrix-suite: " + path + ":3: gui contradicts json on line 1: choose one\n");
   // The console and its JSON go together, and a flag set false is no mode.
-  const std::string agreeing = WriteProfile("agreeing.profile", "gui = false\nconsole\njson\nno-open\n");
+  const std::string agreeing = WriteProfile(folder, "agreeing.profile", "gui = false\nconsole\njson\nno-open\n");
   const SuiteRun fine = RunSuite({"--profile", agreeing}, "", NoDisplayAnswers(x));
   EXPECT_EQ(fine.exit_code, 0) << fine.err;
   EXPECT_EQ(fine.States().size(), 2u) << fine.out;
@@ -155,8 +157,8 @@ TEST(SuiteDisplay, ContradictoryModesAreRefused) {
 
 TEST(SuiteDisplay, AModeOnTheCommandLineReplacesTheProfiles) {
   const std::string x = SilentXDisplay();
-  const std::string picture = ::testing::TempDir() + std::to_string(::getpid()) + "-replaced-mode.png";
-  std::remove(picture.c_str());
+  const testsupport::TempFolder folder("display-modes");
+  const std::string picture = folder.File("replaced-mode.png");
   const struct {
     std::string profile;
     std::vector<std::string> arguments;
@@ -170,7 +172,8 @@ TEST(SuiteDisplay, AModeOnTheCommandLineReplacesTheProfiles) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile + c.arguments[0]);
-    const std::string path = WriteProfile("mode" + std::to_string(index++) + ".profile", c.profile + "no-open\n");
+    const std::string path =
+        WriteProfile(folder, "mode" + std::to_string(index++) + ".profile", c.profile + "no-open\n");
     std::vector<std::string> arguments = {"--profile", path};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const SuiteRun run = RunSuite(arguments, "wait\n", NoDisplayAnswers(x));

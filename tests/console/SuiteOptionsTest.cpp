@@ -3,20 +3,19 @@
 // --version say what they say and exit 0, and the profile example of the
 // docs runs as written.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "SuiteProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace console::testing {
 namespace {
 
-std::string WriteProfile(const std::string& name, const std::string& text) {
-  // Named after this process, as other test programs may write theirs at the same time.
-  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
+// A profile in the test's own folder, which goes with the test.
+std::string WriteProfile(const testsupport::TempFolder& folder, const std::string& name, const std::string& text) {
+  const std::string path = folder.File(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -58,6 +57,12 @@ TEST(SuiteOptions, HelpListsEverySettingAndTheExitCodesAndExitsZero) {
         "--gui",     "--screenshot",    "--json",  "--no-open", "--profile",           "--version"}) {
     EXPECT_NE(run.out.find(std::string(option) + " "), std::string::npos) << option;
   }
+#if defined(_WIN32)
+  // Windows has its desktop, and no display servers to name.
+  EXPECT_EQ(run.out.find("DISPLAY"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--gui                       show the suite on the Windows desktop"), std::string::npos)
+      << run.out;
+#endif
   // The codes close the help, in order, each on a line of its own.
   const std::size_t codes = run.out.find("\nExit codes:\n");
   ASSERT_NE(codes, std::string::npos) << run.out;
@@ -83,6 +88,7 @@ TEST(SuiteOptions, VersionPrintsTheProgramsVersionAndCommitAndExitsZero) {
 }
 
 TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
+  const testsupport::TempFolder folder("malformed-profiles");
   const struct {
     std::string text;
     int line;
@@ -99,7 +105,7 @@ TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string path = WriteProfile("malformed" + std::to_string(index++) + ".profile", c.text);
+    const std::string path = WriteProfile(folder, "malformed" + std::to_string(index++) + ".profile", c.text);
     const SuiteRun run = RunSuite({"--profile", path}, "");
     EXPECT_EQ(run.exit_code, 2);
     const std::string where = path + ":" + std::to_string(c.line) + ": ";
@@ -107,7 +113,7 @@ TEST(SuiteOptions, AMalformedProfileNamesItsFileAndLineAndExitsTwo) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
   }
-  const SuiteRun missing = RunSuite({"--profile", ::testing::TempDir() + "no-such.profile"}, "");
+  const SuiteRun missing = RunSuite({"--profile", folder.File("no-such.profile")}, "");
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("no-such.profile: cannot be read"), std::string::npos) << missing.err;
 }
@@ -153,6 +159,7 @@ TEST(SuiteOptions, AProfileFromAPipeIsReadAsFromAFile) {
 // The profile of docs/console.md ("A profile file holds" and the block after
 // it), run as written: it gives what the page says it gives.
 TEST(SuiteOptions, TheProfileExampleOfTheDocsWorksAsWritten) {
+  const testsupport::TempFolder folder("docs-profile");
   std::ifstream page(TAVRIX_SOURCE_DIR "/docs/console.md");
   ASSERT_TRUE(page.good());
   std::string example;
@@ -168,7 +175,7 @@ TEST(SuiteOptions, TheProfileExampleOfTheDocsWorksAsWritten) {
       example += line + "\n";
   }
   ASSERT_EQ(where, After) << "no fenced block after \"A profile file holds\"";
-  const std::string path = WriteProfile("docs-example.profile", example);
+  const std::string path = WriteProfile(folder, "docs-example.profile", example);
 
   const SuiteRun run = RunSuite({"--profile", path}, "");
   ASSERT_EQ(run.exit_code, 0) << run.err << "\n" << example;

@@ -215,6 +215,12 @@ bool LiveSuite::WaitForLines(std::size_t count, std::chrono::milliseconds deadli
 
 void LiveSuite::CloseOutput() { Close(from_out_); }
 
+void LiveSuite::CloseInput() {
+  input_.clear();
+  input_closed_ = true;
+  Close(to_child_);
+}
+
 void LiveSuite::Signal(int number) {
   if (pid_ > 0) kill(pid_, number);
 }

@@ -91,6 +91,8 @@ class LiveSuite {
   // Stops reading standard output and closes the pipe, so that the
   // program's next write fails.
   void CloseOutput();
+  // Closes standard input at once, dropping what is still queued.
+  void CloseInput();
   void Signal(int number);
   // Writes what is queued, closes standard input (unless kept open, so that
   // only what the test did ends the program), reads until the program ends

@@ -3,9 +3,12 @@
 #if defined(_WIN32)
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -41,15 +44,39 @@ struct Folder {
 };
 
 // A copy of the suite with the DLLs it links, away from the build, and
-// without its module unless asked.
-void CopySuite(const fs::path& to, bool with_module) {
+// without its module unless asked, nor the DLL named `without`.
+void CopySuite(const fs::path& to, bool with_module, const std::string& without = "") {
   const fs::path bin = FromUtf8(SuitePath()).parent_path();
   fs::copy_file(bin / "tavrix-suite.exe", to / "tavrix-suite.exe");
   for (const fs::directory_entry& entry : fs::directory_iterator(bin)) {
     if (entry.path().extension() != ".dll") continue;
     if (entry.path().filename() == "tavrix.dll" && !with_module) continue;
+    if (entry.path().filename() == without) continue;
     fs::copy_file(entry.path(), to / entry.path().filename());
   }
+}
+
+// The system's own text for `error`, as the suite is to quote it.
+std::string SystemText(DWORD error) {
+  wchar_t text[512] = {};
+  DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, 512, nullptr);
+  while (length > 0 && (text[length - 1] == L'\r' || text[length - 1] == L'\n' || text[length - 1] == L' ')) --length;
+  return Utf8(fs::path(std::wstring(text, length)));
+}
+
+// A DLL that the module needs, missing beside it: the suite names that DLL,
+// not the module, with the system's text for the error, and exits 1.
+TEST(SuiteWindows, AMissingDllIsNamedWithTheSystemsText) {
+  Folder suite("suite-without-nux");
+  CopySuite(suite.path, true, "nux.dll");
+  const SuiteRun run =
+      RunSuite({"--json"}, "quit\n", SuiteStart{}, SuiteCopy{Utf8(suite.path / "tavrix-suite.exe"), ""});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot load the module " + Utf8(suite.path / "tavrix.dll") + ": nux.dll is missing, which "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(SystemText(ERROR_MOD_NOT_FOUND)), std::string::npos) << run.err;
 }
 
 // A DLL named as the module in the current folder and in a folder on PATH is
@@ -109,6 +136,77 @@ TEST(SuiteWindows, NamesOutsideTheCodePageCrossTheCommandLineAndThePipes) {
   const SuiteRun euro = RunJson({"--user", "Mu\xC3\xB1oz \xE2\x82\xAC"}, "quit\n");
   EXPECT_EQ(euro.exit_code, 2);
   EXPECT_NE(euro.err.find("--user: holds characters that ISO 8859-1 cannot hold"), std::string::npos) << euro.err;
+}
+
+// What the console window of the process `suite` shows now; empty while it
+// has none to attach to.
+std::wstring ConsoleText(DWORD suite) {
+  FreeConsole();
+  if (!AttachConsole(suite)) return {};
+  std::wstring text(80 * 100, L'\0');
+  DWORD got = 0;
+  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  if (screen != INVALID_HANDLE_VALUE) {
+    ReadConsoleOutputCharacterW(screen, text.data(), static_cast<DWORD>(text.size()), COORD{0, 0}, &got);
+    CloseHandle(screen);
+  }
+  FreeConsole();
+  text.resize(got);
+  return text;
+}
+
+// The console that holds the suite's window, a process the suite started.
+DWORD ConsoleHost(DWORD suite) {
+  HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  for (BOOL more = Process32FirstW(all, &entry); more && !found; more = Process32NextW(all, &entry)) {
+    if (entry.th32ParentProcessID == suite && _wcsicmp(entry.szExeFile, L"conhost.exe") == 0) {
+      found = entry.th32ProcessID;
+    }
+  }
+  CloseHandle(all);
+  return found;
+}
+
+// Closing the suite's console window: Windows sends the close event
+// (CTRL_CLOSE_EVENT), which ends the suite as SIGHUP does on Linux, exit
+// 129. Wine sends none: its console's host goes, and Wine's server ends
+// every process of that console at once, with exit code 0, before anything
+// of the program runs again (no handler, no atexit). A test cannot close a
+// console window; it ends the host, as closing the window does under Wine,
+// and sees that the suite does not outlive its console.
+TEST(SuiteWindows, ASuiteWhoseConsoleGoesAwayEnds) {
+  const std::wstring program = FromUtf8(SuitePath()).wstring();
+  std::wstring command = L"\"" + program + L"\" --console";
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION suite{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                             &start, &suite))
+      << GetLastError();
+  // Reading its console: the first state is drawn, to its list of trees.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ConsoleText(suite.dwProcessId).find(L"trees: [2]") == std::wstring::npos &&
+         std::chrono::steady_clock::now() < until) {
+    Sleep(50);
+  }
+  const DWORD host = ConsoleHost(suite.dwProcessId);
+  EXPECT_NE(host, 0u) << "no console host";
+  if (HANDLE console = host ? OpenProcess(PROCESS_TERMINATE, FALSE, host) : nullptr) {
+    TerminateProcess(console, 0);
+    CloseHandle(console);
+  }
+  const bool ended = WaitForSingleObject(suite.hProcess, 30000) == WAIT_OBJECT_0;
+  DWORD code = 0;
+  GetExitCodeProcess(suite.hProcess, &code);
+  if (!ended) TerminateProcess(suite.hProcess, 99);
+  CloseHandle(suite.hThread);
+  CloseHandle(suite.hProcess);
+  EXPECT_TRUE(ended) << "the suite outlived its console";
+  EXPECT_TRUE(code == 129u || code == 0u) << "129 after the close event; 0 where the system ended it, " << code;
 }
 
 // The console's Ctrl+C and Ctrl+Break end the suite as SIGINT and SIGTERM do

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +23,12 @@
 
 #include "runtime/display/Display.h"
 #include "runtime/thread/Input.h"
+#include "runtime/thread/Message.h"
+#include "runtime/thread/Thread.h"
 #include "runtime/window/Keys.h"
 #include "siblings/rq40/Rq40.h"
 #include "tavrix/module/Exports.h"
+#include "tavrix/module/Interface.h"
 #include "tavrix/treewindow/Controls.h"
 
 namespace {
@@ -97,6 +101,10 @@ class Desktop : public ::testing::Test {
   void TearDown() override {
     KILL();
     calls_.clear();
+    // The procedures' threads are gone from the system too before the
+    // process ends: what Qt keeps for a thread that touched it goes as the
+    // thread goes.
+    EXPECT_TRUE(runtime::WaitAllEnded(kDeadline));
   }
   TreeCall& Call() { return *calls_.emplace_back(std::make_unique<TreeCall>()); }
 
@@ -125,13 +133,22 @@ TEST_F(DesktopOfItsOwn, WithoutADisplayEachTreeAppSaysWhyAndReturnsRefused) {
 
 TEST_F(DesktopOfItsOwn, TwoTreesOnAGuiThreadOfTheirOwnEndWithKill) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // This thread is thread 1, which hears of each tree that opened.
+  runtime::Listen();
   INIT(nullptr, nullptr);
   TreeCall& first = Call();
   TreeCall& second = Call();
-  // The first window shown takes the desktop: an application of its own.
-  ASSERT_TRUE(WaitUntil([] { return runtime::OpenWindows().size() == 2 && QCoreApplication::instance() != nullptr; }));
-  // The program made none and runs none: the desktop's application runs on
-  // a thread of its own.
+  // The first window shown takes the desktop: an application of its own,
+  // on a thread of its own, since the program made none and runs none.
+  int opened = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    while (const std::optional<runtime::Message> message = runtime::TryMessage()) {
+      const auto* notice = std::get_if<runtime::NotifyMessage>(&*message);
+      if (notice != nullptr && notice->code == tavrix::kTreeOpenedNotification) ++opened;
+    }
+    return opened == 2;
+  })) << "both trees were shown and told thread 1";
+  EXPECT_NE(QCoreApplication::instance(), nullptr);
   EXPECT_FALSE(first.Returned());
 
   // The program ends: KILL closes both trees, and the GUI thread ends with

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/TempFolder.h"
+
 namespace hostkit {
 namespace {
 
@@ -85,7 +87,8 @@ TEST(ProfileReader, NamesTheFileAndLineOfAMalformedLine) {
 }
 
 TEST(ProfileReader, ReadsAFileAndNamesOneThatCannotBeRead) {
-  const std::string path = ::testing::TempDir() + "profile_reader_test.profile";
+  const testsupport::TempFolder folder("profile-reader");
+  const std::string path = folder.File("suite.profile");
   {
     std::ofstream out(path, std::ios::binary);
     out << "user = JOSE\ngroup = G1\n";
@@ -126,7 +129,8 @@ TEST(ProfileReader, ReadsAFileUpToTheLimitsAndRefusesOnePastThem) {
       {"a line one byte longer", "user = ANA\n#" + std::string(kMaxProfileLineBytes, 'x') + "\nok = 1\n",
        "line 2 is longer than 65536 bytes (64 KiB)"},
   };
-  const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-profile_reader_limits.profile";
+  const testsupport::TempFolder folder("profile-limits");
+  const std::string path = folder.File("suite.profile");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
@@ -140,14 +144,13 @@ TEST(ProfileReader, ReadsAFileUpToTheLimitsAndRefusesOnePastThem) {
       EXPECT_EQ(error->Text(), path + ": " + c.refused + (c.refused.ends_with("bytes") ? " (1 MiB)" : ""));
     }
   }
-  std::remove(path.c_str());
 }
 
 // Named pipes and devices of Linux.
 #if !defined(_WIN32)
 TEST(ProfileReader, ReadsANamedPipeAndRefusesFoldersAndDevices) {
-  const std::string fifo = ::testing::TempDir() + std::to_string(::getpid()) + "-profile_reader_test.fifo";
-  std::remove(fifo.c_str());
+  const testsupport::TempFolder folder("profile-fifo");
+  const std::string fifo = folder.File("suite.fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // The writer's open waits for the reader's.
   std::thread writer([&] {
@@ -159,7 +162,6 @@ TEST(ProfileReader, ReadsANamedPipeAndRefusesFoldersAndDevices) {
   });
   const ProfileResult read = ReadProfileFile(fifo);
   writer.join();
-  std::remove(fifo.c_str());
   ASSERT_TRUE(std::holds_alternative<std::vector<ProfileEntry>>(read)) << std::get<ProfileError>(read).Text();
   EXPECT_EQ(std::get<std::vector<ProfileEntry>>(read).size(), 2u);
 

@@ -40,12 +40,14 @@ TEST(SuiteDesktopTest, ReportsTheFirstTreeFrameAndEndsWithTheTreeStillOpen) {
   EXPECT_TRUE(number);
 }
 
-// Whether the process has a handler for `number` (its status's SigCgt mask).
-bool Catches(qint64 pid, int number) {
+// Whether the process takes `number` itself: blocked in its main thread, as
+// the suite blocks the ending signals for the thread that waits for them
+// (its status's SigBlk mask).
+bool Takes(qint64 pid, int number) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return false;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (!line.startsWith("SigCgt:")) continue;
+    if (!line.startsWith("SigBlk:")) continue;
     bool read = false;
     const qulonglong mask = line.mid(7).trimmed().toULongLong(&read, 16);
     return read && (mask & (1ULL << (number - 1))) != 0;
@@ -61,14 +63,14 @@ TEST(SuiteDesktopTest, AnEndingSignalClosesTheFrameAndEndsTheSuiteAsItsCloseDoes
   suite.setProcessEnvironment(environment);
   suite.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tavrix-suite"), {QStringLiteral("--gui")});
   ASSERT_TRUE(suite.waitForStarted(kDeadlineMilliseconds));
-  // Until the suite has its handler, a signal would end it as it ends any
+  // Until the suite takes the signal itself, it would end it as it ends any
   // program; each wait for its end in between is a short one.
   QElapsedTimer waited;
   waited.start();
-  while (!Catches(suite.processId(), SIGTERM) && waited.elapsed() < kDeadlineMilliseconds) {
+  while (!Takes(suite.processId(), SIGTERM) && waited.elapsed() < kDeadlineMilliseconds) {
     ASSERT_FALSE(suite.waitForFinished(10)) << "the suite ended by itself";
   }
-  ASSERT_TRUE(Catches(suite.processId(), SIGTERM));
+  ASSERT_TRUE(Takes(suite.processId(), SIGTERM));
   kill(static_cast<pid_t>(suite.processId()), SIGTERM);
   const bool ended = suite.waitForFinished(kDeadlineMilliseconds);
   if (!ended) suite.kill();

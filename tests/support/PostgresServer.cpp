@@ -299,7 +299,14 @@ void PostgresServer::Private::Create() {
   // for one left behind; a rename never lands on a folder that holds a file.
   std::random_device random;
   const fs::path staging = root / (".new-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-  fs::create_directory(staging);
+  // The last server of another test removes the common folder as it goes:
+  // made again for this one when it went just now.
+  for (int attempt = 0;; ++attempt) {
+    std::error_code made;
+    fs::create_directories(root, made);
+    if (fs::create_directory(staging, made) || attempt == 10) break;
+  }
+  if (!fs::is_directory(staging)) throw std::runtime_error("cannot make the folder " + staging.string());
   WriteFile(staging / "owner", std::to_string(::getpid()) + "\n");
   if (switch_user && ::chown(staging.c_str(), uid, gid) != 0) {
     throw std::system_error(errno, std::generic_category(), "chown " + staging.string());
@@ -465,6 +472,7 @@ PostgresServer::PostgresServer() : private_(std::make_unique<Private>()) {
     if (!p.folder.empty()) {
       std::error_code ignored;
       fs::remove_all(p.folder, ignored);
+      fs::remove(p.folder.parent_path(), ignored);
     }
     throw;
   }
@@ -477,6 +485,9 @@ PostgresServer::~PostgresServer() {
   if (Running()) Stop();
   std::error_code ignored;
   fs::remove_all(private_->folder, ignored);
+  // The folder of every server goes with the last one (it is not empty
+  // while another server of another test runs, and then stays).
+  fs::remove(private_->folder.parent_path(), ignored);
 #endif
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/thread/Thread.h"
@@ -59,6 +61,68 @@ TEST_F(PolicyStressTest, ThirtyTwoTreesChoosingPoliticasAtOnceStartItOnceAndWake
     ASSERT_TRUE(runtime::WaitEnded(policies, kDeadline));
     ASSERT_TRUE(rq40::GLO.QVARIA.Records().empty());
     ASSERT_LT(std::chrono::steady_clock::now() - started_at, kTestBudget);
+  }
+}
+
+// The record of another procedure in the registry.
+constexpr const char* kOther = "Otro procedimiento";
+constexpr runtime::ThreadNumber kOtherThread = 999999;
+
+// Another procedure that looks itself up in the registry leaves its own
+// record in the registry's one buffer. However such look-ups interleave with
+// the trees that wake the policies tree, every wake goes to the policies
+// tree's thread.
+TEST_F(PolicyStressTest, OtherLookUpsInTheRegistryNeverRedirectTheWake) {
+  constexpr int kTrees = 4;
+  constexpr int kLookers = 4;
+  constexpr int kRounds = 200;
+  std::vector<TreeRun> runs;
+  std::vector<std::uint64_t> windows;
+  std::int32_t row = 0;
+  for (int tree = 0; tree < kTrees; ++tree) {
+    runs.push_back(OpenTree());
+    ExpandTree(runs.back());
+    windows.push_back(Id(runs.back()));
+    row = RowOf(runs.back(), kPoliticas);
+  }
+  ASSERT_NE(row, 0);
+  Choose(runs[0], kPoliticas);
+  ASSERT_EQ(events_.Started().size(), 1u);
+  const runtime::ThreadNumber policies = events_.Started()[0];
+  {
+    auto registry = rq40::GLO.QVARIA.Acquire();
+    registry->Buffer().NOMBRE = kOther;
+    registry->Buffer().HILO = kOtherThread;
+    registry->Add();
+  }
+
+  // The other procedure's look-ups, as fast as they come, until the test ends
+  // (also by a failed assertion).
+  struct Lookers {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    ~Lookers() {
+      stop = true;
+      for (std::thread& thread : threads) thread.join();
+    }
+  } lookers;
+  for (int looker = 0; looker < kLookers; ++looker) {
+    lookers.threads.emplace_back([&stop = lookers.stop] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        auto registry = rq40::GLO.QVARIA.Acquire();
+        registry->Sort(&rq40::QVARIARecord::NOMBRE);
+        registry->Buffer().NOMBRE = kOther;
+        registry->GetByKey(&rq40::QVARIARecord::NOMBRE);
+      }
+    });
+  }
+  const std::vector<std::string> wakes(kTrees, PostText(0x400, 0, policies));
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Forget();
+    for (std::uint64_t window : windows) ASSERT_FALSE(driver_.Confirm(window, LIST1, row).has_value());
+    Idle();
+    ASSERT_EQ(events_.Texts("post"), wakes);
   }
 }
 

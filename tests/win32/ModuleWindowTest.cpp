@@ -173,6 +173,7 @@ TEST_F(ModuleWindow, ADoubleClickOnAnEntryStartsItsProcedureInAWindowOfItsOwn) {
   win32display::WindowView* launched = display_.Views().back();
   EXPECT_NE(launched->Snapshot()->thread, tree_thread_) << "on a thread of its own";
   EXPECT_TRUE(launched->Visible());
+  EXPECT_NE(SendMessageW(launched->Handle(), WM_GETICON, ICON_SMALL, 0), 0) << "the application's icon";
   EXPECT_EQ(TreeView_GetSelection(tree), formats) << "the launched row stays selected";
   EXPECT_TRUE(Expanded(tree, TreeView_GetParent(tree, formats))) << "the double click folded nothing";
 
@@ -224,6 +225,34 @@ TEST_F(ModuleWindow, TipsTheHandCursorWithItsHotSpotAndTheWindowsIcon) {
 
   EXPECT_NE(SendMessageW(view.Handle(), WM_GETICON, ICON_BIG, 0), 0) << "tavrix.ico from the program's resources";
   EXPECT_NE(SendMessageW(view.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST_F(ModuleWindow, ATipGoesWhenTheMouseLeavesOrAnotherWindowTakesTheFocus) {
+  win32display::WindowView& view = OpenModuleTree();
+  // The control's tip, shown as the mouse rests on the button.
+  HWND button = view.ControlHandle(tavrix::BUTTON4);
+  RECT place{};
+  GetWindowRect(button, &place);
+  const auto show_tip = [&] {
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    // As the mouse moves on it, which the tips hear first.
+    SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM((place.right - place.left) / 2, (place.bottom - place.top) / 2));
+    return WaitUntil([&] { return IsWindowVisible(view.Tips()) != FALSE; });
+  };
+  ASSERT_TRUE(show_tip());
+  SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(view.Tips())) << "the mouse left";
+  ASSERT_TRUE(show_tip());
+  SendMessageW(view.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(IsWindowVisible(view.Tips())) << "another window took the focus";
+  // The hint beside the entry for a character refused, likewise.
+  HWND find = view.ControlHandle(tavrix::LOC_FIND);
+  SendMessageW(view.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  SendMessageW(find, WM_CHAR, 0x20AC, 1);  // the euro sign, which Latin-1 has not
+  ASSERT_TRUE(IsWindowVisible(view.Hint()));
+  SendMessageW(view.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(IsWindowVisible(view.Hint()));
+  Settle();
 }
 
 TEST_F(ModuleWindow, AltEPressesExpandirTodoThroughTheModule) {
@@ -285,6 +314,9 @@ TEST_F(ModuleWindow, AltF12YesShowsTheSecurityDefinitionWhichCannotChangeWithout
   const std::optional<kvb40::SecurityDefinitionView> read = kvb40::ReadSecurityDefinition(shown);
   ASSERT_TRUE(read);
   EXPECT_TRUE(IsWindowVisible(security.Handle()));
+  EXPECT_EQ(SendMessageW(security.Handle(), WM_GETICON, ICON_SMALL, 0),
+            SendMessageW(tree.Handle(), WM_GETICON, ICON_SMALL, 0))
+      << "the application's icon, as the tree's";
   EXPECT_EQ(TextOf(security.Handle()), runtime::Latin1ToUtf8(shown.title));
   auto handle = [&](const char* name) { return security.ControlHandle(shown.Find(std::string_view(name))->number); };
   // One row of the native list for each control, as the window's rows say.
@@ -302,8 +334,20 @@ TEST_F(ModuleWindow, AltF12YesShowsTheSecurityDefinitionWhichCannotChangeWithout
     EXPECT_FALSE(IsWindowEnabled(handle(button))) << button;
   }
   EXPECT_TRUE(IsWindowEnabled(handle(kvb40::kCancelButton)));
+  // The window that opened has the focus on its first control that takes
+  // it, and Escape there closes it at once.
+  HWND first = nullptr;
+  for (const runtime::ControlSnapshot& control : shown.controls) {
+    HWND candidate = security.ControlHandle(control.number);
+    if (!first && candidate && (GetWindowLongPtrW(candidate, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(candidate) &&
+        IsWindowEnabled(candidate)) {
+      first = candidate;
+    }
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return GetFocus() == first; })) << "the focus is on " << GetDlgCtrlID(GetFocus());
   const std::uint64_t id = security.Id();
-  SendMessageW(handle(kvb40::kCancelButton), BM_CLICK, 0, 0);
+  SendMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
   ASSERT_TRUE(WaitUntil([&] {
     display_.Flush();
     return display_.View(id) == nullptr;

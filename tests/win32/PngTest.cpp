@@ -1,9 +1,13 @@
 // The PNG writer: files that a reader takes apart again into the same
-// pixels, chunk by chunk, with every check sum right.
+// pixels, chunk by chunk, with every check sum right, and that are small
+// where the picture is mostly flat, as a window's is.
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,8 +37,7 @@ std::vector<Chunk> Chunks(const std::string& png) {
     const std::uint32_t length = Get32(png, at);
     Chunk chunk{png.substr(at + 4, 4), png.substr(at + 8, length)};
     const std::string body = png.substr(at + 4, 4 + length);
-    EXPECT_EQ(Get32(png, at + 8 + length),
-              win32display::Crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()))
+    EXPECT_EQ(Get32(png, at + 8 + length), crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size()))
         << chunk.type;
     chunks.push_back(chunk);
     at += 12 + length;
@@ -42,24 +45,40 @@ std::vector<Chunk> Chunks(const std::string& png) {
   return chunks;
 }
 
-// The bytes of a zlib stream of stored blocks, its Adler-32 checked.
-std::vector<std::uint8_t> Inflate(const std::string& zlib) {
-  std::vector<std::uint8_t> out;
-  EXPECT_EQ((static_cast<std::uint8_t>(zlib[0]) * 256 + static_cast<std::uint8_t>(zlib[1])) % 31, 0u);
-  std::size_t at = 2;
-  for (bool last = false; !last;) {
-    last = zlib.at(at) & 1;
-    EXPECT_EQ((zlib[at] >> 1) & 3, 0) << "a stored block";
-    const unsigned length = static_cast<std::uint8_t>(zlib[at + 1]) | (static_cast<std::uint8_t>(zlib[at + 2]) << 8);
-    const unsigned check = static_cast<std::uint8_t>(zlib[at + 3]) | (static_cast<std::uint8_t>(zlib[at + 4]) << 8);
-    EXPECT_EQ(length ^ check, 0xFFFFu);
-    out.insert(out.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at + 5),
-               zlib.begin() + static_cast<std::ptrdiff_t>(at + 5 + length));
-    at += 5 + length;
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The pixels of an 8-bit RGB file as a reader makes them of its one IDAT.
+Picture Decode(const std::string& png) {
+  const std::vector<Chunk> chunks = Chunks(png);
+  EXPECT_EQ(chunks.size(), 3u);
+  if (chunks.size() != 3u) return {};
+  EXPECT_EQ(chunks[0].type, "IHDR");
+  EXPECT_EQ(chunks[0].data.substr(8), std::string("\x08\x02\x00\x00\x00", 5)) << "8-bit RGB";
+  EXPECT_EQ(chunks[1].type, "IDAT");
+  EXPECT_EQ(chunks[2].type, "IEND");
+  Picture picture{static_cast<int>(Get32(chunks[0].data, 0)), static_cast<int>(Get32(chunks[0].data, 4)), {}};
+  const std::size_t row = static_cast<std::size_t>(picture.width) * 3;
+  std::vector<std::uint8_t> raw((row + 1) * picture.height);
+  uLongf size = raw.size();
+  EXPECT_EQ(uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(chunks[1].data.data()), chunks[1].data.size()),
+            Z_OK);
+  EXPECT_EQ(size, raw.size());
+  picture.rgb.resize(row * picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t type = raw[(row + 1) * y];
+    EXPECT_LE(type, 4) << "row " << y;
+    for (std::size_t i = 0; i < row; ++i) {
+      const int a = i >= 3 ? picture.rgb[row * y + i - 3] : 0;
+      const int b = y > 0 ? picture.rgb[row * (y - 1) + i] : 0;
+      const int c = y > 0 && i >= 3 ? picture.rgb[row * (y - 1) + i - 3] : 0;
+      const int predicted = type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : type == 4 ? Paeth(a, b, c) : 0;
+      picture.rgb[row * y + i] = static_cast<std::uint8_t>(raw[(row + 1) * y + 1 + i] + predicted);
+    }
   }
-  EXPECT_EQ(Get32(zlib, at), win32display::Adler32(out.data(), out.size()));
-  EXPECT_EQ(at + 4, zlib.size());
-  return out;
+  return picture;
 }
 
 Picture Gradient(int width, int height) {
@@ -74,37 +93,43 @@ Picture Gradient(int width, int height) {
   return picture;
 }
 
-TEST(Png, ReadsBackAsTheSamePixelsInOneBlockOrMany) {
-  // 3 x 2 fits one stored block; 200 x 150 (90,150 bytes of rows) needs two.
-  for (const auto& [width, height] : {std::pair{3, 2}, std::pair{200, 150}}) {
-    SCOPED_TRACE(width);
-    const Picture picture = Gradient(width, height);
-    const std::vector<Chunk> chunks = Chunks(win32display::EncodePng(picture));
-    ASSERT_EQ(chunks.size(), 3u);
-    EXPECT_EQ(chunks[0].type, "IHDR");
-    EXPECT_EQ(Get32(chunks[0].data, 0), static_cast<std::uint32_t>(width));
-    EXPECT_EQ(Get32(chunks[0].data, 4), static_cast<std::uint32_t>(height));
-    EXPECT_EQ(chunks[0].data.substr(8), std::string("\x08\x02\x00\x00\x00", 5)) << "8-bit RGB";
-    EXPECT_EQ(chunks[1].type, "IDAT");
-    EXPECT_EQ(chunks[2].type, "IEND");
-    const std::vector<std::uint8_t> rows = Inflate(chunks[1].data);
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(height) * (width * 3 + 1));
-    for (int y = 0; y < height; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * (width * 3 + 1);
-      EXPECT_EQ(rows[at], 0) << "no filter";
-      EXPECT_TRUE(std::equal(rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                             rows.begin() + static_cast<std::ptrdiff_t>(at + 1 + width * 3),
-                             picture.rgb.begin() + static_cast<std::ptrdiff_t>(y * width * 3)))
-          << "row " << y;
+// A window's face: one colour, a white pane with a frame and lines of "text".
+Picture WindowLike(int width, int height) {
+  Picture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  auto put = [&](int x, int y, std::uint32_t colour) {
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+    picture.rgb[at] = static_cast<std::uint8_t>(colour >> 16);
+    picture.rgb[at + 1] = static_cast<std::uint8_t>(colour >> 8);
+    picture.rgb[at + 2] = static_cast<std::uint8_t>(colour);
+  };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool pane = x > 8 && x < width - 8 && y > 100 && y < height - 20;
+      const bool text = pane && (y / 4) % 4 == 1 && (x * 7 + y) % 5 != 0 && x < width / 2;
+      put(x, y, text ? 0x000000 : pane ? 0xFFFFFF : 0xC8DEE3);
     }
+  }
+  return picture;
+}
+
+TEST(Png, ReadsBackAsTheSamePixels) {
+  for (const Picture& picture : {Gradient(3, 2), Gradient(200, 150), WindowLike(392, 625)}) {
+    SCOPED_TRACE(picture.width);
+    const Picture read = Decode(win32display::EncodePng(picture));
+    EXPECT_EQ(read.width, picture.width);
+    EXPECT_EQ(read.height, picture.height);
+    EXPECT_TRUE(read.rgb == picture.rgb);
   }
 }
 
-TEST(Png, KnownCheckSumsAndNoFileForNoPixels) {
-  const std::string text = "123456789";
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  EXPECT_EQ(win32display::Crc32(bytes, text.size()), 0xCBF43926u);
-  EXPECT_EQ(win32display::Adler32(bytes, text.size()), 0x091E01DEu);
+TEST(Png, AWindowsPictureIsCompressed) {
+  const Picture picture = WindowLike(392, 625);
+  const std::string png = win32display::EncodePng(picture);
+  // 735,000 bytes of pixels; Linux writes some 33 KB for the tree window.
+  EXPECT_LT(png.size(), 40'000u) << "of " << picture.rgb.size() << " bytes of pixels";
+}
+
+TEST(Png, NoFileForNoPixels) {
   EXPECT_EQ(win32display::EncodePng(Picture{}), "");
   EXPECT_EQ(win32display::EncodePng(Picture{2, 2, std::vector<std::uint8_t>(5)}), "") << "too few bytes";
 }

@@ -216,14 +216,14 @@ class TreeWindowTest : public ::testing::Test {
     }
   }
   // The window over entries of (text, level), shown.
-  win32display::WindowView& OpenOver(const std::vector<std::pair<std::string, int>>& entries) {
+  win32display::WindowView& OpenOver(const std::vector<std::pair<std::string, int>>& entries,
+                                     const runtime::WindowDescription& description = tavrix::TreeWindowDescription()) {
     for (const auto& [text, level] : entries) {
       state_.QPRCQ.Buffer().TEXTO = text;
       state_.QPRCQ.Buffer().LEVEL = level;
       state_.QPRCQ.Add();
     }
-    host_ = std::make_unique<runtime::testing_support::WindowHost>(tavrix::TreeWindowDescription(),
-                                                                   tavrix::TreeWindowBindings(state_));
+    host_ = std::make_unique<runtime::testing_support::WindowHost>(description, tavrix::TreeWindowBindings(state_));
     EXPECT_TRUE(host_->Opened());
     Settle();
     win32display::WindowView* view = display_.View(host_->Id());

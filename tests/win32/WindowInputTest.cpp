@@ -120,6 +120,44 @@ TEST_F(WindowInput, TheFocusTheCheckBoxAndTheDropDownReachTheWindow) {
   Settle();
 }
 
+// Tab and Shift+Tab from the control with the focus, as the keyboard sends them.
+std::vector<int> Tabbing(std::size_t times, bool back) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = back ? 0x80 : 0;
+  SetKeyboardState(keys);
+  std::vector<int> went;
+  for (std::size_t i = 0; i < times; ++i) {
+    SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    went.push_back(GetDlgCtrlID(GetFocus()));
+  }
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  return went;
+}
+
+TEST_F(WindowInput, TabGoesThroughTheControlsInTheOrderOfTheDescription) {
+  win32display::WindowView& view = Open();
+  using tavrix::BUTTON4, tavrix::BUTTON7, tavrix::BUTTON8, tavrix::SHEET1;
+  // Every control but the tab, which is an item of its sheet; round to the first again.
+  const std::vector<int> forward{LIST1, SHEET1, LOC_EXACT, LOC_FIND, LIST2, BUTTON7, BUTTON8, BUTTON4, BUTTON1};
+  SetFocus(view.ControlHandle(BUTTON1));
+  EXPECT_EQ(Tabbing(forward.size(), false), forward);
+  EXPECT_EQ(Tabbing(forward.size(), true),
+            (std::vector<int>{BUTTON4, BUTTON8, BUTTON7, LIST2, LOC_FIND, LOC_EXACT, SHEET1, LIST1, BUTTON1}));
+  // A control that cannot take the focus is passed over.
+  EnableWindow(view.ControlHandle(SHEET1), FALSE);
+  SetFocus(view.ControlHandle(LIST1));
+  EXPECT_EQ(Tabbing(1, false), std::vector<int>{LOC_EXACT});
+  EnableWindow(view.ControlHandle(SHEET1), TRUE);
+  // The system's own order of the children, which the dialog manager and a
+  // screen reader go through, is the same but for the sheet, which lies
+  // under its controls.
+  EXPECT_EQ(GetNextDlgTabItem(view.Client(), view.ControlHandle(BUTTON1), FALSE), view.ControlHandle(LIST1));
+  EXPECT_EQ(GetNextDlgTabItem(view.Client(), view.ControlHandle(LIST1), FALSE), view.ControlHandle(LOC_EXACT));
+  Settle();
+}
+
 TEST_F(WindowInput, AnAlertedKeyReachesTheWindowFromAnyControlAndOnlyOnce) {
   win32display::WindowView& view = Open();
   host_->Run([](runtime::Window& window) { window.Alert(runtime::key::kAlt | runtime::key::kF11); });

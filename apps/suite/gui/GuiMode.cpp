@@ -43,6 +43,7 @@ int RunGui(const Settings& settings, int& argc, char** argv) {
       QMessageBox::critical(nullptr, QStringLiteral("TAVRIX"), QString::fromLocal8Bit(error.c_str()));
       code = kExitModuleMissing;
     } else {
+      ModuleStarting();
       host.Init();
       FrameWindow frame(host);
       // exit, not quit: quit first asks every window to close, and a tree

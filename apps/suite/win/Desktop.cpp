@@ -4,11 +4,6 @@
 #include "display/win32/Win32Display.h"
 
 namespace suitewin {
-namespace {
-
-constexpr char kApplicationIcon[] = "tavrix.ico";
-
-}  // namespace
 
 hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& threads_left,
                           const std::function<void(FrameWindow&)>& started, HANDLE end) {
@@ -17,7 +12,7 @@ hostkit::Ended RunDesktop(hostkit::Host& host, const std::function<void()>& thre
   hostkit::Ended ended = hostkit::Ended::All;
   {
     host.Init();
-    FrameWindow frame(host, display.Images().Icon(kApplicationIcon));
+    FrameWindow frame(host, display.Images().Icon(win32display::kApplicationIcon));
     if (started) {
       ShowWindow(frame.Handle(), SW_SHOW);
       started(frame);

@@ -17,6 +17,9 @@ constexpr UINT kTakeMessages = WM_APP + 20;
 constexpr int kAdministration = 101;
 constexpr int kShowTree = 102;
 constexpr int kNotices = 103;
+// The client area in dialog units: two buttons, the caption and some ten
+// lines of notices.
+constexpr int kClientWidth = 330, kClientHeight = 180;
 
 std::wstring Number(std::int64_t value) { return std::to_wstring(value); }
 
@@ -54,8 +57,24 @@ FrameWindow::FrameWindow(hostkit::TreeHost& host, HICON icon) : host_(host) {
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
   font_ = CreateFontIndirectW(&metrics.lfMessageFont);
-  frame_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"TAVRIX", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                           CW_USEDEFAULT, CW_USEDEFAULT, 520, 320, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font_);
+  TEXTMETRICW text{};
+  SIZE letters{};
+  GetTextMetricsW(screen, &text);
+  GetTextExtentPoint32W(screen, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  unit_x_ = std::max(1, static_cast<int>((letters.cx / 26 + 1) / 2));
+  unit_y_ = std::max(1, static_cast<int>(text.tmHeight));
+  // The frame's size in dialog units of its font, as its controls are laid
+  // out: a larger font (more dots per inch) makes a larger frame.
+  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  RECT outer{0, 0, MulDiv(kClientWidth, unit_x_, 4), MulDiv(kClientHeight, unit_y_, 8)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, WS_EX_CONTROLPARENT);
+  frame_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"TAVRIX", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), this);
   if (icon) {
     SendMessageW(frame_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(frame_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -76,16 +95,6 @@ FrameWindow::FrameWindow(hostkit::TreeHost& host, HICON icon) : host_(host) {
   AddTip(tips, frame_, administration_, L"Abre el \u00e1rbol de administraci\u00f3n en un hilo nuevo");
   AddTip(tips, frame_, show_tree_, L"Vuelve a mostrar los \u00e1rboles ocultos");
 
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font_);
-  TEXTMETRICW text{};
-  SIZE letters{};
-  GetTextMetricsW(screen, &text);
-  GetTextExtentPoint32W(screen, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  unit_x_ = std::max(1, static_cast<int>((letters.cx / 26 + 1) / 2));
-  unit_y_ = std::max(1, static_cast<int>(text.tmHeight));
   Layout();
 
   // The waker runs on the posting thread: it only asks the frame to take its messages.
@@ -137,6 +146,9 @@ void FrameWindow::Layout() {
   RECT area{};
   GetClientRect(frame_, &area);
   SendMessageW(status_, WM_SIZE, 0, 0);
+  // The status bar paints only what a resize uncovers: its size grip would
+  // stay where the corner was.
+  InvalidateRect(status_, nullptr, TRUE);
   RECT bar{};
   GetWindowRect(status_, &bar);
   // In dialog units of the frame's font, as the system's dialogs are laid out.

@@ -16,13 +16,16 @@ int RunWin32Gui(const Settings& settings) {
   host.ApplySettings();
   std::string error;
   if (!host.LoadModule(error)) {
-    // Where no console is, the person reads it in a box of the system's.
+    // On the console of a prompt that started the desktop, and where no
+    // console is, in a box of the system's.
+    std::cerr << "tavrix-suite: " << error << '\n';
     const int size = MultiByteToWideChar(CP_UTF8, 0, error.c_str(), -1, nullptr, 0);
     std::wstring text(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, error.c_str(), -1, text.data(), size);
     MessageBoxW(nullptr, text.c_str(), L"TAVRIX", MB_OK | MB_ICONERROR);
     return kExitModuleMissing;
   }
+  ModuleStarting();
   // Ctrl+C, Ctrl+Break and closing the console of a prompt that started the
   // desktop close the frame, as the signals close the desktop on Linux.
   suitewin::RunDesktop(

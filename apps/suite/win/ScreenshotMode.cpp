@@ -37,7 +37,7 @@ std::string TakeWin32Picture(win32display::Win32Display& display, const std::vec
   win32display::WindowView* tree = NewestTreeView<win32display::WindowView>(display, trees);
   if (!tree) return "no tree window is open to take a picture of";
   const std::optional<win32display::Picture> picture = win32display::TakePicture(tree->Handle());
-  if (!picture) return "the screen gave no picture of the tree window";
+  if (!picture) return "no picture can be had of the tree window";
   // Encoded first and written here with every write checked, so that a
   // file that takes no bytes (a full disk) is seen.
   const std::string png = win32display::EncodePng(*picture);

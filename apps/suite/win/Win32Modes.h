@@ -8,9 +8,11 @@
 // RunWin32Screenshot: the console's commands from standard input, as
 // --console runs them (the states go to `out`), with the native display
 // beside the console's; before the suite ends, the tree window the person
-// would see is saved as a PNG picture in settings.screenshot. The picture is
-// read back from the screen, so under Wine it needs an X display (Wine's
-// X11 driver), not the null driver.
+// would see is saved as a PNG picture in settings.screenshot. The window
+// draws the picture itself (display/win32/WindowPicture.h), so what the
+// screen shows of it does not matter, nor whether there is a screen; where
+// no picture can be had (the window minimised, too large for memory), the
+// suite exits with kExitNoPicture.
 //
 // Both on the main thread, once. They return the program's exit code.
 
