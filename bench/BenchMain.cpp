@@ -21,6 +21,7 @@
 #include "QtTreeWindow.h"
 #endif
 #include "Results.h"
+#include "StoreSetting.h"
 #include "runtime/thread/Thread.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 #if TAVRIX_BENCH_QT
   if (argc == 2 && std::strcmp(argv[1], bench::kQtWindowChildFlag) == 0) return bench::RunQtWindowChild();
 #endif
+  bench::UseTheBuildsOdbc();
   runtime::AdoptMainThread();
   std::vector<char*> arguments(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=5";
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
   bench::Results results;
   bench::RecordingReporter reporter(results);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::EndStores();
   const std::string load_after = bench::LoadAverages();
 
   std::vector<std::string> context = {

@@ -118,6 +118,11 @@ const std::vector<Comparison>& AllComparisons() {
       Versus("round trip, ours asleep / Qt glib", PerItem("roundtrip/ours_sleeping"), PerItem("roundtrip/qt_glib")),
       Versus("TreeApp ready / bare thread ready", Microseconds("start/tree_app"), Microseconds("start/bare_thread"),
              AtMost(2)),
+      // The same tree with its rights read once as it opens, from a
+      // PostgreSQL server on 127.0.0.1 through ODBC and from an SQLite file
+      // holding the same rights; judged on paired runs.
+      Versus("TreeApp ready, loopback server / file", Raw("start/tree_app_stores", "server_us", "us"),
+             Raw("start/tree_app_stores", "file_us", "us"), AtMost(1.5)),
       Versus("search 17 exact / memcmp, per entry", PerItem("search/17/ours_exact"), PerItem("search/17/memcmp"),
              AtMost(3)),
       Versus("search 17 part / memcmp, per entry", PerItem("search/17/ours_part"), PerItem("search/17/memcmp")),
