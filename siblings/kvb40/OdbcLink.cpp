@@ -107,6 +107,7 @@ std::u16string Utf16(const std::string& utf8) {
 
 std::string Utf8(const std::u16string& utf16) {
   std::string out;
+  out.reserve(utf16.size());
   for (std::size_t i = 0; i < utf16.size(); ++i) {
     char32_t code = utf16[i];
     if (code >= 0xD800 && code < 0xDC00 && i + 1 < utf16.size()) {
@@ -303,12 +304,17 @@ OdbcResult OdbcLink::Run(std::size_t query, const char* sql, std::vector<std::st
         SQLSMALLINT columns = 0;
         SQLNumResultCols(statement, &columns);
         SQLRETURN fetched = SQL_NO_DATA;
+        // One buffer for every cell of every row: a tree's rights are a few
+        // dozen rows of short texts, and a buffer made and cleared for each
+        // cell took a fifth of the time that reading the rows takes.
+        std::u16string chunk(kChunk + 1, u'\0');
+        std::u16string cell;
         while (columns > 0 && SQL_SUCCEEDED(fetched = SQLFetch(statement))) {
           std::vector<std::string> row;
+          row.reserve(static_cast<std::size_t>(columns));
           for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns); ++column) {
-            std::u16string cell;
+            cell.clear();
             for (;;) {
-              std::u16string chunk(kChunk + 1, u'\0');
               SQLLEN length = 0;
               const SQLRETURN got = SQLGetData(statement, column, SQL_C_WCHAR, Wide(chunk),
                                                static_cast<SQLLEN>(chunk.size() * sizeof(char16_t)), &length);
@@ -321,10 +327,10 @@ OdbcResult OdbcLink::Run(std::size_t query, const char* sql, std::vector<std::st
               }
               const std::size_t whole = length == SQL_NO_TOTAL ? kChunk : static_cast<std::size_t>(length) / 2;
               if (got == SQL_SUCCESS || whole <= kChunk) {
-                cell += chunk.substr(0, std::min(whole, kChunk));
+                cell.append(chunk, 0, std::min(whole, kChunk));
                 break;
               }
-              cell += chunk.substr(0, kChunk);  // more to come: the rest in the next chunks
+              cell.append(chunk, 0, kChunk);  // more to come: the rest in the next chunks
             }
             row.push_back(Utf8(cell));
           }
