@@ -56,17 +56,30 @@ class BenchLines final : public console::LineSource {
   int opens_;
 };
 
+// The host of every run. The module takes INIT once in a process and keeps
+// the error and INI managers it was given from then on, also for the trees
+// of the other benchmarks, so the host that owns them is kept to the end, as
+// the suite keeps its one host: a host of one run, gone after it, left the
+// trees opened later with a manager that was no more.
+hostkit::Host& ConsoleHost() {
+  static hostkit::Host* const host = [] {
+    hostkit::Settings settings;
+    settings.user = "ANA";
+    settings.application = "TAVRIX";
+    settings.group = "ADM";
+    auto* made = new hostkit::Host(settings);
+    made->UseModule(hostkit::LinkedModule());
+    return made;
+  }();
+  return *host;
+}
+
 void ConsoleCommand(benchmark::State& state, int trees) {
   runtime::HeadlessDisplay display;
   runtime::SetDisplay(&display);
-  hostkit::Settings settings;
-  settings.user = "ANA";
-  settings.application = "TAVRIX";
-  settings.group = "ADM";
   {
-    hostkit::Host host(settings);
+    hostkit::Host& host = ConsoleHost();
     host.ApplySettings();
-    host.UseModule(hostkit::LinkedModule());
     Nowhere nowhere;
     std::ostream out(&nowhere);
     treeconsole::ConsoleOptions options;
