@@ -8,7 +8,6 @@
 
 #include "siblings/kvb40/SecurityStore.h"
 #include "tests/support/PostgresServer.h"
-#include "tests/support/TestFolder.h"
 
 namespace bench {
 namespace {
@@ -67,8 +66,9 @@ kvb40::SecurityContents Company() {
   return company;
 }
 
+// The file is in the server's folder: it goes with the server, or at the
+// next server's start after a program that crashed.
 struct Made {
-  tavrix::test::TestFolder folder{"bench-store"};
   tavrix::test::PostgresServer server;
   RightsStores stores;
 };
@@ -124,7 +124,7 @@ const RightsStores* TheStores(std::string& error) {
   }
   try {
     auto making = std::make_unique<Made>();
-    const std::optional<kvb40::StoreLocator> file = Locator((making->folder.Path() / "security.db").string(), error);
+    const std::optional<kvb40::StoreLocator> file = Locator((making->server.Folder() / "security.db").string(), error);
     const std::optional<kvb40::StoreLocator> server =
         file ? Locator(std::string(kvb40::kServerPrefix) + making->server.ConnectionString(making->server.Admin()),
                        error)

@@ -7,8 +7,9 @@
 //
 // The server starts at the first TheStores() and stops at EndStores(); a
 // program that ends otherwise (a crash, a kill) has it stopped by the kernel
-// as the main thread ends, and the next server's start removes its folder.
-// The file is in a folder of the build's tmp/, removed by EndStores().
+// as the main thread ends. The file is in the server's folder in the build's
+// tmp/, which goes with the server, or at the next server's start after such
+// an end.
 //
 // On the benchmarks' main thread only.
 
