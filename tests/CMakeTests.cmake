@@ -98,6 +98,18 @@ if(TARGET tavrix-suite AND TARGET console AND NOT (WIN32 AND CMAKE_SIZEOF_VOID_P
   add_dependencies(serversuite_tests tavrix-suite)
   target_compile_definitions(serversuite_tests PRIVATE TAVRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
+# Windows: suites of both builds on one server, run by the Linux build's
+# program of those tests (which `make test-windows` builds first), with this
+# build's suite under Wine beside the Linux one.
+if(WIN32 AND TARGET tavrix-suite AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(TAVRIX_LINUX_SERVERSUITE ${PROJECT_SOURCE_DIR}/build/test/bin/serversuite_tests
+    CACHE FILEPATH "The Linux program of the tests of suites of both builds on one server")
+  foreach(mixed ARightSavedOnOneBuildShowsInTheNextTreeOfTheOther EightSuitesOfBothBuildsSavingAtOnce)
+    add_test(NAME MixedBuilds.${mixed} COMMAND ${TAVRIX_LINUX_SERVERSUITE} --gtest_filter=MixedBuilds.${mixed})
+    set_tests_properties(MixedBuilds.${mixed} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "TAVRIX_WINDOWS_SUITE=$<TARGET_FILE:tavrix-suite>;TAVRIX_WINE_LOADER=${TAVRIX_WINE_LOADER}")
+  endforeach()
+endif()
 if(TARGET qtdisplay)
   # The Qt display's tests drive the real widgets with QtTest; the libraries
   # above it join as they are built, for the tests of the tree window itself.

@@ -139,6 +139,7 @@ struct OdbcLink::State {
   std::function<void()> task;  // guarded by mutex: the call waiting for the thread
   bool quit = false;           // guarded by mutex: the link is gone; the thread closes the connection and ends
   bool lost = false;           // guarded by mutex: a call went past its time, or the connection failed
+  bool calling = false;        // guarded by mutex: a call was handed to the thread and has not returned
 
   // The thread's own: only the connection's thread touches these.
   SQLHDBC dbc = SQL_NULL_HDBC;
@@ -181,9 +182,11 @@ struct OdbcLink::State {
     std::unique_lock lock(mutex);
     if (lost) return OdbcResult{false, "08003", "the connection was lost", {}, 0};
     // The task owns everything it touches, for it may outlive its caller.
+    calling = true;
     task = [this, outcome, work = std::move(work)] {
       OdbcResult result = work(*this);
       std::lock_guard done_lock(mutex);
+      calling = false;
       if (result.LinkFailed()) lost = true;
       outcome->result = std::move(result);
       outcome->done = true;
@@ -202,17 +205,19 @@ struct OdbcLink::State {
 OdbcLink::OdbcLink(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 OdbcLink::~OdbcLink() {
-  bool lost = false;
+  bool calling = false;
   {
     std::lock_guard lock(state_->mutex);
     state_->quit = true;
-    lost = state_->lost;
+    calling = state_->calling;
     state_->changed.notify_all();
   }
   // A call that never returned keeps its thread, which holds what it
-  // touches; otherwise the connection is closed before the link is gone,
-  // and so before the process's end takes the driver away.
-  if (lost) {
+  // touches; otherwise, a lost connection too, the connection is closed
+  // before the link is gone, and so before the process's end takes the
+  // driver away (a thread still closing one as the process ends races the
+  // driver's own end).
+  if (calling) {
     thread_.detach();
   } else {
     thread_.join();
