@@ -92,7 +92,9 @@ endif()
 # the tests' own PostgreSQL server (on Windows the one tavrix-postgres starts
 # around each test), where the build reaches one.
 if(TARGET tavrix-suite AND TARGET console AND NOT (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4))
-  tavrix_test_program(serversuite console test_folders runtime POSTGRES)
+  # Its tests change the server behind the suite's back through ODBC, as
+  # another program would.
+  tavrix_test_program(serversuite console test_odbc test_folders runtime POSTGRES)
   target_sources(serversuite_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
   add_dependencies(serversuite_tests tavrix-suite)
