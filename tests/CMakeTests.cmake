@@ -16,10 +16,10 @@ if(TARGET rq40 AND TARGET kvb40)
   # A server is reached where the build reaches one: not by the 32-bit
   # Windows build (see the ODBC tests below).
   if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-    tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 ODBC::ODBC test_folders runtime)
+    tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 test_odbc test_folders runtime)
     target_compile_definitions(store_tests PRIVATE TAVRIX_STORE_SERVER=0)
   else()
-    tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 ODBC::ODBC test_folders runtime POSTGRES)
+    tavrix_test_program(store kvb40 rq40 SQLite::SQLite3 test_odbc test_folders runtime POSTGRES)
     target_compile_definitions(store_tests PRIVATE TAVRIX_STORE_SERVER=1)
   endif()
 endif()
@@ -92,7 +92,9 @@ endif()
 # the tests' own PostgreSQL server (on Windows the one tavrix-postgres starts
 # around each test), where the build reaches one.
 if(TARGET tavrix-suite AND TARGET console AND NOT (WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4))
-  tavrix_test_program(serversuite console test_folders runtime POSTGRES)
+  # Its tests change the server behind the suite's back through ODBC, as
+  # another program would.
+  tavrix_test_program(serversuite console test_odbc test_folders runtime POSTGRES)
   target_sources(serversuite_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcess.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/console/SuiteProcessWindows.cpp)
   add_dependencies(serversuite_tests tavrix-suite)

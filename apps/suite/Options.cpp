@@ -293,7 +293,8 @@ std::string Alternatives(const std::vector<std::string>& names) {
 
 // What a parse error means for the person who typed the line: the option
 // given more than once, the first word that the command named last did not
-// understand, the command missing, each said in the words of that command;
+// understand, the command missing, a required option missing, each said in
+// the words of that command;
 // CLI11's own words for any other.
 std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& error) {
   // "security user: ", the words of a command before what it says.
@@ -324,6 +325,13 @@ std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& error) {
     return where(named) + "\"" + console::Escaped(words.front()) + "\" is not understood" + takes;
   }
   if (!commands.empty() && named->get_subcommands().empty()) return where(named) + "a command is missing" + takes;
+  // An option a command requires, said with that command: `security
+  // copy-to` and `security` each have a --db of their own.
+  for (const CLI::App* command = named; command != nullptr; command = command->get_parent()) {
+    for (const CLI::Option* option : command->get_options()) {
+      if (option->get_required() && option->count() == 0) return where(command) + option->get_name() + " is required";
+    }
+  }
   return error.what();
 }
 

@@ -28,6 +28,34 @@ std::string Whom(kvb40::Grantee kind, std::string_view name) {
   return std::string(kind == kvb40::Grantee::User ? "user " : "group ") + Quoted(name);
 }
 
+// copy-to: everything of `source` into the command's target, which is made
+// as every write of the subcommand makes its store.
+int CopySecurityDatabase(kvb40::SecurityStore& source, const SecurityCommand& command, std::ostream& out,
+                         std::ostream& err) {
+  std::string error;
+  const std::shared_ptr<kvb40::SecurityStore> target =
+      kvb40::OpenSecurityStore(command.target, kvb40::Making::Yes, error);
+  if (!target) {
+    err << "tavrix-suite: security: " << error << '\n';
+    return kExitSecurityDatabase;
+  }
+  const kvb40::StoreCopy copy = kvb40::CopySecurityStore(source, *target, command.replacing);
+  switch (copy.end) {
+    case kvb40::StoreCopy::End::Copied:
+      out << "copied " << kvb40::CountsText(copy.copied) << " from " << QuotedUtf8(source.Name()) << " into "
+          << QuotedUtf8(target->Name())
+          << (command.replacing == kvb40::Replacing::Yes ? ", in place of what it held" : "") << '\n';
+      return kExitNormal;
+    case kvb40::StoreCopy::End::TargetHolds:
+      err << "tavrix-suite: security: " << copy.error
+          << "; nothing was copied (copy-to --replace replaces what it holds)\n";
+      return kExitSecurityDatabase;
+    case kvb40::StoreCopy::End::Failed: break;
+  }
+  err << "tavrix-suite: security: " << copy.error << "; nothing was written\n";
+  return kExitSecurityDatabase;
+}
+
 }  // namespace
 
 std::string SecurityListing(const kvb40::SecurityContents& contents) {
@@ -56,13 +84,16 @@ std::string SecurityListing(const kvb40::SecurityContents& contents) {
 
 int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::ostream& err) {
   std::string error;
-  // Listing never makes a store: a mistyped name is said, not shown empty.
-  const std::shared_ptr<kvb40::SecurityStore> database = kvb40::OpenSecurityStore(
-      command.db, command.action == SecurityAction::List ? kvb40::Making::No : kvb40::Making::Yes, error);
+  // Listing never makes a store, nor does reading one to copy it: a mistyped
+  // name is said, not taken for an empty store.
+  const bool reads = command.action == SecurityAction::List || command.action == SecurityAction::CopyTo;
+  const std::shared_ptr<kvb40::SecurityStore> database =
+      kvb40::OpenSecurityStore(command.db, reads ? kvb40::Making::No : kvb40::Making::Yes, error);
   if (!database) {
     err << "tavrix-suite: security: " << error << '\n';
     return kExitSecurityDatabase;
   }
+  if (command.action == SecurityAction::CopyTo) return CopySecurityDatabase(*database, command, out, err);
   if (command.action == SecurityAction::List) {
     const std::optional<kvb40::SecurityContents> contents = database->Contents(error);
     if (!contents) {
@@ -95,7 +126,8 @@ int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::o
       case SecurityAction::Control:
         writer.SetControlRights(command.application, command.procedure, command.control, command.group, command.value);
         break;
-      case SecurityAction::List: break;
+      case SecurityAction::List:
+      case SecurityAction::CopyTo: break;
     }
   });
   if (!error.empty()) {
@@ -131,7 +163,8 @@ int RunSecurityCommand(const SecurityCommand& command, std::ostream& out, std::o
           << (rights == "  " ? std::string(" has no rights (normal)") : " has rights " + Quoted(rights)) << '\n';
       break;
     }
-    case SecurityAction::List: break;
+    case SecurityAction::List:
+    case SecurityAction::CopyTo: break;
   }
   return kExitNormal;
 }

@@ -9,27 +9,33 @@
 //   tavrix-suite security --db FILE control --application APP --procedure KEY --control NAME --group GROUP
 //                                           --right RR
 //   tavrix-suite security --db FILE list
+//   tavrix-suite security --db SOURCE copy-to --db TARGET [--replace]
 //
-// Every command but `list` makes the file, with its schema, when it is
-// missing. Texts are ISO 8859-1 here (the options' UTF-8 was converted when
+// FILE, SOURCE and TARGET are each a file or odbc: and a server's connection
+// string (StoreLocator.h). Every command but `list` makes the store it
+// writes, with its schema, when it has none; copy-to reads SOURCE as `list`
+// does and makes only TARGET. Texts are ISO 8859-1 here (the options' UTF-8 was converted when
 // they were read, SecurityOptions.h). On the main thread, once.
 
 #include <ostream>
 #include <string>
 
 #include "siblings/kvb40/SecurityStore.h"
+#include "siblings/kvb40/StoreCopy.h"
 
 namespace suite {
 
-enum class SecurityAction { AddUser, RemoveUser, Grant, Revoke, ReadRights, Control, List };
+enum class SecurityAction { AddUser, RemoveUser, Grant, Revoke, ReadRights, Control, List, CopyTo };
 
 struct SecurityCommand {
-  kvb40::StoreLocator db;  // the store: a file or a server
+  kvb40::StoreLocator db;                             // the store: a file or a server; copy-to's source
+  kvb40::StoreLocator target;                         // copy-to: the store written
+  kvb40::Replacing replacing = kvb40::Replacing::No;  // copy-to: whether what the target holds may go
   SecurityAction action = SecurityAction::List;
   std::string user, group, application, procedure, control, value;
   kvb40::Grantee grantee = kvb40::Grantee::User;  // grant, revoke: whom `user` or `group` names
-  // One line for standard error before the command runs (a password given
-  // on the command line); empty for none.
+  // Lines for standard error before the command runs (each password given
+  // on the command line, one line each); empty for none.
   std::string warning;
 };
 

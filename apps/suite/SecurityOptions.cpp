@@ -22,6 +22,9 @@ struct SecurityOptions {
   CLI::App* read_rights = nullptr;
   CLI::App* control = nullptr;
   CLI::App* list = nullptr;
+  CLI::App* copy_to = nullptr;
+  bool replace = false;
+  std::string target;
   std::string db, user_name, group, application, procedure, control_name, value;
   std::string grant_user, grant_group;
   CLI::Option* grant_user_option[2] = {nullptr, nullptr};
@@ -53,7 +56,7 @@ void AddSecurity(CLI::App& app, SecurityOptions& options) {
       std::to_string(FieldLimit(SecurityField::Procedure)) + " for a procedure key and " +
       std::to_string(FieldLimit(SecurityField::Control)) +
       " for a control.\n\nExit codes: 0 done, 2 malformed options, 7 the security database cannot be used or "
-      "written.");
+      "written (copy-to: also a target that already holds rights, without --replace).");
   options.user = security->add_subcommand("user", "add or remove a user");
   options.user->require_subcommand(1);
   options.user_add = options.user->add_subcommand("add", "add a user to a group (or move them to it)");
@@ -101,6 +104,19 @@ void AddSecurity(CLI::App& app, SecurityOptions& options) {
       ->type_name("RR")
       ->required();
   options.list = security->add_subcommand("list", "print everything the database holds");
+  options.copy_to = security->add_subcommand(
+      "copy-to",
+      "copy every user, grant, read right and control right of the database that security --db names into "
+      "another, a file or a server, in one transaction of the target: all of it lands, or nothing does");
+  options.copy_to
+      ->add_option("--db", options.target,
+                   "the target: a file (made when missing), or odbc: and a server's ODBC connection string (its "
+                   "tables made when it has none)")
+      ->type_name("FILE|odbc:CONNECTION")
+      ->required();
+  options.copy_to->add_flag("--replace", options.replace,
+                            "a target that already holds rights has them replaced, in the same transaction (without "
+                            "it, such a target is refused and left as it is)");
 }
 
 // The parsed subcommand as a command, its texts in ISO 8859-1; the error
@@ -161,6 +177,13 @@ std::variant<SecurityCommand, std::string> SecurityCommandOf(const SecurityOptio
     if (!error && !(error = text("--right", options.value, SecurityField::ControlRights, false, command.value)) &&
         command.value.empty())
       error = "--right expects one or two characters (two blanks: normal)";
+  } else if (options.copy_to->parsed()) {
+    command.action = SecurityAction::CopyTo;
+    std::optional<kvb40::StoreLocator> target = kvb40::StoreLocator::Parse(options.target, wrong);
+    if (!target) return "copy-to --db " + wrong;
+    command.target = std::move(*target);
+    if (command.target.HoldsPassword()) command.warning += PasswordOnCommandLine("copy-to --db");
+    command.replacing = options.replace ? kvb40::Replacing::Yes : kvb40::Replacing::No;
   } else {
     command.action = SecurityAction::List;
   }

@@ -81,6 +81,32 @@ std::optional<suite::DisplayMode> ChooseDisplay(const suite::Settings& settings,
   return settings.display;
 }
 
+// Runs the suite in `mode` until it ends; its exit code.
+int RunMode(suite::DisplayMode mode, const suite::Settings& settings, int argc, char** argv) {
+  switch (mode) {
+    case suite::DisplayMode::Default:
+    case suite::DisplayMode::Console: return suite::RunConsole(settings, std::cout, std::cerr);
+    case suite::DisplayMode::Gui:
+#if TAVRIX_SUITE_GUI
+      return suite::RunGui(settings, argc, argv);
+#elif TAVRIX_SUITE_WIN32
+      return suite::RunWin32Gui(settings);
+#else
+      return suite::kExitNoDisplay;  // refused above
+#endif
+    case suite::DisplayMode::Screenshot:
+#if TAVRIX_SUITE_GUI
+      return suite::RunScreenshot(settings, std::cout, std::cerr, argc, argv);
+#elif TAVRIX_SUITE_WIN32
+      return suite::RunWin32Screenshot(settings, std::cout, std::cerr);
+#else
+      std::cerr << "tavrix-suite: --screenshot: this build has no desktop display\n";
+      return suite::kExitNoPicture;
+#endif
+  }
+  return suite::kExitModuleMissing;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,26 +144,11 @@ int main(int argc, char** argv) {
   }
   const std::optional<suite::DisplayMode> mode = ChooseDisplay(settings, std::cerr);
   if (!mode) return suite::kExitNoDisplay;
-  switch (*mode) {
-    case suite::DisplayMode::Default:
-    case suite::DisplayMode::Console: return suite::RunConsole(settings, std::cout, std::cerr);
-    case suite::DisplayMode::Gui:
-#if TAVRIX_SUITE_GUI
-      return suite::RunGui(settings, argc, argv);
-#elif TAVRIX_SUITE_WIN32
-      return suite::RunWin32Gui(settings);
-#else
-      return suite::kExitNoDisplay;  // refused above
-#endif
-    case suite::DisplayMode::Screenshot:
-#if TAVRIX_SUITE_GUI
-      return suite::RunScreenshot(settings, std::cout, std::cerr, argc, argv);
-#elif TAVRIX_SUITE_WIN32
-      return suite::RunWin32Screenshot(settings, std::cout, std::cerr);
-#else
-      std::cerr << "tavrix-suite: --screenshot: this build has no desktop display\n";
-      return suite::kExitNoPicture;
-#endif
-  }
-  return suite::kExitModuleMissing;
+  const int code = RunMode(*mode, settings, argc, argv);
+  // The security store goes before main returns, and its connections with
+  // it: a server's driver keeps state for every thread that used it, which
+  // it frees as such a thread ends only until its own clean-up at the
+  // process's exit has run, and the store's threads would end after that.
+  kvb40::Configure({});
+  return code;
 }

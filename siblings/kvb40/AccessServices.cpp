@@ -81,7 +81,11 @@ void Answered(const std::string& error) {
 // The rights a thread's questions are answered from: those read for its
 // tree when it opened.
 struct ThreadRights {
-  std::shared_ptr<SecurityStore> store;  // read from; kept, so that no other store is ever taken for it
+  // Read from; held weakly, so that a store the process has stopped using
+  // closes its file or its connections at once, also while this thread asks
+  // nothing more (Windows keeps an open file from being removed). A store
+  // gone is never taken for another one made at its address.
+  std::weak_ptr<SecurityStore> store;
   std::uint64_t generation = 0;
   std::string user;  // as the first question named it
   std::shared_ptr<const TreeRights> rights;
@@ -103,7 +107,7 @@ std::shared_ptr<const TreeRights> RightsFor(std::optional<std::string_view> user
   const std::uint64_t generation = RightsGeneration();
   std::shared_ptr<SecurityStore> store = Store();
   ThreadRights& asked = Asked().Get();
-  const bool current = asked.rights && asked.store == store && asked.generation == generation;
+  const bool current = asked.rights && asked.store.lock() == store && asked.generation == generation;
   if (current && asked.rights->Cover(user, application, group)) return asked.rights;
   std::string who;
   if (user) {
@@ -117,7 +121,7 @@ std::shared_ptr<const TreeRights> RightsFor(std::optional<std::string_view> user
   std::shared_ptr<const TreeRights> rights = store->Rights(who, application, also, error);
   Answered(error);
   if (!rights) return nullptr;
-  asked = ThreadRights{std::move(store), generation, std::move(who), rights};
+  asked = ThreadRights{store, generation, std::move(who), rights};
   return rights;
 }
 

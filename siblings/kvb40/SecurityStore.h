@@ -197,6 +197,8 @@ class KVB40_API SecurityWriter {
   void Clear();
   // Fails the transaction: nothing of it is written.
   void Refuse(std::string why) { transaction_.Fail(std::move(why)); }
+  // Whether the transaction failed: every write after it does nothing.
+  bool Failed() const { return transaction_.Failed(); }
 
  private:
   // Whether every text is one the store may hold (SecurityFields.h); the

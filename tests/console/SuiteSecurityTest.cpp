@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +279,34 @@ TEST_F(SuiteSecurity, TheSubcommandSetsUpTheDatabaseAndListsItForAPerson) {
   EXPECT_NE(listing.find("control rights: none\n"), std::string::npos) << "two blanks are normal: no row";
 }
 
+// copy-to between two files, as between a file and a server: a target that
+// is not there is made, as every write of the subcommand makes its file, and
+// lists what the source lists; a source that is not there is refused and
+// makes nothing.
+TEST_F(SuiteSecurity, CopyToCopiesTheDatabaseIntoAnotherFileAndRefusesASourceThatIsNotThere) {
+  TwoUsers();
+  MustSecurity({"control", "--application", kApplication, "--procedure", "TavRIX:TreeApp", "--control", "?Button4",
+                "--group", "CONT", "--right", "1"});
+  const std::string copy = Utf8(folder_ / "copia de seguridad.db");
+  const SuiteRun copied = Security({"copy-to", "--db", copy});
+  ASSERT_EQ(copied.exit_code, 0) << copied.err;
+  EXPECT_EQ(copied.out, "copied 2 users, 2 grants, 0 read rights and 1 control right from " + Quoted(db_) + " into " +
+                            Quoted(copy) + "\n");
+  const std::string listing = Listing();
+  const SuiteRun listed = Security({"list"}, copy);
+  EXPECT_EQ(listed.out, "security database " + Quoted(copy) + listing.substr(listing.find(" (schema version")));
+
+  const std::string missing = Utf8(folder_ / "missing.db");
+  const SuiteRun refused = Security({"copy-to", "--db", Utf8(folder_ / "other.db")}, missing);
+  EXPECT_EQ(refused.exit_code, 7);
+  EXPECT_EQ(refused.err, "tavrix-suite: security: " + missing +
+                             ": no such security database (tavrix-suite security --db " + missing +
+                             " ... makes one)\n");
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"copia de seguridad.db", "security.db"}));
+}
+
 TEST_F(SuiteSecurity, MalformedSubcommandsExitTwoAndTouchNoFile) {
   const std::vector<std::vector<std::string>> cases = {
       {"security", "user", "add", "ANA", "--group", "ADM"},  // no --db
@@ -312,9 +341,9 @@ TEST_F(SuiteSecurity, AMalformedCommandSaysWhichWordWasNotUnderstood) {
   };
   const Case cases[] = {
       {{"security", "--db", db_},
-       "security: a command is missing: it takes user, grant, revoke, read-rights, control or list"},
+       "security: a command is missing: it takes user, grant, revoke, read-rights, control, list or copy-to"},
       {{"security", "--db", db_, "frob", "x"},
-       "security: \"frob\" is not understood: it takes user, grant, revoke, read-rights, control or list"},
+       "security: \"frob\" is not understood: it takes user, grant, revoke, read-rights, control, list or copy-to"},
       {{"security", "--db", db_, "user", "delete", "ANA"},
        "security user: \"delete\" is not understood: it takes add or remove"},
       {{"security", "--db", db_, "user"}, "security user: a command is missing: it takes add or remove"},
@@ -324,6 +353,11 @@ TEST_F(SuiteSecurity, AMalformedCommandSaysWhichWordWasNotUnderstood) {
       {{"security", "--db", db_, "grant", "--application", "A", "--app\x1b", "B", "--user", "U", "--procedure", "X"},
        "security grant: \"--app\\u001b\" is not understood"},
       {{"security", "--db", db_, "--db", db_ + "2", "list"}, "security: --db is given 2 times; give it once"},
+      // copy-to's target and the source each have a --db of their own.
+      {{"security", "copy-to", "--db", db_}, "security: --db is required"},
+      {{"security", "--db", db_, "copy-to"}, "security copy-to: --db is required"},
+      {{"security", "--db", db_, "copy-to", "--db", db_ + "2", "--db", db_ + "3"},
+       "security copy-to: --db is given 2 times; give it once"},
       {{"security", "--db", db_, "user", "add", "A", "--group", "G", "--group", "H"},
        "security user add: --group is given 2 times; give it once"},
       {{"--user", "A", "--user", "B", "--json"}, "--user is given 2 times; give it once"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "siblings/kvb40/StoreLocator.h"
+#include "tests/support/OdbcSql.h"
 
 namespace storetest {
 
@@ -41,9 +42,8 @@ std::unique_ptr<Backend> FileBackend();
 std::unique_ptr<Backend> ServerBackend();
 #endif
 
-// Runs `sql` through ODBC with `connection_string`, as another program
-// would; what the driver said of a failure, or "".
-std::string OdbcSql(const std::string& connection_string, const std::string& sql);
+// Runs SQL through ODBC, as another program would (OdbcSql.h).
+using tavrix::test::OdbcSql;
 
 kvb40::StoreLocator Locator(const std::string& text);
 
