@@ -33,6 +33,15 @@ SQLHENV Environment() {
   return environment;
 }
 
+// The driver tried (PostgreSQL's) sets and reads the process's locale while
+// it logs in, which no two threads may do at once: logins take turns. They
+// are rare (one for each connection a store keeps), and a login out of time
+// keeps its turn only until its own limit ends it.
+std::mutex& Logins() {
+  static std::mutex logins;
+  return logins;
+}
+
 SQLWCHAR* Wide(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
 
 // The driver's words on one line, without the bracketed names of the
@@ -244,8 +253,10 @@ std::unique_ptr<OdbcLink> OdbcLink::Connect(const std::string& connection_string
         SQLSetConnectAttrW(self.dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
         std::u16string wide = Utf16(text);
         SQLSMALLINT length = 0;
+        std::unique_lock login(Logins());
         const SQLRETURN connected =
             SQLDriverConnectW(self.dbc, nullptr, Wide(wide), SQL_NTS, nullptr, 0, &length, SQL_DRIVER_NOPROMPT);
+        login.unlock();
         if (!SQL_SUCCEEDED(connected)) {
           Diagnose(SQL_HANDLE_DBC, self.dbc, result);
           return result;
