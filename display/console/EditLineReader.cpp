@@ -34,20 +34,8 @@ void AppendUtf8(wchar_t c, std::string& out) {
   const auto code = static_cast<std::uint32_t>(c);
   if (code >= 0xDC80 && code <= 0xDCFF) {
     out += static_cast<char>(code - kRawByte);
-  } else if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    runtime::AppendUtf8(static_cast<char32_t>(code), out);
   }
 }
 

@@ -6,6 +6,7 @@
 // well-formed and on where an ill-formed part ends. Pure, any thread.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "runtime/base/Export.h"
@@ -26,5 +27,14 @@ struct TAVRT_API Utf8Step {
 
 // The step at the start of `text`, which must not be empty.
 TAVRT_API Utf8Step DecodeUtf8(std::string_view text);
+
+// `code_point` (at most U+10FFFF) in UTF-8, after what `out` holds.
+TAVRT_API void AppendUtf8(char32_t code_point, std::string& out);
+
+// UTF-8 to UTF-16 and back, as wide APIs (ODBC's, Windows') take texts: an
+// ill-formed part of the UTF-8, or a lone surrogate of the UTF-16, becomes
+// U+FFFD.
+TAVRT_API std::u16string Utf8ToUtf16(std::string_view utf8);
+TAVRT_API std::string Utf16ToUtf8(std::u16string_view utf16);
 
 }  // namespace runtime

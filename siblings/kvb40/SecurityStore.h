@@ -128,6 +128,31 @@ class KVB40_API TreeRights {
 // The rights of one tree from a store's rows.
 KVB40_API std::shared_ptr<const TreeRights> RightsOf(StoredRights rows);
 
+// The changes a write transaction makes, each one bound statement of every
+// backend, with these values in this order:
+enum class StoreChange : std::size_t {
+  PutUser,              // name, group
+  DeleteUser,           // name
+  DeleteGrantsOfUser,   // name
+  PutGrant,             // application, grantee kind, grantee, procedure
+  DeleteGrant,          // application, grantee kind, grantee, procedure
+  PutReadRights,        // application, procedure, value
+  PutControlRights,     // application, procedure, control, group, rights
+  DeleteControlRights,  // application, procedure, control, group
+  DeleteUsers,          // every row of each table
+  DeleteGrants,
+  DeleteReadRights,
+  DeleteControls,
+};
+inline constexpr std::size_t kStoreChanges = static_cast<std::size_t>(StoreChange::DeleteControls) + 1;
+
+// A backend's statements by what they do: those of the changes stand in its
+// list from `first` on, in the order above.
+template <typename Query>
+constexpr Query QueryOfChange(Query first, StoreChange change) {
+  return static_cast<Query>(static_cast<std::size_t>(first) + static_cast<std::size_t>(change));
+}
+
 // What a backend does inside one write transaction, on texts already in the
 // stored form. Each call is one bound statement. The first failure is kept
 // (Fail); after it every call does nothing and the transaction is rolled
@@ -137,24 +162,44 @@ class KVB40_API StoreTransaction {
   virtual ~StoreTransaction();
   // The store as messages name it.
   virtual const std::string& Name() const = 0;
-  // Each returns the number of rows it changed, 0 after a failure.
-  virtual int PutUser(const std::string& name, const std::string& group) = 0;
-  virtual int DeleteUser(const std::string& name) = 0;
-  virtual int DeleteGrantsOfUser(const std::string& name) = 0;
-  virtual int PutGrant(const std::string& application, const char* kind, const std::string& grantee,
-                       const std::string& procedure) = 0;
-  virtual int DeleteGrant(const std::string& application, const char* kind, const std::string& grantee,
-                          const std::string& procedure) = 0;
-  virtual int PutReadRights(const std::string& application, const std::string& procedure, const std::string& value) = 0;
-  virtual int PutControlRights(const std::string& application, const std::string& procedure, const std::string& control,
-                               const std::string& group, const std::string& rights) = 0;
-  virtual int DeleteControlRights(const std::string& application, const std::string& procedure,
-                                  const std::string& control, const std::string& group) = 0;
-  // Every row of every table gone.
-  virtual int DeleteEverything() = 0;
+  // Makes `change` with `values`: the number of rows it changed, 0 after a
+  // failure.
+  virtual int Change(StoreChange change, std::vector<std::string> values) = 0;
   virtual std::optional<std::string> ReadRights(const std::string& application, const std::string& procedure) = 0;
   // Whether the store holds no row at all.
   virtual bool Empty() = 0;
+
+  int PutUser(const std::string& name, const std::string& group) { return Change(StoreChange::PutUser, {name, group}); }
+  int DeleteUser(const std::string& name) { return Change(StoreChange::DeleteUser, {name}); }
+  int DeleteGrantsOfUser(const std::string& name) { return Change(StoreChange::DeleteGrantsOfUser, {name}); }
+  int PutGrant(const std::string& application, const char* kind, const std::string& grantee,
+               const std::string& procedure) {
+    return Change(StoreChange::PutGrant, {application, kind, grantee, procedure});
+  }
+  int DeleteGrant(const std::string& application, const char* kind, const std::string& grantee,
+                  const std::string& procedure) {
+    return Change(StoreChange::DeleteGrant, {application, kind, grantee, procedure});
+  }
+  int PutReadRights(const std::string& application, const std::string& procedure, const std::string& value) {
+    return Change(StoreChange::PutReadRights, {application, procedure, value});
+  }
+  int PutControlRights(const std::string& application, const std::string& procedure, const std::string& control,
+                       const std::string& group, const std::string& rights) {
+    return Change(StoreChange::PutControlRights, {application, procedure, control, group, rights});
+  }
+  int DeleteControlRights(const std::string& application, const std::string& procedure, const std::string& control,
+                          const std::string& group) {
+    return Change(StoreChange::DeleteControlRights, {application, procedure, control, group});
+  }
+  // Every row of every table gone.
+  int DeleteEverything() {
+    int removed = 0;
+    for (StoreChange change : {StoreChange::DeleteUsers, StoreChange::DeleteGrants, StoreChange::DeleteReadRights,
+                               StoreChange::DeleteControls}) {
+      removed += Change(change, {});
+    }
+    return removed;
+  }
 
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }

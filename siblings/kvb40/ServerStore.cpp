@@ -33,19 +33,8 @@ enum class Query : std::size_t {
   GroupOf,
   ControlRightsOf,
   ReadRights,
-  PutUser,
-  DeleteUser,
-  DeleteGrantsOfUser,
-  PutGrant,
-  DeleteGrant,
-  PutReadRights,
-  PutControlRights,
-  DeleteControlRights,
-  DeleteUsers,
-  DeleteGrants,
-  DeleteReadRights,
-  DeleteControls,
-  AnyRow,
+  Changes,  // the changes' own (StoreChange), from here on
+  AnyRow = Changes + kStoreChanges,
   Everything,
   Version,
   Columns,
@@ -136,36 +125,8 @@ class ServerTransaction final : public StoreTransaction {
   ServerTransaction(ServerStore& store, OdbcLink& link) : store_(store), link_(link) {}
 
   const std::string& Name() const override;
-  int PutUser(const std::string& name, const std::string& group) override {
-    return Change(Query::PutUser, {name, group});
-  }
-  int DeleteUser(const std::string& name) override { return Change(Query::DeleteUser, {name}); }
-  int DeleteGrantsOfUser(const std::string& name) override { return Change(Query::DeleteGrantsOfUser, {name}); }
-  int PutGrant(const std::string& application, const char* kind, const std::string& grantee,
-               const std::string& procedure) override {
-    return Change(Query::PutGrant, {application, kind, grantee, procedure});
-  }
-  int DeleteGrant(const std::string& application, const char* kind, const std::string& grantee,
-                  const std::string& procedure) override {
-    return Change(Query::DeleteGrant, {application, kind, grantee, procedure});
-  }
-  int PutReadRights(const std::string& application, const std::string& procedure, const std::string& value) override {
-    return Change(Query::PutReadRights, {application, procedure, value});
-  }
-  int PutControlRights(const std::string& application, const std::string& procedure, const std::string& control,
-                       const std::string& group, const std::string& rights) override {
-    return Change(Query::PutControlRights, {application, procedure, control, group, rights});
-  }
-  int DeleteControlRights(const std::string& application, const std::string& procedure, const std::string& control,
-                          const std::string& group) override {
-    return Change(Query::DeleteControlRights, {application, procedure, control, group});
-  }
-  int DeleteEverything() override {
-    int removed = 0;
-    for (Query query : {Query::DeleteUsers, Query::DeleteGrants, Query::DeleteReadRights, Query::DeleteControls}) {
-      removed += Change(query, {});
-    }
-    return removed;
+  int Change(StoreChange change, std::vector<std::string> values) override {
+    return Change(QueryOfChange(Query::Changes, change), std::move(values));
   }
   std::optional<std::string> ReadRights(const std::string& application, const std::string& procedure) override {
     const OdbcResult result = Ask(Query::ReadRights, {application, procedure});

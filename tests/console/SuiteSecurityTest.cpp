@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "SecurityTesting.h"
 #include "StateQueries.h"
 #include "SuiteProcess.h"
 #include "WorkedExample.h"
@@ -37,17 +38,6 @@ std::string Utf8(const fs::path& path) {
   return std::string(name.begin(), name.end());
 }
 
-// A name as the listing quotes it: its backslashes (a Windows path's) and
-// quotes escaped.
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (const char c : name) {
-    if (c == '\\' || c == '"') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 class SuiteSecurity : public ::testing::Test {
  protected:
   SuiteSecurity() : folder_(made_.Path()), db_(Utf8(folder_ / "security.db")) {}
@@ -66,13 +56,8 @@ class SuiteSecurity : public ::testing::Test {
     const SuiteRun run = Security(arguments);
     ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
   }
-  // Ana administers (group ADM) and Beto uses the accounts (group CONT),
-  // each granted every procedure of the application.
   void TwoUsers() {
-    MustSecurity({"user", "add", "Ana", "--group", "ADM"});
-    MustSecurity({"user", "add", "Beto", "--group", "CONT"});
-    MustSecurity({"grant", "--application", kApplication, "--group", "ADM", "--procedure", "*"});
-    MustSecurity({"grant", "--application", kApplication, "--group", "CONT", "--procedure", "*"});
+    AddTwoUsers(kApplication, [this](const std::vector<std::string>& command) { MustSecurity(command); });
   }
   // The suite for `user`, answering from the database, with a script.
   SuiteRun Suite(const std::string& user, const std::string& script, std::vector<std::string> more = {}) {
@@ -117,15 +102,6 @@ class SuiteSecurity : public ::testing::Test {
   fs::path folder_;
   std::string db_;
 };
-
-// Whether the state's tree has the control hidden, disabled, or neither.
-std::string RightShown(const Json& state, const std::string& control) {
-  const Json* found = ControlNamed(state, control);
-  if (found == nullptr) return "missing";
-  if ((*found)["hidden"] == true) return "hidden";
-  if ((*found)["disabled"] == true) return "disabled";
-  return "normal";
-}
 
 // The loop an administrator makes: in one run the security definition marks
 // a control hidden for a group and another disabled for the administrator's

@@ -41,5 +41,31 @@ TEST(DecodeUtf8, GivesTheCharacterAndItsLengthAtTheStart) {
   }
 }
 
+// UTF-16 as the wide APIs take it: characters beyond U+FFFF as surrogate
+// pairs, both ways; what cannot be a character becomes U+FFFD, never lost
+// bytes of the text around it.
+TEST(Utf16, CarriesEveryCharacterBothWaysAndMarksWhatIsNone) {
+  struct Case {
+    std::string_view utf8;
+    std::u16string_view utf16;
+  };
+  const Case round_trips[] = {
+      {"", u""},
+      {"C:\\\xC3\x81rea de trabajo", u"C:\\\u00C1rea de trabajo"},
+      {"\xE2\x82\xAC\xEF\xBF\xBF", u"\u20AC\uFFFF"},
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       u"a\xD83D\xDE00"
+       u"b"},
+  };
+  for (const Case& c : round_trips) {
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+    EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8) << c.utf8;
+  }
+  EXPECT_EQ(Utf8ToUtf16("a\x80\xE2\x82z"), u"a\uFFFD\uFFFDz");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string_view(u"a\xD83Dz", 3)), "a\xEF\xBF\xBDz");  // a lone high surrogate
+  EXPECT_EQ(Utf16ToUtf8(std::u16string_view(u"\xDE00", 1)), "\xEF\xBF\xBD");      // a lone low one
+}
+
 }  // namespace
 }  // namespace runtime

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/console/SecurityTesting.h"
 #include "tests/console/StateQueries.h"
 #include "tests/console/SuiteProcess.h"
 #include "tests/console/WorkedExample.h"
@@ -26,14 +27,6 @@ namespace {
 using tavrix::test::PostgresServer;
 
 constexpr const char* kApplication = "CONTA";
-
-std::string RightShown(const Json& state, const std::string& control) {
-  const Json* found = ControlNamed(state, control);
-  if (found == nullptr) return "missing";
-  if ((*found)["hidden"] == true) return "hidden";
-  if ((*found)["disabled"] == true) return "disabled";
-  return "normal";
-}
 
 enum class Build { Linux, Windows };
 const char* NameOf(Build build) { return build == Build::Linux ? "Linux" : "Windows"; }

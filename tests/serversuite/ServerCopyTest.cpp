@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/console/SecurityTesting.h"
 #include "tests/console/SuiteProcess.h"
 #include "tests/support/OdbcSql.h"
 #include "tests/support/PostgresServer.h"
@@ -26,17 +27,6 @@ constexpr const char* kPassword = "TAVRIX_SECURITY_DB_PASSWORD";
 std::string Utf8(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();
   return std::string(name.begin(), name.end());
-}
-
-// A store's name as the program quotes it: its backslashes (a Windows
-// path's) and quotes escaped.
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (const char c : name) {
-    if (c == '\\' || c == '"') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 // A listing without its first line, which names the store.

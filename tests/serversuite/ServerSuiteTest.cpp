@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/console/SecurityTesting.h"
 #include "tests/console/StateQueries.h"
 #include "tests/console/SuiteProcess.h"
 #include "tests/console/WorkedExample.h"
@@ -28,15 +29,6 @@ using tavrix::test::PostgresServer;
 
 constexpr const char* kApplication = "CONTA";
 constexpr const char* kPassword = "TAVRIX_SECURITY_DB_PASSWORD";
-
-// Whether the state's tree has the control hidden, disabled, or neither.
-std::string RightShown(const Json& state, const std::string& control) {
-  const Json* found = ControlNamed(state, control);
-  if (found == nullptr) return "missing";
-  if ((*found)["hidden"] == true) return "hidden";
-  if ((*found)["disabled"] == true) return "disabled";
-  return "normal";
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -78,12 +70,8 @@ class ServerSuite : public ::testing::Test {
     const SuiteRun run = Security(arguments);
     ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
   }
-  // Ana administers (group ADM) and Beto uses the accounts (group CONT).
   void TwoUsers() {
-    MustSecurity({"user", "add", "Ana", "--group", "ADM"});
-    MustSecurity({"user", "add", "Beto", "--group", "CONT"});
-    MustSecurity({"grant", "--application", kApplication, "--group", "ADM", "--procedure", "*"});
-    MustSecurity({"grant", "--application", kApplication, "--group", "CONT", "--procedure", "*"});
+    AddTwoUsers(kApplication, [this](const std::vector<std::string>& command) { MustSecurity(command); });
   }
   SuiteRun Suite(const std::string& user, const std::string& script, const PostgresRole* role = nullptr,
                  std::vector<std::string> more = {}) {
