@@ -16,7 +16,21 @@
 namespace tavrix::test {
 namespace {
 
-using PolicyStressTest = LaunchFixture;
+class PolicyStressTest : public LaunchFixture {
+ protected:
+  // `count` trees opened and expanded, with their windows: the row of
+  // "Politicas" in them (0 when it is not there).
+  std::int32_t OpenExpandedTrees(int count, std::vector<TreeRun>& runs, std::vector<std::uint64_t>& windows) {
+    std::int32_t row = 0;
+    for (int tree = 0; tree < count; ++tree) {
+      runs.push_back(OpenTree());
+      ExpandTree(runs.back());
+      windows.push_back(Id(runs.back()));
+      row = RowOf(runs.back(), kPoliticas);
+    }
+    return row;
+  }
+};
 
 constexpr int kTrees = 32;
 constexpr int kRounds = 100;
@@ -27,13 +41,7 @@ TEST_F(PolicyStressTest, ThirtyTwoTreesChoosingPoliticasAtOnceStartItOnceAndWake
   const auto started_at = std::chrono::steady_clock::now();
   std::vector<TreeRun> runs;
   std::vector<std::uint64_t> windows;
-  std::int32_t row = 0;
-  for (int tree = 0; tree < kTrees; ++tree) {
-    runs.push_back(OpenTree());
-    ExpandTree(runs.back());
-    windows.push_back(Id(runs.back()));
-    row = RowOf(runs.back(), kPoliticas);
-  }
+  const std::int32_t row = OpenExpandedTrees(kTrees, runs, windows);
   ASSERT_NE(row, 0);
 
   for (int round = 0; round < kRounds; ++round) {
@@ -78,13 +86,7 @@ TEST_F(PolicyStressTest, OtherLookUpsInTheRegistryNeverRedirectTheWake) {
   constexpr int kRounds = 200;
   std::vector<TreeRun> runs;
   std::vector<std::uint64_t> windows;
-  std::int32_t row = 0;
-  for (int tree = 0; tree < kTrees; ++tree) {
-    runs.push_back(OpenTree());
-    ExpandTree(runs.back());
-    windows.push_back(Id(runs.back()));
-    row = RowOf(runs.back(), kPoliticas);
-  }
+  const std::int32_t row = OpenExpandedTrees(kTrees, runs, windows);
   ASSERT_NE(row, 0);
   Choose(runs[0], kPoliticas);
   ASSERT_EQ(events_.Started().size(), 1u);

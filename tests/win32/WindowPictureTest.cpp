@@ -45,16 +45,19 @@ TEST_F(WindowPicture, AWindowOffTheScreenIsDrawnWhole) {
   EXPECT_GT(dark, 50) << "the tree's rows are drawn";
 }
 
+// Where control `number` stands in the client area of `view`.
+RECT ClientPlace(win32display::WindowView& view, int number) {
+  RECT rect{};
+  GetWindowRect(view.ControlHandle(number), &rect);
+  MapWindowPoints(nullptr, view.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
 // The check box stands on the sheet's page, whatever colour the system's
 // theme gives the page, and in line with the drop-down beside it.
 TEST_F(WindowPicture, TheCheckBoxStandsOnThePageInLineWithTheDropDown) {
   win32display::WindowView& view = OpenModuleTree();
-  const auto place = [&](int number) {
-    RECT rect{};
-    GetWindowRect(view.ControlHandle(number), &rect);
-    MapWindowPoints(nullptr, view.Handle(), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-  };
+  const auto place = [&](int number) { return ClientPlace(view, number); };
   const RECT check = place(tavrix::LOC_EXACT), drop = place(tavrix::LIST2), sheet = place(tavrix::SHEET1);
   EXPECT_EQ(check.top + check.bottom, drop.top + drop.bottom) << "the same middle";
   const std::optional<win32display::Picture> picture = win32display::TakePicture(view.Handle());
@@ -80,12 +83,7 @@ std::vector<std::uint32_t> Pixels(const win32display::Picture& picture, const RE
 // selected. Tab brings the focus, as the person's keyboard does.
 TEST_F(WindowPicture, TheCheckBoxWithoutACaptionAndTheTreeWithNothingSelectedShowTheFocus) {
   win32display::WindowView& view = OpenModuleTree();
-  const auto place = [&](int number) {
-    RECT rect{};
-    GetWindowRect(view.ControlHandle(number), &rect);
-    MapWindowPoints(nullptr, view.Handle(), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-  };
+  const auto place = [&](int number) { return ClientPlace(view, number); };
   const RECT check = place(tavrix::LOC_EXACT);
   RECT tree = place(tavrix::LIST1);
   tree.bottom = tree.top + 30;  // its first row
